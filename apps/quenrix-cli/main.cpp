@@ -1,0 +1,69 @@
+// quenrix-cli: the headless tool over the application's libraries. Each subcommand is one
+// entry of the table below; later work adds analysis, store, codes, devices, export and run.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+
+struct Subcommand {
+    const char* name;
+    const char* summary;
+    std::function<int(const std::vector<std::string_view>&)> run;
+};
+
+const std::vector<Subcommand>& Subcommands()
+{
+    static const std::vector<Subcommand> table{};
+    return table;
+}
+
+void PrintUsage(std::FILE* out)
+{
+    std::fputs("Usage: quenrix-cli [--help] [--version] <command> [<args>]\n"
+               "\n"
+               "Headless tool for Quenrix test devices and their results.\n",
+               out);
+    if (!Subcommands().empty()) {
+        std::fputs("\nCommands:\n", out);
+        for (const Subcommand& c : Subcommands())
+            std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
+    }
+    std::fputs("\nOptions:\n"
+               "  -h, --help     show this help and exit\n"
+               "  --version      show the version and exit\n",
+               out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    const std::string_view first = args.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintUsage(stdout);
+        return kExitOk;
+    }
+    if (first == "--version") {
+        std::printf("quenrix-cli %s\n", QX_VERSION);
+        return kExitOk;
+    }
+    for (const Subcommand& c : Subcommands()) {
+        if (first == c.name)
+            return c.run({args.begin() + 1, args.end()});
+    }
+    std::fprintf(stderr, "quenrix-cli: '%.*s' is not a command; see 'quenrix-cli --help'\n",
+                 static_cast<int>(first.size()), first.data());
+    return kExitUsage;
+}

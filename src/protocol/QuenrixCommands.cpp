@@ -1,0 +1,580 @@
+// The command set: request layouts and answer decoders of every device operation.
+#include "protocol/QuenrixMobile.h"
+
+#include "base/ByteOrder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Quenrix {
+
+namespace {
+
+// A nonzero transaction result, taken as one byte, in the operation's own enumeration.
+template <typename R>
+R As(int result)
+{
+    return static_cast<R>(static_cast<std::uint8_t>(result));
+}
+
+constexpr int kMalformed = 1;
+
+constexpr std::uint16_t Low16(int value) { return static_cast<std::uint16_t>(value); }
+
+} // namespace
+
+// --- Device information and enumeration --------------------------------------------------
+
+Result QuenrixMobile::GetDeviceInfo(const SAddress& adr, SDeviceInfo& di)
+{
+    di = {};
+    BeginRequest(COMMAND::GET_DEVICE_INFO, 1);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    di.nProtocolVersion = qx::ReadLE<std::uint16_t>(r, 1);
+    di.nHardwareVersion = qx::ReadLE<std::uint16_t>(r, 3);
+    di.nFirmwareVersion = qx::ReadLE<std::uint16_t>(r, 5);
+    di.nProductionMonth = r[7];
+    di.nProductionYear = r[8];
+    di.nSerial = qx::ReadBE<std::uint64_t>(r, 9);
+    di.nRevision = qx::ReadLE<std::uint32_t>(r, 17);
+    di.nCommandMaxSize = qx::ReadLE<std::uint16_t>(r, 21);
+    di.nCntDetChannels = r[23];
+    di.nCntHeatChannels = r[24];
+    di.nFirmwareRevisionFlag = r[25];
+    di.szMfgSerial.assign(reinterpret_cast<const char*>(r.data() + 26), 8);
+    di.szMfgSerial.push_back('\0');
+    return Result::Success;
+}
+
+Result QuenrixMobile::Enumerate(const SAddress& adr, std::vector<SDevice>& records,
+                                int& cntDevices)
+{
+    records.clear();
+    cntDevices = 0;
+    BeginRequest(COMMAND::ENUMERATE, 1);
+    const int result = Transact(SAddress{adr.sSerial, 0}, kEnumerateTimeoutMs);
+    if (result != 0)
+        return As<Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    const int n = r[1];
+    if (2 + 9 * n > _cntRead)
+        return As<Result>(kMalformed);
+    records.resize(n);
+    for (int i = 0; i < n; ++i) {
+        records[i].nAddress = r[2 + 9 * i];
+        records[i].nSerial = qx::ReadBE<std::uint64_t>(r, 3 + 9 * i);
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const SDevice& a, const SDevice& b) { return a.nAddress < b.nAddress; });
+    cntDevices = n;
+    return Result::Success;
+}
+
+// --- Status ------------------------------------------------------------------------------
+
+Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, SDeviceStatus& ds)
+{
+    ds = {};
+    BeginRequest(COMMAND::GET_DEVICE_STATUS, 1);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    ds.status = static_cast<DeviceStatus>(r[1]);
+    ds.assayStatus = static_cast<AssayStatus>(r[2]);
+    ds.uSecFromStart = qx::ReadLE<std::uint16_t>(r, 3);
+    ds.uPercentComplete = qx::ReadLE<std::uint16_t>(r, 5);
+    ds.uTemp = qx::ReadLE<std::uint16_t>(r, 7);
+    ds.uCntPoints = qx::ReadLE<std::uint16_t>(r, 9);
+    ds.Flags = static_cast<Flag>(r[11]);
+    ds.uPercentBatteryCharge = r[13];
+    ds.uLastError = qx::ReadLE<std::uint16_t>(r, 14);
+    ds.uCntErrors = qx::ReadLE<std::uint16_t>(r, 16);
+    ds.uPretreatmentStep = qx::ReadLE<std::uint16_t>(r, 18);
+    ds.uNpressPoint = qx::ReadLE<std::uint16_t>(r, 20);
+    return Result::Success;
+}
+
+Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, int cnt,
+                                      std::vector<SDeviceStatus>& ads)
+{
+    ads.clear();
+    if (cnt < 0)
+        return Result::Error;
+    BeginRequest(COMMAND::GET_DEVICE_STATUS_BUFFERED, 1);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+
+    // Each record is a length byte L and L bytes (address, then the status fields); a
+    // record is at least two bytes, so more records than that cannot be in the answer.
+    std::span<const std::uint8_t> answer(_abRead.data(), static_cast<std::size_t>(_cntRead));
+    if (cnt > static_cast<int>(answer.size() / 2))
+        return As<Result>(kMalformed);
+    std::vector<SDeviceStatus> statuses(cnt);
+    std::size_t at = 1;
+    for (int i = 0; i < cnt; ++i) {
+        if (at >= answer.size())
+            return As<Result>(kMalformed);
+        const std::size_t length = answer[at];
+        if (length < 1 || at + length >= answer.size())
+            return As<Result>(kMalformed);
+        auto record = answer.subspan(at, length + 1);
+        const std::uint8_t address = record[1];
+        if (address >= cnt)
+            return As<Result>(kMalformed);
+        // A field is taken only when it lies wholly inside its record; older firmware
+        // sends shorter records, and the next record's bytes are not this device's.
+        auto u8 = [&](std::size_t offset) -> std::uint8_t {
+            return offset < record.size() ? record[offset] : 0;
+        };
+        auto u16 = [&](std::size_t offset) -> std::uint16_t {
+            return offset + 2 <= record.size() ? qx::ReadLE<std::uint16_t>(record, offset) : 0;
+        };
+        SDeviceStatus& ds = statuses[address];
+        ds = {};
+        ds.status = static_cast<DeviceStatus>(u8(2));
+        ds.assayStatus = static_cast<AssayStatus>(u8(3));
+        ds.uSecFromStart = u16(4);
+        ds.uPercentComplete = u16(6);
+        ds.uTemp = u16(8);
+        ds.uCntPoints = u16(10);
+        ds.Flags = static_cast<Flag>(u8(12));
+        ds.uPercentBatteryCharge = u8(14);
+        ds.uLastError = u16(15);
+        ds.uCntErrors = u16(17);
+        ds.uPretreatmentStep = u16(19);
+        ds.uNpressPoint = u16(21);
+        at += length + 1;
+    }
+    ads = std::move(statuses);
+    return Result::Success;
+}
+
+// --- Points ------------------------------------------------------------------------------
+
+int QuenrixMobile::ReadPoints(const SAddress& adr, PointGrid& points, int& cntPoints)
+{
+    points = {};
+    cntPoints = 0;
+    const int result = Transact(adr);
+    if (result != 0)
+        return result;
+    std::span<const std::uint8_t> r(_abRead);
+    const int n = qx::ReadLE<std::uint16_t>(r, 3);
+    if (7 + 8 * n > _cntRead)
+        return kMalformed;
+    points.rows = n;
+    points.columns = 4;
+    points.values.resize(static_cast<std::size_t>(n) * 4);
+    for (int i = 0; i < n * 4; ++i)
+        points.values[i] = qx::ReadLE<std::uint16_t>(r, 7 + 2 * i);
+    cntPoints = n;
+    return 0;
+}
+
+GP_Result QuenrixMobile::GetPoints(const SAddress& adr, int row, int from, int cnt,
+                                   PointGrid& points, int& cntPoints)
+{
+    BeginRequest(COMMAND::GET_PD_DATA, 7);
+    _abWrite[1] = 1;
+    _abWrite[2] = static_cast<std::uint8_t>(row);
+    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(from));
+    qx::WriteLE<std::uint16_t>(_abWrite, 5, Low16(cnt));
+    return As<GP_Result>(ReadPoints(adr, points, cntPoints));
+}
+
+GP_Result QuenrixMobile::GetPointsRemains(const SAddress& adr, int row, int cnt,
+                                          PointGrid& points, int& cntPoints)
+{
+    BeginRequest(COMMAND::GET_PD_DATA, 7);
+    _abWrite[1] = 2;
+    _abWrite[2] = static_cast<std::uint8_t>(row);
+    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
+    return As<GP_Result>(ReadPoints(adr, points, cntPoints));
+}
+
+GP_Result QuenrixMobile::SetPointCounter(const SAddress& adr, int row, int counter)
+{
+    BeginRequest(COMMAND::GET_PD_DATA, 7);
+    _abWrite[1] = 3;
+    _abWrite[2] = static_cast<std::uint8_t>(row);
+    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(counter));
+    return As<GP_Result>(Transact(adr));
+}
+
+// --- Test state --------------------------------------------------------------------------
+
+S_Result QuenrixMobile::Start(const SAddress& adr, int secTime, int temperature)
+{
+    Log("Start: secTime " + std::to_string(secTime) + ", temperature "
+        + std::to_string(temperature));
+    BeginRequest(COMMAND::SET_TEST_STATE, 4);
+    _abWrite[1] = 1;
+    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(secTime));
+    return As<S_Result>(Transact(adr));
+}
+
+S_Result QuenrixMobile::Stop(const SAddress& adr)
+{
+    BeginRequest(COMMAND::SET_TEST_STATE, 4);
+    _abWrite[1] = 2;
+    return As<S_Result>(Transact(adr));
+}
+
+// --- Cartridge (assay block) -------------------------------------------------------------
+
+int QuenrixMobile::ReadCountedBytes(const SAddress& adr, std::vector<std::uint8_t>& bytesOut,
+                                    int& cntReaded)
+{
+    bytesOut.clear();
+    cntReaded = 0;
+    const int result = Transact(adr);
+    if (result != 0)
+        return result;
+    const int m = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
+    if (3 + m > _cntRead)
+        return kMalformed;
+    bytesOut.assign(_abRead.begin() + 3, _abRead.begin() + 3 + m);
+    cntReaded = m;
+    return 0;
+}
+
+GAI_Result QuenrixMobile::GetAssayInfo(const SAddress& adr, int from, int cnt,
+                                       std::vector<std::uint8_t>& bytesOut, int& cntReaded)
+{
+    BeginRequest(COMMAND::GET_ASSAY_INFO, 5);
+    qx::WriteLE<std::uint16_t>(_abWrite, 1, Low16(from));
+    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
+    return As<GAI_Result>(ReadCountedBytes(adr, bytesOut, cntReaded));
+}
+
+GAI_Result QuenrixMobile::GetAssayInfo(const SAddress& adr, std::string& sResult,
+                                       std::string& sSampleId)
+{
+    sResult.clear();
+    sSampleId.clear();
+    std::vector<std::uint8_t> bytes;
+    int cnt = 0;
+    const GAI_Result result = GetAssayInfo(adr, 28, 27, bytes, cnt);
+    if (result != GAI_Result::Success)
+        return result;
+    // ASCII: bytes above 0x7F are not characters of that code.
+    std::string text(bytes.size(), '?');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] < 0x80)
+            text[i] = static_cast<char>(bytes[i]);
+    auto field = [&text](std::size_t from, std::size_t count) {
+        std::string part = from < text.size() ? text.substr(from, count) : std::string();
+        part.erase(part.find_last_not_of('\0') + 1);
+        return part;
+    };
+    sResult = field(0, 4);
+    sSampleId = field(4, 20);
+    return result;
+}
+
+WA_Result QuenrixMobile::WriteAssay(const SAddress& adr, int from, int cnt,
+                                    std::span<const std::uint8_t> bytes, int& cntWritted)
+{
+    constexpr int kMaxData = kWriteBufferSize - 5;
+    cntWritted = 0;
+    if (cnt < 0 || cnt > kMaxData || static_cast<std::size_t>(cnt) > bytes.size())
+        return WA_Result::InvalidLength;
+    BeginRequest(COMMAND::WRITE_ASSAY, cnt + 5);
+    qx::WriteLE<std::uint16_t>(_abWrite, 1, Low16(from));
+    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
+    std::copy_n(bytes.begin(), cnt, _abWrite.begin() + 5);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<WA_Result>(result);
+    cntWritted = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
+    return WA_Result::Success;
+}
+
+WA_Result QuenrixMobile::WriteAssay(const SAddress& adr, const SAssayInfo& ai)
+{
+    const auto block = ai.Serialize();
+    if (!block)
+        return WA_Result::InvalidLength;
+    std::span<const std::uint8_t> data(*block);
+    int written = 0;
+    // Finished mark and result, then the sample identifier; both pieces are always sent.
+    const WA_Result first = WriteAssay(adr, 27, 5, data.subspan(27), written);
+    const WA_Result second = WriteAssay(adr, 32, 20, data.subspan(32), written);
+    return first != WA_Result::Success ? first : second;
+}
+
+SAS_Result QuenrixMobile::SetAssayStatus(const SAddress& adr, AssayStatus stat)
+{
+    BeginRequest(COMMAND::SET_ASSAY_STATUS, 2);
+    _abWrite[1] = static_cast<std::uint8_t>(stat);
+    return As<SAS_Result>(Transact(adr));
+}
+
+// --- Sensors -----------------------------------------------------------------------------
+
+Result QuenrixMobile::GetInclination(const SAddress& adr, SInclination& incl)
+{
+    incl = {};
+    BeginRequest(COMMAND::GET_INCLINATION, 1);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    incl.Alpha = qx::ReadLE<std::int16_t>(r, 1);
+    incl.Beta = qx::ReadLE<std::int16_t>(r, 3);
+    incl.AccelX = qx::ReadLE<std::int32_t>(r, 5);
+    incl.AccelY = qx::ReadLE<std::int32_t>(r, 9);
+    incl.AccelZ = qx::ReadLE<std::int32_t>(r, 13);
+    return Result::Success;
+}
+
+Result QuenrixMobile::GetPowerInfo(const SAddress& adr, SPowerInfo& pi)
+{
+    pi = {};
+    BeginRequest(COMMAND::GET_POWER_INFO, 2);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    pi.Status = r[2];
+    pi.Voltage = qx::ReadLE<std::uint16_t>(r, 3);
+    pi.Current = qx::ReadLE<std::int16_t>(r, 5);
+    pi.Temp = qx::ReadLE<std::int16_t>(r, 7);
+    pi.CurrentMah = qx::ReadLE<std::uint16_t>(r, 9);
+    pi.TotalMah = qx::ReadLE<std::uint16_t>(r, 11);
+    pi.IRes = qx::ReadLE<std::uint16_t>(r, 13);
+    pi.Health = r[15];
+    return Result::Success;
+}
+
+H_Result QuenrixMobile::GetHeaterData(const SAddress& adr, std::uint8_t nChannel,
+                                      SHeaterChannelData& hcd)
+{
+    hcd = {};
+    BeginRequest(COMMAND::GET_HEATER_DATA, 2);
+    _abWrite[1] = nChannel;
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<H_Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    hcd.iTempCurrent = qx::ReadLE<std::int16_t>(r, 2);
+    hcd.iTempSet = qx::ReadLE<std::int16_t>(r, 4);
+    hcd.nPWM = qx::ReadLE<std::uint16_t>(r, 6);
+    hcd.nRawAdc = qx::ReadLE<std::uint16_t>(r, 8);
+    hcd.tempControl = static_cast<ChannelControl>(r[10]);
+    return H_Result::Success;
+}
+
+H_Result QuenrixMobile::GetHeaterParam(const SAddress& adr, std::uint8_t nChannel,
+                                       SHeaterChannelParam& hcp)
+{
+    hcp = {};
+    BeginRequest(COMMAND::GET_HEATER_PARAM, 2);
+    _abWrite[1] = nChannel;
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<H_Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    hcp.iP = qx::ReadLE<std::int32_t>(r, 2);
+    hcp.iI = qx::ReadLE<std::int32_t>(r, 6);
+    hcp.iD = qx::ReadLE<std::int32_t>(r, 10);
+    hcp.iIWindow = qx::ReadLE<std::int32_t>(r, 14);
+    hcp.nILimit = qx::ReadLE<std::uint16_t>(r, 18);
+    hcp.nMaxPWM = qx::ReadLE<std::uint16_t>(r, 20);
+    hcp.iTempOffset = qx::ReadLE<std::int32_t>(r, 22);
+    hcp.iTemp = qx::ReadLE<std::int32_t>(r, 26);
+    return H_Result::Success;
+}
+
+H_Result QuenrixMobile::SetHeaterParam(const SAddress& adr, const SHeaterChannelParam& hcp,
+                                       std::uint8_t nChannel)
+{
+    BeginRequest(COMMAND::SET_HEATER_PARAM, 30);
+    _abWrite[1] = nChannel;
+    qx::WriteLE<std::int32_t>(_abWrite, 2, hcp.iP);
+    qx::WriteLE<std::int32_t>(_abWrite, 6, hcp.iI);
+    qx::WriteLE<std::int32_t>(_abWrite, 10, hcp.iD);
+    qx::WriteLE<std::int32_t>(_abWrite, 14, hcp.iIWindow);
+    qx::WriteLE<std::uint16_t>(_abWrite, 18, static_cast<std::uint16_t>(hcp.nILimit));
+    qx::WriteLE<std::uint16_t>(_abWrite, 20, static_cast<std::uint16_t>(hcp.nMaxPWM));
+    qx::WriteLE<std::int32_t>(_abWrite, 22, hcp.iTempOffset);
+    qx::WriteLE<std::int32_t>(_abWrite, 26, hcp.iTemp);
+    return As<H_Result>(Transact(adr));
+}
+
+H_Result QuenrixMobile::HeatControl(const SAddress& adr, std::uint8_t nChannel,
+                                    ChannelControl control, std::int16_t iTemp,
+                                    std::uint16_t nPwm)
+{
+    BeginRequest(COMMAND::HEAT_CONTROL, 7);
+    _abWrite[1] = nChannel;
+    _abWrite[2] = static_cast<std::uint8_t>(control);
+    qx::WriteLE<std::int16_t>(_abWrite, 3, iTemp);
+    qx::WriteLE<std::uint16_t>(_abWrite, 5, nPwm);
+    return As<H_Result>(Transact(adr));
+}
+
+Result QuenrixMobile::GetRawDetectorData(const SAddress& adr, std::int32_t& iVal1,
+                                         std::int32_t& iVal2, std::int32_t& iVal3,
+                                         std::int32_t& iVal4)
+{
+    iVal1 = iVal2 = iVal3 = iVal4 = 0;
+    BeginRequest(COMMAND::GET_RAW_DETECTOR_DATA, 2);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    iVal1 = qx::ReadLE<std::int32_t>(r, 2);
+    iVal2 = qx::ReadLE<std::int32_t>(r, 6);
+    iVal3 = qx::ReadLE<std::int32_t>(r, 10);
+    iVal4 = qx::ReadLE<std::int32_t>(r, 14);
+    return Result::Success;
+}
+
+DC_Result QuenrixMobile::DetectorControl(const SAddress& adr, std::uint8_t nType, bool bLedState)
+{
+    BeginRequest(COMMAND::DETECTOR_CONTROL, 3);
+    _abWrite[1] = nType;
+    _abWrite[2] = bLedState ? 1 : 0;
+    return As<DC_Result>(Transact(adr));
+}
+
+// --- Non-volatile memory -----------------------------------------------------------------
+
+Result QuenrixMobile::GetNvmInfo(const SAddress& adr, NvmType type, int from, int cnt,
+                                 std::vector<std::uint8_t>& bytesOut, int& cntReaded)
+{
+    BeginRequest(COMMAND::GET_NVM_DATA, 6);
+    _abWrite[1] = static_cast<std::uint8_t>(type);
+    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
+    qx::WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
+    return As<Result>(ReadCountedBytes(adr, bytesOut, cntReaded));
+}
+
+Result QuenrixMobile::GetNvmInfo(const SAddress& adr, NvmType type, SNvmInfo& nvmInfo)
+{
+    nvmInfo = SNvmInfo{};
+    std::vector<std::uint8_t> bytes;
+    int cnt = 0;
+    const Result result = GetNvmInfo(adr, type, 0, 100, bytes, cnt);
+    if (result == Result::Success)
+        nvmInfo.Deserialize(bytes);
+    return result;
+}
+
+Result QuenrixMobile::WriteNvm(const SAddress& adr, NvmType type, int from, int cnt,
+                               std::span<const std::uint8_t> bytes, int& cntWritted)
+{
+    constexpr int kMaxData = kWriteBufferSize - 6;
+    cntWritted = 0;
+    if (cnt < 0 || cnt > kMaxData || static_cast<std::size_t>(cnt) > bytes.size())
+        return Result::Error;
+    BeginRequest(COMMAND::SET_NVM_DATA, cnt + 6);
+    _abWrite[1] = static_cast<std::uint8_t>(type);
+    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
+    qx::WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
+    std::copy_n(bytes.begin(), cnt, _abWrite.begin() + 6);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    cntWritted = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
+    return Result::Success;
+}
+
+Result QuenrixMobile::WriteNvm(const SAddress& adr, NvmType type, const SNvmInfo& nvmInfo)
+{
+    const auto block = nvmInfo.Serialize();
+    if (!block)
+        return Result::Error;
+    std::span<const std::uint8_t> data(*block);
+    int written = 0;
+    const Result first = WriteNvm(adr, type, 0, 45, data, written);
+    if (first != Result::Success)
+        return first;
+    return WriteNvm(adr, type, 45, 35, data.subspan(45), written);
+}
+
+// --- Errors, warnings, display -----------------------------------------------------------
+
+Result QuenrixMobile::Confirm(const SAddress& adr, ConfirmType ct, std::int16_t& reason)
+{
+    reason = 0;
+    BeginRequest(COMMAND::CONFIRM, 2);
+    _abWrite[1] = static_cast<std::uint8_t>(ct);
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    reason = qx::ReadLE<std::int16_t>(std::span<const std::uint8_t>(_abRead), 2);
+    return Result::Success;
+}
+
+Result QuenrixMobile::GetErrors(const SAddress& adr, int cnt, std::vector<SError>& errors,
+                                int& cntReaded)
+{
+    errors.clear();
+    cntReaded = 0;
+    BeginRequest(COMMAND::GET_ERRORS, 4);
+    _abWrite[1] = 0;
+    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(cnt));
+    const int result = Transact(adr);
+    if (result != 0)
+        return As<Result>(result);
+    std::span<const std::uint8_t> r(_abRead);
+    const int m = qx::ReadLE<std::uint16_t>(r, 1);
+    if (3 + 6 * m > _cntRead)
+        return As<Result>(kMalformed);
+    // Entries are 6 bytes apart, yet uParams is read from the two bytes after an entry's
+    // code; for the last entry those bytes are taken only when the device sent them.
+    errors.resize(m);
+    for (int i = 0; i < m; ++i) {
+        const std::size_t at = 3 + 6 * static_cast<std::size_t>(i);
+        errors[i].uTime = qx::ReadLE<std::uint32_t>(r, at);
+        errors[i].uErrorCode = qx::ReadLE<std::uint16_t>(r, at + 4);
+        if (at + 8 <= static_cast<std::size_t>(_cntRead))
+            errors[i].uParams = qx::ReadLE<std::uint16_t>(r, at + 6);
+    }
+    cntReaded = m;
+    return Result::Success;
+}
+
+Result QuenrixMobile::SetErrorCounter(const SAddress& adr, int counter)
+{
+    BeginRequest(COMMAND::GET_ERRORS, 4);
+    _abWrite[1] = 2;
+    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(counter));
+    return As<Result>(Transact(adr));
+}
+
+E_Result QuenrixMobile::ResetErrors(const SAddress& adr)
+{
+    BeginRequest(COMMAND::ERROR_RESET, 1);
+    return As<E_Result>(Transact(adr));
+}
+
+SDD_Result QuenrixMobile::SetDisplayedData(const SAddress& adr, DisplayType dt,
+                                           std::uint8_t nPingTime, std::uint16_t nLineNumber,
+                                           std::uint8_t nVolume, std::uint8_t nDuration)
+{
+    BeginRequest(COMMAND::SET_DISPLAYED_DATA, 4);
+    _abWrite[1] = static_cast<std::uint8_t>(dt);
+    switch (dt) {
+    case DisplayType::PingTimeSec:
+        _abWrite[2] = nPingTime;
+        break;
+    case DisplayType::LineNumber:
+        qx::WriteLE<std::uint16_t>(_abWrite, 2, nLineNumber);
+        break;
+    case DisplayType::Sound:
+        _abWrite[2] = nVolume;
+        _abWrite[3] = nDuration;
+        break;
+    }
+    return As<SDD_Result>(Transact(adr));
+}
+
+} // namespace Quenrix
