@@ -43,7 +43,8 @@ public:
     // 0 on success, nonzero on failure.
     virtual int Write(std::span<const std::uint8_t> bytes) = 0;
     // Receives one 64-byte report into `bytes` (always fully overwritten, zero on failure),
-    // waiting at most `nTimeout` milliseconds; 0 on success, -1 on failure or time-out.
+    // waiting at most `nTimeout` milliseconds; 0 on success, nonzero on failure or time-out
+    // (-1, or the library's own negative code where the transport says so).
     virtual int Read(Report& bytes, std::uint32_t nTimeout) = 0;
 };
 
