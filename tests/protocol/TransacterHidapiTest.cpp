@@ -84,7 +84,7 @@ TEST(TransacterHidapi, WideSerialStopsAtNulAndDecodesUtf8)
          L"\uFFFDA"},       // not a lead byte
         {"\xC0\xAF", L"\uFFFD\uFFFD"}, // overlong '/'
         {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // a surrogate
-        {"\xE2\x82", L"\uFFFD\uFFFD"},         // truncated
+        {"\xE2\x82", L"\uFFFD"},               // truncated: one maximal subpart
     };
     for (const auto& [serial, wide] : cases)
         EXPECT_EQ(TransacterHidapi::WideSerialOf(serial), wide) << testing::PrintToString(serial);
