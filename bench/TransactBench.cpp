@@ -72,8 +72,8 @@ void BM_Points(benchmark::State& state)
         benchmark::DoNotOptimize(points.values.data());
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["points/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Points)->Arg(20)->Arg(8191);
 

@@ -61,8 +61,8 @@ void Step(TransacterSocket& client, int op, std::vector<std::string>& serials)
         break;
     }
     case 1: {
-        const int result = client.Open(0x1209, 0xB151, serials.empty() ? std::string("A3\0", 3)
-                                                                        : serials.front());
+        const int result =
+            client.Open(0x1209, 0xB151, serials.empty() ? std::string("A3\0", 3) : serials.front());
         Check(result == 0 || result == 1);
         break;
     }

@@ -14,13 +14,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     static constexpr COMMAND kEcho[] = {
-        COMMAND::GET_DEVICE_INFO,  COMMAND::ENUMERATE,        COMMAND::GET_DEVICE_STATUS,
-        COMMAND::GET_DEVICE_STATUS_BUFFERED, COMMAND::GET_PD_DATA, COMMAND::GET_PD_DATA,
-        COMMAND::GET_ASSAY_INFO,   COMMAND::GET_ASSAY_INFO,   COMMAND::WRITE_ASSAY,
-        COMMAND::GET_INCLINATION,  COMMAND::GET_NVM_DATA,     COMMAND::GET_NVM_DATA,
-        COMMAND::SET_NVM_DATA,     COMMAND::CONFIRM,          COMMAND::GET_ERRORS,
-        COMMAND::GET_POWER_INFO,   COMMAND::GET_HEATER_DATA,  COMMAND::GET_HEATER_PARAM,
-        COMMAND::GET_RAW_DETECTOR_DATA, COMMAND::SET_TEST_STATE, COMMAND::WRITE_ASSAY,
+        COMMAND::GET_DEVICE_INFO,
+        COMMAND::ENUMERATE,
+        COMMAND::GET_DEVICE_STATUS,
+        COMMAND::GET_DEVICE_STATUS_BUFFERED,
+        COMMAND::GET_PD_DATA,
+        COMMAND::GET_PD_DATA,
+        COMMAND::GET_ASSAY_INFO,
+        COMMAND::GET_ASSAY_INFO,
+        COMMAND::WRITE_ASSAY,
+        COMMAND::GET_INCLINATION,
+        COMMAND::GET_NVM_DATA,
+        COMMAND::GET_NVM_DATA,
+        COMMAND::SET_NVM_DATA,
+        COMMAND::CONFIRM,
+        COMMAND::GET_ERRORS,
+        COMMAND::GET_POWER_INFO,
+        COMMAND::GET_HEATER_DATA,
+        COMMAND::GET_HEATER_PARAM,
+        COMMAND::GET_RAW_DETECTOR_DATA,
+        COMMAND::SET_TEST_STATE,
+        COMMAND::WRITE_ASSAY,
     };
     const std::uint8_t selector = data[0];
     const std::size_t op = (selector & 0x7F) % std::size(kEcho);
@@ -54,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1:
-        if (q.Enumerate(adr, devices, n) == Result::Success && static_cast<int>(devices.size()) != n)
+        if (q.Enumerate(adr, devices, n) == Result::Success
+            && static_cast<int>(devices.size()) != n)
             __builtin_trap();
         break;
     case 2: {

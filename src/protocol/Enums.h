@@ -50,7 +50,10 @@ constexpr Flag operator&(Flag a, Flag b)
 {
     return static_cast<Flag>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
 }
-constexpr bool HasFlag(Flag flags, Flag bit) { return (flags & bit) != Flag::None; }
+constexpr bool HasFlag(Flag flags, Flag bit)
+{
+    return (flags & bit) != Flag::None;
+}
 
 enum class DisplayType : std::uint8_t { PingTimeSec = 0, LineNumber = 1, Sound = 2 };
 

@@ -41,9 +41,9 @@ public:
     // records on success (index = address), none on failure.
     virtual Result GetDeviceStatus(const SAddress& adr, int cnt,
                                    std::vector<SDeviceStatus>& ads) = 0;
-    virtual SDD_Result SetDisplayedData(const SAddress& adr, DisplayType dt,
-                                        std::uint8_t nPingTime, std::uint16_t nLineNumber,
-                                        std::uint8_t nVolume, std::uint8_t nDuration) = 0;
+    virtual SDD_Result SetDisplayedData(const SAddress& adr, DisplayType dt, std::uint8_t nPingTime,
+                                        std::uint16_t nLineNumber, std::uint8_t nVolume,
+                                        std::uint8_t nDuration) = 0;
     virtual E_Result ResetErrors(const SAddress& adr) = 0;
     virtual Result SetErrorCounter(const SAddress& adr, int counter) = 0;
     virtual Result GetErrors(const SAddress& adr, int cnt, std::vector<SError>& errors,
@@ -54,8 +54,8 @@ public:
     virtual S_Result Start(const SAddress& adr, int secTime, int temperature) = 0;
     virtual S_Result Stop(const SAddress& adr) = 0;
     virtual GP_Result SetPointCounter(const SAddress& adr, int row, int counter) = 0;
-    virtual GP_Result GetPoints(const SAddress& adr, int row, int from, int cnt,
-                                PointGrid& points, int& cntPoints) = 0;
+    virtual GP_Result GetPoints(const SAddress& adr, int row, int from, int cnt, PointGrid& points,
+                                int& cntPoints) = 0;
     virtual GP_Result GetPointsRemains(const SAddress& adr, int row, int cnt, PointGrid& points,
                                        int& cntPoints) = 0;
     virtual GAI_Result GetAssayInfo(const SAddress& adr, int from, int cnt,
@@ -77,14 +77,11 @@ public:
                                     SHeaterChannelParam& hcp) = 0;
     virtual H_Result SetHeaterParam(const SAddress& adr, const SHeaterChannelParam& hcp,
                                     std::uint8_t nChannel) = 0;
-    virtual Result GetRawDetectorData(const SAddress& adr, std::int32_t& iVal1,
-                                      std::int32_t& iVal2, std::int32_t& iVal3,
-                                      std::int32_t& iVal4) = 0;
-    virtual DC_Result DetectorControl(const SAddress& adr, std::uint8_t nType,
-                                      bool bLedState) = 0;
-    virtual H_Result HeatControl(const SAddress& adr, std::uint8_t nChannel,
-                                 ChannelControl control, std::int16_t iTemp,
-                                 std::uint16_t nPwm) = 0;
+    virtual Result GetRawDetectorData(const SAddress& adr, std::int32_t& iVal1, std::int32_t& iVal2,
+                                      std::int32_t& iVal3, std::int32_t& iVal4) = 0;
+    virtual DC_Result DetectorControl(const SAddress& adr, std::uint8_t nType, bool bLedState) = 0;
+    virtual H_Result HeatControl(const SAddress& adr, std::uint8_t nChannel, ChannelControl control,
+                                 std::int16_t iTemp, std::uint16_t nPwm) = 0;
     virtual Result GetNvmInfo(const SAddress& adr, NvmType type, int from, int cnt,
                               std::vector<std::uint8_t>& bytesOut, int& cntReaded) = 0;
     // `nvmInfo` is replaced by a fresh record in every case, filled when the read succeeded.

@@ -19,7 +19,10 @@ R As(int result)
 
 constexpr int kMalformed = 1;
 
-constexpr std::uint16_t Low16(int value) { return static_cast<std::uint16_t>(value); }
+constexpr std::uint16_t Low16(int value)
+{
+    return static_cast<std::uint16_t>(value);
+}
 
 } // namespace
 
@@ -49,8 +52,7 @@ Result QuenrixMobile::GetDeviceInfo(const SAddress& adr, SDeviceInfo& di)
     return Result::Success;
 }
 
-Result QuenrixMobile::Enumerate(const SAddress& adr, std::vector<SDevice>& records,
-                                int& cntDevices)
+Result QuenrixMobile::Enumerate(const SAddress& adr, std::vector<SDevice>& records, int& cntDevices)
 {
     records.clear();
     cntDevices = 0;
@@ -98,8 +100,7 @@ Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, SDeviceStatus& ds)
     return Result::Success;
 }
 
-Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, int cnt,
-                                      std::vector<SDeviceStatus>& ads)
+Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, int cnt, std::vector<SDeviceStatus>& ads)
 {
     ads.clear();
     if (cnt < 0)
@@ -187,8 +188,8 @@ GP_Result QuenrixMobile::GetPoints(const SAddress& adr, int row, int from, int c
     return As<GP_Result>(ReadPoints(adr, points, cntPoints));
 }
 
-GP_Result QuenrixMobile::GetPointsRemains(const SAddress& adr, int row, int cnt,
-                                          PointGrid& points, int& cntPoints)
+GP_Result QuenrixMobile::GetPointsRemains(const SAddress& adr, int row, int cnt, PointGrid& points,
+                                          int& cntPoints)
 {
     BeginRequest(COMMAND::GET_PD_DATA, 7);
     _abWrite[1] = 2;
@@ -408,8 +409,7 @@ H_Result QuenrixMobile::SetHeaterParam(const SAddress& adr, const SHeaterChannel
 }
 
 H_Result QuenrixMobile::HeatControl(const SAddress& adr, std::uint8_t nChannel,
-                                    ChannelControl control, std::int16_t iTemp,
-                                    std::uint16_t nPwm)
+                                    ChannelControl control, std::int16_t iTemp, std::uint16_t nPwm)
 {
     BeginRequest(COMMAND::HEAT_CONTROL, 7);
     _abWrite[1] = nChannel;

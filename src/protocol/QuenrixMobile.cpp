@@ -14,7 +14,9 @@ constexpr std::size_t kReportPayloadOffset = 7;
 
 } // namespace
 
-QuenrixMobile::QuenrixMobile() : _abRead(kReadBufferSize, 0) {}
+QuenrixMobile::QuenrixMobile() : _abRead(kReadBufferSize, 0)
+{
+}
 
 QuenrixMobile::~QuenrixMobile() = default;
 

@@ -59,14 +59,12 @@ public:
     void SetTransacter(std::shared_ptr<ITransacter> transacter) override;
     void Clear() override {}
     int GetClusters(std::vector<std::string>& serials) override;
-    Result Enumerate(const SAddress& adr, std::vector<SDevice>& records,
-                     int& cntDevices) override;
+    Result Enumerate(const SAddress& adr, std::vector<SDevice>& records, int& cntDevices) override;
     Result GetDeviceInfo(const SAddress& adr, SDeviceInfo& di) override;
     StatusMode DefaultStatusMode() const override { return _defaultStatusMode; }
     void SetDefaultStatusMode(StatusMode mode) override { _defaultStatusMode = mode; }
     Result GetDeviceStatus(const SAddress& adr, SDeviceStatus& ds) override;
-    Result GetDeviceStatus(const SAddress& adr, int cnt,
-                           std::vector<SDeviceStatus>& ads) override;
+    Result GetDeviceStatus(const SAddress& adr, int cnt, std::vector<SDeviceStatus>& ads) override;
     SDD_Result SetDisplayedData(const SAddress& adr, DisplayType dt, std::uint8_t nPingTime,
                                 std::uint16_t nLineNumber, std::uint8_t nVolume,
                                 std::uint8_t nDuration) override;
@@ -125,8 +123,7 @@ protected:
 private:
     int ReadResponse(std::uint32_t timeout);
     // Reads a "count, then that many bytes" answer (assay, memory) into `bytesOut`.
-    int ReadCountedBytes(const SAddress& adr, std::vector<std::uint8_t>& bytesOut,
-                         int& cntReaded);
+    int ReadCountedBytes(const SAddress& adr, std::vector<std::uint8_t>& bytesOut, int& cntReaded);
     int ReadPoints(const SAddress& adr, PointGrid& points, int& cntPoints);
 
     // Bytes of _abRead written since it was last cleared: clearing only those keeps the

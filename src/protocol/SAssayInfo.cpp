@@ -39,7 +39,8 @@ bool PutPicked(SAssayInfo::Block& block, const std::optional<std::string>& text,
 std::optional<SAssayInfo::Block> SAssayInfo::Serialize() const
 {
     Block block{};
-    bool ok = PutText(block, szSerial, 0, 9) && PutPicked(block, szExpiryDate, 9, {0, 1, 3, 4, 6, 7})
+    bool ok = PutText(block, szSerial, 0, 9)
+              && PutPicked(block, szExpiryDate, 9, {0, 1, 3, 4, 6, 7})
               && PutText(block, szLot, 15, 7) && PutPicked(block, szCartridgeVersion, 22, {0, 1})
               && PutPicked(block, szDiseaseCode, 24, {0, 1}) && PutPicked(block, szStarted, 26, {0})
               && PutPicked(block, szFinished, 27, {0}) && PutText(block, szResult, 28, 4)

@@ -40,8 +40,8 @@ std::optional<std::int64_t> ParseInt64(std::string_view text)
 // Sixteen digits at least, zero-padded; a minus sign comes before the digits.
 std::string SixteenDigits(std::int64_t value)
 {
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
     if (digits.size() < 16)
         digits.insert(0, 16 - digits.size(), '0');

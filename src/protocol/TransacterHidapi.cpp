@@ -118,8 +118,8 @@ int TransacterHidapi::Read(Report& bytes, std::uint32_t nTimeout)
     if (_handle == nullptr)
         return -1;
     // hidapi takes a signed time-out where -1 means "forever"; clamp instead of wrapping.
-    const int timeout = nTimeout > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX
-                                                                       : static_cast<int>(nTimeout);
+    const int timeout =
+        nTimeout > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(nTimeout);
     if (hid_read_timeout(_handle, bytes.data(), bytes.size(), timeout) > 0)
         return 0;
     bytes.fill(0);

@@ -8,8 +8,7 @@
 
 namespace Quenrix {
 
-TransacterJava::TransacterJava(std::shared_ptr<IHostPlugin> plugin)
-    : _plugin(std::move(plugin))
+TransacterJava::TransacterJava(std::shared_ptr<IHostPlugin> plugin) : _plugin(std::move(plugin))
 {
 }
 

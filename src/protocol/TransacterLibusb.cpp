@@ -156,9 +156,9 @@ int TransacterLibusb::Read(Report& bytes, std::uint32_t nTimeout)
     if (_handle == nullptr)
         return LIBUSB_ERROR_NO_DEVICE;
     int transferred = 0;
-    const int result = libusb_bulk_transfer(_handle, kEndpointIn, bytes.data(),
-                                            static_cast<int>(bytes.size()), &transferred,
-                                            std::max<unsigned int>(nTimeout, 1));
+    const int result =
+        libusb_bulk_transfer(_handle, kEndpointIn, bytes.data(), static_cast<int>(bytes.size()),
+                             &transferred, std::max<unsigned int>(nTimeout, 1));
     if (result != LIBUSB_SUCCESS)
         bytes.fill(0);
     return result;

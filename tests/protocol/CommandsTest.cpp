@@ -60,25 +60,37 @@ TEST_F(CommandsFixture, RequestBytesOfEveryOperation)
         {"Enumerate", [&] { quenrix.Enumerate(adr, devices, n); }, {0x35}},
         {"GetDeviceStatus", [&] { quenrix.GetDeviceStatus(adr, ds); }, {0x03}},
         {"GetDeviceStatus buffered", [&] { quenrix.GetDeviceStatus(adr, 3, ads); }, {0x53}},
-        {"GetPoints", [&] { quenrix.GetPoints(adr, 0, 20, 20, points, n); },
+        {"GetPoints",
+         [&] { quenrix.GetPoints(adr, 0, 20, 20, points, n); },
          {0x04, 1, 0, 20, 0, 20, 0}},
-        {"GetPointsRemains", [&] { quenrix.GetPointsRemains(adr, 0, 0xFFFF, points, n); },
+        {"GetPointsRemains",
+         [&] { quenrix.GetPointsRemains(adr, 0, 0xFFFF, points, n); },
          {0x04, 2, 0, 0xFF, 0xFF, 0, 0}},
-        {"SetPointCounter", [&] { quenrix.SetPointCounter(adr, 0, 0x0105); },
+        {"SetPointCounter",
+         [&] { quenrix.SetPointCounter(adr, 0, 0x0105); },
          {0x04, 3, 0, 0x05, 0x01, 0, 0}},
         {"Start 3600 s", [&] { quenrix.Start(adr, 3600, 6500); }, {0x05, 0x01, 0x10, 0x0E}},
-        {"Start keeps the low 16 bits", [&] { quenrix.Start(adr, 0x12345, 0); },
+        {"Start keeps the low 16 bits",
+         [&] { quenrix.Start(adr, 0x12345, 0); },
          {0x05, 0x01, 0x45, 0x23}},
         {"Stop", [&] { quenrix.Stop(adr); }, {0x05, 0x02, 0, 0}},
-        {"GetAssayInfo", [&] { quenrix.GetAssayInfo(adr, 28, 27, bytes, n); },
+        {"GetAssayInfo",
+         [&] { quenrix.GetAssayInfo(adr, 28, 27, bytes, n); },
          {0x37, 28, 0, 27, 0}},
-        {"WriteAssay", [&] { quenrix.WriteAssay(adr, 27, 2, Bytes{0xAA, 0xBB, 0xCC}, n); },
+        {"WriteAssay",
+         [&] {
+             quenrix.WriteAssay(adr, 27, 2, Bytes{0xAA, 0xBB, 0xCC}, n);
+         },
          {0x38, 27, 0, 2, 0, 0xAA, 0xBB}},
         {"SetAssayStatus", [&] { quenrix.SetAssayStatus(adr, AssayStatus::Ready); }, {0x39, 2}},
         {"GetInclination", [&] { quenrix.GetInclination(adr, incl); }, {0x3A}},
-        {"GetNvmInfo", [&] { quenrix.GetNvmInfo(adr, NvmType::Raw, 0, 100, bytes, n); },
+        {"GetNvmInfo",
+         [&] { quenrix.GetNvmInfo(adr, NvmType::Raw, 0, 100, bytes, n); },
          {0x40, 0, 0, 0, 100, 0}},
-        {"WriteNvm", [&] { quenrix.WriteNvm(adr, NvmType::Raw, 45, 2, Bytes{1, 2}, n); },
+        {"WriteNvm",
+         [&] {
+             quenrix.WriteNvm(adr, NvmType::Raw, 45, 2, Bytes{1, 2}, n);
+         },
          {0x41, 0, 45, 0, 2, 0, 1, 2}},
         {"Confirm", [&] { quenrix.Confirm(adr, ConfirmType::GetReason, reason); }, {0x42, 0xFF}},
         {"GetErrors", [&] { quenrix.GetErrors(adr, 10, errors, n); }, {0x45, 0, 10, 0}},
@@ -95,13 +107,14 @@ TEST_F(CommandsFixture, RequestBytesOfEveryOperation)
         {"GetPowerInfo", [&] { quenrix.GetPowerInfo(adr, pi); }, {0x49, 0}},
         {"GetHeaterData", [&] { quenrix.GetHeaterData(adr, 2, hcd); }, {0x07, 2}},
         {"GetHeaterParam", [&] { quenrix.GetHeaterParam(adr, 1, hcp); }, {0x08, 1}},
-        {"SetHeaterParam", [&] { quenrix.SetHeaterParam(adr, set, 3); },
-         {0x09, 3,    1,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 4,    3,    2, 1, 0xFE,
-          0xFF, 0xFF, 0xFF, 0x45, 0x23, 0xEF, 0xCD, 7,    0,    0,    0,    0xF8, 0xFF, 0xFF, 0xFF}},
-        {"HeatControl", [&] { quenrix.HeatControl(adr, 1, ChannelControl::PID, -5, 300); },
+        {"SetHeaterParam",
+         [&] { quenrix.SetHeaterParam(adr, set, 3); },
+         {0x09, 3,    1,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 4, 3,    2,    1,    0xFE,
+          0xFF, 0xFF, 0xFF, 0x45, 0x23, 0xEF, 0xCD, 7,    0,    0,    0, 0xF8, 0xFF, 0xFF, 0xFF}},
+        {"HeatControl",
+         [&] { quenrix.HeatControl(adr, 1, ChannelControl::PID, -5, 300); },
          {0x10, 1, 1, 0xFB, 0xFF, 0x2C, 0x01}},
-        {"GetRawDetectorData", [&] { quenrix.GetRawDetectorData(adr, v1, v2, v3, v4); },
-         {0x22, 0}},
+        {"GetRawDetectorData", [&] { quenrix.GetRawDetectorData(adr, v1, v2, v3, v4); }, {0x22, 0}},
         {"DetectorControl", [&] { quenrix.DetectorControl(adr, 3, true); }, {0x34, 3, 1}},
         {"ResetErrors", [&] { quenrix.ResetErrors(adr); }, {0x78}},
     };
@@ -132,25 +145,24 @@ TEST_F(CommandsFixture, EnumerateGoesToTheMasterWithALongerTimeout)
 
 TEST_F(CommandsFixture, EnumerateSortsByAddressKeepingTheDeviceOrder)
 {
-    transport->Answer({0x35, 4,                                  //
-                       2, 0, 0, 0, 0, 0, 0, 0, 0x22,             //
-                       0, 0x01, 2, 3, 4, 5, 6, 7, 8,             //
-                       1, 0, 0, 0, 0, 0, 0, 0, 0x11,             //
-                       1, 0, 0, 0, 0, 0, 0, 0, 0x12});
+    transport->Answer({0x35, 4,                            //
+                       2,    0,    0, 0, 0, 0, 0, 0, 0x22, //
+                       0,    0x01, 2, 3, 4, 5, 6, 7, 8,    //
+                       1,    0,    0, 0, 0, 0, 0, 0, 0x11, //
+                       1,    0,    0, 0, 0, 0, 0, 0, 0x12});
     std::vector<SDevice> devices;
     int n = 0;
     ASSERT_EQ(quenrix.Enumerate(adr, devices, n), Result::Success);
     EXPECT_EQ(n, 4);
-    EXPECT_EQ(devices, (std::vector<SDevice>{{0, 0x0102030405060708}, {1, 0x11}, {1, 0x12},
-                                             {2, 0x22}}));
+    EXPECT_EQ(devices,
+              (std::vector<SDevice>{{0, 0x0102030405060708}, {1, 0x11}, {1, 0x12}, {2, 0x22}}));
 }
 
 TEST_F(CommandsFixture, DeviceInfoDecodesEveryField)
 {
-    transport->Answer({0x02, 0x01, 0x00, 0x05, 0x03, 0x34, 0x12, 7, 24,
-                       0x00, 0x00, 0x00, 0x00, 0xDE, 0xAD, 0xBE, 0xEF,
-                       0xC4, 0x13, 0x00, 0x00, 0x40, 0x00, 4, 2, 1,
-                       'Q', 'X', '0', '0', '1', '2', '3', 0xE9});
+    transport->Answer({0x02, 0x01, 0x00, 0x05, 0x03, 0x34, 0x12, 7,    24,   0x00, 0x00, 0x00,
+                       0x00, 0xDE, 0xAD, 0xBE, 0xEF, 0xC4, 0x13, 0x00, 0x00, 0x40, 0x00, 4,
+                       2,    1,    'Q',  'X',  '0',  '0',  '1',  '2',  '3',  0xE9});
     SDeviceInfo di;
     ASSERT_EQ(quenrix.GetDeviceInfo(adr, di), Result::Success);
     EXPECT_EQ(di.nProtocolVersion, 1);
@@ -169,8 +181,8 @@ TEST_F(CommandsFixture, DeviceInfoDecodesEveryField)
 
 TEST_F(CommandsFixture, StatusDecodesEveryField)
 {
-    transport->Answer({0x03, 3, 2, 0x10, 0x0E, 0x2D, 0x00, 0x6D, 0x02, 0x15, 0x00, 0x22, 0x99,
-                       87, 0x01, 0x06, 0x02, 0x00, 0x05, 0x00, 0x09, 0x01});
+    transport->Answer({0x03, 3,    2,  0x10, 0x0E, 0x2D, 0x00, 0x6D, 0x02, 0x15, 0x00,
+                       0x22, 0x99, 87, 0x01, 0x06, 0x02, 0x00, 0x05, 0x00, 0x09, 0x01});
     SDeviceStatus ds;
     ASSERT_EQ(quenrix.GetDeviceStatus(adr, ds), Result::Success);
     EXPECT_EQ(ds.status, DeviceStatus::InProgress);
@@ -192,8 +204,10 @@ TEST_F(CommandsFixture, BufferedStatusStepsByRecordLength)
     // Device 1 with a short record (L = 18: no pre-treatment step, no press point), then
     // device 0 with a full one (L = 22).
     Bytes answer{0x53};
-    Bytes shortRecord{18, 1, 3, 1, 0x2C, 0x01, 50, 0, 0x6D, 0x02, 12, 0, 0x02, 0xAA, 60, 0x01, 0x05, 3, 0};
-    Bytes fullRecord{22, 0, 4, 3, 0, 0, 100, 0, 0xF0, 0x00, 90, 0, 0, 0, 20, 0, 0, 0, 0, 7, 0, 9, 0};
+    Bytes shortRecord{18, 1, 3,    1,    0x2C, 0x01, 50,   0, 0x6D, 0x02,
+                      12, 0, 0x02, 0xAA, 60,   0x01, 0x05, 3, 0};
+    Bytes fullRecord{22, 0, 4,  3, 0, 0, 100, 0, 0xF0, 0x00, 90, 0,
+                     0,  0, 20, 0, 0, 0, 0,   7, 0,    9,    0};
     answer.insert(answer.end(), shortRecord.begin(), shortRecord.end());
     answer.insert(answer.end(), fullRecord.begin(), fullRecord.end());
     transport->Answer(answer);
@@ -221,8 +235,8 @@ TEST_F(CommandsFixture, BufferedStatusTakesOnlyFieldsInsideTheRecord)
 {
     // L = 19 and L = 21 end one byte into the 16-bit field: the next record's length byte
     // must not become its high byte.
-    Bytes answer{0x53, 19, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x05,
-                 21, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x06, 0, 0x07};
+    Bytes answer{0x53, 19, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0, 0x05, 21,
+                 1,    1,  1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x06, 0, 0x07};
     transport->Answer(answer);
     std::vector<SDeviceStatus> ads;
     ASSERT_EQ(quenrix.GetDeviceStatus(adr, 2, ads), Result::Success);
@@ -233,8 +247,8 @@ TEST_F(CommandsFixture, BufferedStatusTakesOnlyFieldsInsideTheRecord)
 
 TEST_F(CommandsFixture, PointsComeAsRowsOfFourChannels)
 {
-    transport->Answer({0x04, 0, 0, 2, 0, 0, 0,             //
-                       1, 0, 2, 0, 3, 0, 4, 0,             //
+    transport->Answer({0x04, 0,    0,    2,    0,    0,    0,    //
+                       1,    0,    2,    0,    3,    0,    4, 0, //
                        0x10, 0x27, 0x20, 0x4E, 0xFF, 0xFF, 0, 1});
     PointGrid points;
     int n = 0;
@@ -347,7 +361,8 @@ TEST_F(CommandsFixture, NvmRecordReadDeserializesOnlyAWholeRecord)
 
 TEST_F(CommandsFixture, SmallRecordsDecode)
 {
-    transport->Answer({0x3A, 0xFE, 0xFF, 0x02, 0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 1, 0});
+    transport->Answer(
+        {0x3A, 0xFE, 0xFF, 0x02, 0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 1, 0});
     SInclination incl;
     ASSERT_EQ(quenrix.GetInclination(adr, incl), Result::Success);
     EXPECT_EQ(incl, (SInclination{-2, 2, 1, -1, 65536}));
@@ -378,7 +393,8 @@ TEST_F(CommandsFixture, SmallRecordsDecode)
     ASSERT_EQ(quenrix.GetHeaterParam(adr, 0, hcp), H_Result::Success);
     EXPECT_EQ(hcp, set);
 
-    transport->Answer({0x22, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0x7F});
+    transport->Answer(
+        {0x22, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0x7F});
     std::int32_t v[4];
     ASSERT_EQ(quenrix.GetRawDetectorData(adr, v[0], v[1], v[2], v[3]), Result::Success);
     EXPECT_EQ(v[0], 1);
@@ -506,12 +522,27 @@ TEST_F(CommandsFixture, RawWritesThatDoNotFitAreRefusedWithoutTraffic)
         std::size_t reports;
     };
     const Case cases[] = {
-        {"assay 60 bytes fit", [&] { return static_cast<int>(quenrix.WriteAssay(adr, 0, 60, data, written)); }, 0, 2},
-        {"assay 61 bytes", [&] { return static_cast<int>(quenrix.WriteAssay(adr, 0, 61, data, written)); }, 3, 0},
-        {"assay count beyond the data", [&] { return static_cast<int>(quenrix.WriteAssay(adr, 0, 4, Bytes{1, 2}, written)); }, 3, 0},
-        {"assay negative count", [&] { return static_cast<int>(quenrix.WriteAssay(adr, 0, -1, data, written)); }, 3, 0},
-        {"memory 59 bytes fit", [&] { return static_cast<int>(quenrix.WriteNvm(adr, NvmType::Raw, 0, 59, data, written)); }, 0, 2},
-        {"memory 60 bytes", [&] { return static_cast<int>(quenrix.WriteNvm(adr, NvmType::Raw, 0, 60, data, written)); }, 2, 0},
+        {"assay 60 bytes fit",
+         [&] { return static_cast<int>(quenrix.WriteAssay(adr, 0, 60, data, written)); }, 0, 2},
+        {"assay 61 bytes",
+         [&] { return static_cast<int>(quenrix.WriteAssay(adr, 0, 61, data, written)); }, 3, 0},
+        {"assay count beyond the data",
+         [&] {
+             return static_cast<int>(quenrix.WriteAssay(adr, 0, 4, Bytes{1, 2}, written));
+         },
+         3, 0},
+        {"assay negative count",
+         [&] { return static_cast<int>(quenrix.WriteAssay(adr, 0, -1, data, written)); }, 3, 0},
+        {"memory 59 bytes fit",
+         [&] {
+             return static_cast<int>(quenrix.WriteNvm(adr, NvmType::Raw, 0, 59, data, written));
+         },
+         0, 2},
+        {"memory 60 bytes",
+         [&] {
+             return static_cast<int>(quenrix.WriteNvm(adr, NvmType::Raw, 0, 60, data, written));
+         },
+         2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

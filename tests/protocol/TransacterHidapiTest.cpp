@@ -52,20 +52,22 @@ TEST_P(SerialsOfTest, FormatsAndSortsSerials)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SerialsOfTest,
-    testing::Values(
-        SerialsCase{"NoUnits", {}, {}},
-        SerialsCase{"TwoMastersSortedWithNul", {L"B7", L"A3"}, {"A3\0"s, "B7\0"s}},
-        SerialsCase{"NoSerialStringIsEmpty", {std::nullopt}, {""}},
-        SerialsCase{"EmptySerialIsOneNul", {L""}, {"\0"s}},
-        // Ordinal order, so the NUL sorts before every character: "A\0" < "AB\0".
-        SerialsCase{"OrdinalOrder", {L"B", std::nullopt, L"AB", L"", L"A"},
-                    {"", "\0"s, "A\0"s, "AB\0"s, "B\0"s}},
-        SerialsCase{"NonAsciiAsUtf8", {L"\u00C41", L"\U0001F600"},
-                    {"\xC3\x84"
-                     "1\0"s,
-                     "\xF0\x9F\x98\x80\0"s}},
-        SerialsCase{"InvalidCodePointReplaced", {std::wstring(1, static_cast<wchar_t>(0x110000))},
-                    {"\xEF\xBF\xBD\0"s}}),
+    testing::Values(SerialsCase{"NoUnits", {}, {}},
+                    SerialsCase{"TwoMastersSortedWithNul", {L"B7", L"A3"}, {"A3\0"s, "B7\0"s}},
+                    SerialsCase{"NoSerialStringIsEmpty", {std::nullopt}, {""}},
+                    SerialsCase{"EmptySerialIsOneNul", {L""}, {"\0"s}},
+                    // Ordinal order, so the NUL sorts before every character: "A\0" < "AB\0".
+                    SerialsCase{"OrdinalOrder",
+                                {L"B", std::nullopt, L"AB", L"", L"A"},
+                                {"", "\0"s, "A\0"s, "AB\0"s, "B\0"s}},
+                    SerialsCase{"NonAsciiAsUtf8",
+                                {L"\u00C41", L"\U0001F600"},
+                                {"\xC3\x84"
+                                 "1\0"s,
+                                 "\xF0\x9F\x98\x80\0"s}},
+                    SerialsCase{"InvalidCodePointReplaced",
+                                {std::wstring(1, static_cast<wchar_t>(0x110000))},
+                                {"\xEF\xBF\xBD\0"s}}),
     [](const testing::TestParamInfo<SerialsCase>& param) { return param.param.name; });
 
 TEST(TransacterHidapi, WideSerialStopsAtNulAndDecodesUtf8)
@@ -81,10 +83,10 @@ TEST(TransacterHidapi, WideSerialStopsAtNulAndDecodesUtf8)
         {"\xF0\x9F\x98\x80", L"\U0001F600"},
         {"\xFF"
          "A",
-         L"\uFFFDA"},       // not a lead byte
-        {"\xC0\xAF", L"\uFFFD\uFFFD"}, // overlong '/'
+         L"\uFFFDA"},                            // not a lead byte
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},           // overlong '/'
         {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // a surrogate
-        {"\xE2\x82", L"\uFFFD"},               // truncated: one maximal subpart
+        {"\xE2\x82", L"\uFFFD"},                 // truncated: one maximal subpart
     };
     for (const auto& [serial, wide] : cases)
         EXPECT_EQ(TransacterHidapi::WideSerialOf(serial), wide) << testing::PrintToString(serial);

@@ -1,5 +1,5 @@
-#include "protocol/JavaController.h"
 #include "protocol/TransacterJava.h"
+#include "protocol/JavaController.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +66,10 @@ TEST(JavaController, StringToByteArrayReadsPairsOrRefuses)
         {"", Bytes{}},
         {"0009abf0ff", Bytes{0x00, 0x09, 0xAB, 0xF0, 0xFF}},
         {"ABcDeF", Bytes{0xAB, 0xCD, 0xEF}},
-        {"abc", std::nullopt},  // odd length
-        {"0g", std::nullopt},   // not a digit
+        {"abc", std::nullopt}, // odd length
+        {"0g", std::nullopt},  // not a digit
         {"g0", std::nullopt},
-        {"+1", std::nullopt},   // what strtol would take
+        {"+1", std::nullopt}, // what strtol would take
         {" 1", std::nullopt},
         {"0x12", std::nullopt},
         {std::string("0\0", 2), std::nullopt},
@@ -82,8 +82,8 @@ TEST(TransacterJava, WriteSendsReportAndZeroByteAsHex)
 {
     auto plugin = std::make_shared<FakePlugin>();
     TransacterJava transacter(plugin);
-    std::array<std::uint8_t, kHidReportSize> hid{0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00,
-                                                 0x03};
+    std::array<std::uint8_t, kHidReportSize> hid{0x00, 0x00, 0x00, 0x01, 0x00,
+                                                 0x01, 0x01, 0x00, 0x03};
     hid[64] = 0xEE; // last report byte, just before the appended zero
     ASSERT_EQ(transacter.Write(hid), 0);
     ASSERT_EQ(plugin->written.size(), 1u);
@@ -109,11 +109,7 @@ TEST(TransacterJava, WriteNeverFailsExceptOnWrongSize)
 TEST(TransacterJava, ListSplitsAtEveryCommaAndReturnsZero)
 {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"", {""}},
-        {"A3", {"A3"}},
-        {"A3,B7", {"A3", "B7"}},
-        {"A3,", {"A3", ""}},
-        {",", {"", ""}},
+        {"", {""}}, {"A3", {"A3"}}, {"A3,B7", {"A3", "B7"}}, {"A3,", {"A3", ""}}, {",", {"", ""}},
     };
     auto plugin = std::make_shared<FakePlugin>();
     TransacterJava transacter(plugin);
@@ -153,12 +149,14 @@ TEST(TransacterJava, ReadDecodesAReportOrFailsWithZeros)
     const Case cases[] = {
         {"exactly 64 bytes", full, 0},
         {"more than 64 bytes: the first 64", full + "ffff", 0},
-        {"upper case", [&] {
+        {"upper case",
+         [&] {
              std::string upper = full;
              for (char& c : upper)
                  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
              return upper;
-         }(), 0},
+         }(),
+         0},
         {"63 bytes", full.substr(0, 126), -1},
         {"empty", "", -1},
         {"odd length", full + "f", -1},

@@ -348,10 +348,18 @@ TEST(TransacterSocketHostile, MalformedRepliesFailAndDisconnect)
         received.fill(0xAA);
         int result = 0;
         switch (c.op) {
-        case Op::Open: result = client.Open(kVid, kPid, "A3\0"s); break;
-        case Op::Write: result = client.Write(HidForm(Numbered(0))); break;
-        case Op::Read: result = client.Read(received, 100); break;
-        case Op::Close: client.Close(); break;
+        case Op::Open:
+            result = client.Open(kVid, kPid, "A3\0"s);
+            break;
+        case Op::Write:
+            result = client.Write(HidForm(Numbered(0)));
+            break;
+        case Op::Read:
+            result = client.Read(received, 100);
+            break;
+        case Op::Close:
+            client.Close();
+            break;
         }
         EXPECT_EQ(result, c.result) << c.what;
         if (c.op == Op::Read) {

@@ -70,7 +70,7 @@ private:
     std::uint16_t _port = 0;
     std::thread _acceptThread;
 
-    mutable std::mutex _lock; // guards the fields below and Connection::dropped
+    mutable std::mutex _lock;         // guards the fields below and Connection::dropped
     std::condition_variable _changed; // stop, drops and the count of waiting reads
     bool _stopping = false;
     std::vector<std::pair<std::string, UnitScript>> _units;
