@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     clang libclang-rt-14-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    libhidapi-dev libusb-1.0-0-dev
+    libhidapi-dev libusb-1.0-0-dev nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools
 )
 
