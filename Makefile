@@ -43,12 +43,11 @@ test-fuzz:
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
 
+# Until the operator application lands, the demo shows the simulator's clusters live through
+# the command-line tool: three masters of four devices, device time 60 times real time.
 demo: build
-	@echo "make demo will start the operator application on the device simulator:"
-	@echo "  build/bin/quenrix --transport 'sim:3?devices=4&speed=60'"
-	@echo "The simulator and the application are not built yet; today this builds the device"
-	@echo "SDK and the command-line tool:"
-	@build/bin/quenrix-cli --version
+	@echo "Watching a simulated fleet for 10 s (quenrix-cli devices --transport sim:...):"
+	@build/bin/quenrix-cli devices --transport 'sim:3?devices=4&speed=60' --watch 10
 
 format:
 	find src tests bench fuzz apps -name '*.h' -o -name '*.cpp' | xargs clang-format -i

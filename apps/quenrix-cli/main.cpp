@@ -1,5 +1,7 @@
 // quenrix-cli: the headless tool over the application's libraries. Each subcommand is one
-// entry of the table below; later work adds analysis, store, codes, devices, export and run.
+// entry of the table below; later work adds analysis, store, codes, export, report and run.
+#include "Commands.h"
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -9,8 +11,8 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitUsage = 2;
+using Quenrix::Cli::kExitOk;
+using Quenrix::Cli::kExitUsage;
 
 struct Subcommand {
     const char* name;
@@ -20,7 +22,9 @@ struct Subcommand {
 
 const std::vector<Subcommand>& Subcommands()
 {
-    static const std::vector<Subcommand> table{};
+    static const std::vector<Subcommand> table{
+        {"devices", "list the clusters and devices a transport reaches", Quenrix::Cli::RunDevices},
+    };
     return table;
 }
 

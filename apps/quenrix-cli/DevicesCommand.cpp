@@ -1,0 +1,154 @@
+// quenrix-cli devices: the clusters and devices as the multi-device access layer sees them.
+#include "Commands.h"
+#include "Transports.h"
+
+#include "protocol/QuenrixMultiThread.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace Quenrix::Cli {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: quenrix-cli devices [--transport URI] [--watch SECONDS]\n"
+    "\n"
+    "Lists the clusters and their devices as one JSON object; with --watch, one object per\n"
+    "second for SECONDS seconds, as JSON lines.\n"
+    "\n"
+    "  --transport URI   hid (default), libusb, sim:N?devices=K&speed=F&seed=S&faults=P,\n"
+    "                    or tcp://HOST:PORT (a report bridge such as quenrix-sim)\n"
+    "  --watch SECONDS   keep watching\n";
+
+std::string DeviceKey(std::uint64_t serial)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(serial));
+    return text;
+}
+
+nlohmann::ordered_json StatusJson(const SDeviceStatus& s)
+{
+    return {{"status", static_cast<int>(s.status)},
+            {"assayStatus", static_cast<int>(s.assayStatus)},
+            {"uSecFromStart", s.uSecFromStart},
+            {"uPercentComplete", s.uPercentComplete},
+            {"uTemp", s.uTemp},
+            {"uCntPoints", s.uCntPoints},
+            {"Flags", static_cast<int>(s.Flags)},
+            {"uPercentBatteryCharge", s.uPercentBatteryCharge},
+            {"uLastError", s.uLastError},
+            {"uCntErrors", s.uCntErrors},
+            {"uPretreatmentStep", s.uPretreatmentStep},
+            {"uNpressPoint", s.uNpressPoint}};
+}
+
+// Text of a serial without the NUL the transports append.
+std::string Printable(std::string text)
+{
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        text.erase(nul);
+    return text;
+}
+
+nlohmann::ordered_json Snapshot(QuenrixMultiThread& layer)
+{
+    nlohmann::ordered_json clusters = nlohmann::ordered_json::array();
+    std::vector<std::string> serials;
+    layer.GetClusters(serials);
+    for (const std::string& serial : serials) {
+        if (serial.empty() || serial == std::string(1, '\0'))
+            continue;
+        std::vector<SDevice> devices;
+        int count = 0;
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        if (layer.Enumerate({serial, 0}, devices, count) == Result::Success) {
+            for (const SDevice& d : devices) {
+                SDeviceInfo info;
+                SDeviceStatus status;
+                const SAddress adr{serial, d.nAddress};
+                layer.GetDeviceInfo(adr, info);
+                layer.GetDeviceStatus(adr, status);
+                list.push_back({{"address", d.nAddress},
+                                {"key", DeviceKey(d.nSerial)},
+                                {"mfgSerial", Printable(info.szMfgSerial)},
+                                {"hardwareVersion", info.nHardwareVersion},
+                                {"firmwareVersion", info.nFirmwareVersion},
+                                {"revision", info.nRevision},
+                                {"status", StatusJson(status)}});
+            }
+        }
+        clusters.push_back({{"serial", Printable(serial)}, {"devices", std::move(list)}});
+    }
+    return {{"clusters", std::move(clusters)}};
+}
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "quenrix-cli devices: %s\n%s", message.c_str(), kUsage);
+    return kExitUsage;
+}
+
+} // namespace
+
+int RunDevices(const std::vector<std::string_view>& args)
+{
+    std::string uri = "hid";
+    int watchSeconds = -1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        }
+        if (i + 1 >= args.size())
+            return Usage("'" + std::string(a) + "' is not an option or needs a value");
+        const std::string_view value = args[++i];
+        if (a == "--transport") {
+            uri = std::string(value);
+        } else if (a == "--watch") {
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), watchSeconds);
+            if (ec != std::errc{} || end != value.data() + value.size() || watchSeconds < 0)
+                return Usage("--watch takes a number of seconds, not '" + std::string(value) + "'");
+        } else {
+            return Usage("'" + std::string(a) + "' is not an option");
+        }
+    }
+
+    std::string error;
+    auto transport = ChooseTransport(uri, &error);
+    if (!transport) {
+        std::fprintf(stderr, "quenrix-cli devices: %s\n", error.c_str());
+        return kExitFailed;
+    }
+
+    if (watchSeconds < 0) {
+        // One listing: a discovery pass and one cycle of every worker, on this thread.
+        QuenrixMultiThread layer(transport->make, false);
+        layer.RunDiscoveryPass();
+        std::vector<std::string> serials;
+        layer.GetClusters(serials);
+        for (const std::string& serial : serials)
+            layer.RunWorkerCycle(serial, 2); // a failing master is retried twice, not forever
+        std::cout << Snapshot(layer).dump() << std::endl;
+        return kExitOk;
+    }
+
+    QuenrixMultiThread layer(transport->make, true);
+    const auto start = std::chrono::steady_clock::now();
+    for (int second = 1; second <= watchSeconds; ++second) {
+        std::this_thread::sleep_until(start + std::chrono::seconds(second));
+        std::cout << Snapshot(layer).dump() << std::endl;
+    }
+    layer.Clear();
+    return kExitOk;
+}
+
+} // namespace Quenrix::Cli
