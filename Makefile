@@ -43,11 +43,13 @@ test-fuzz:
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
 
-# Until the operator application lands, the demo shows the simulator's clusters live through
-# the command-line tool: three masters of four devices, device time 60 times real time.
+# Until the operator application lands, the demo shows a simulated fleet live through the
+# command-line tool: three masters of four devices, device time 60 times real time, so the
+# 40-minute runs of demo/fleet.json (with a pulled cartridge, a warning and a heater error)
+# end within the 45 seconds watched.
 demo: build
-	@echo "Watching a simulated fleet for 10 s (quenrix-cli devices --transport sim:...):"
-	@build/bin/quenrix-cli devices --transport 'sim:3?devices=4&speed=60' --watch 10
+	@build/bin/quenrix-cli devices --table --watch 45 \
+	    --transport 'sim:3?devices=4&speed=60&scenario=demo/fleet.json'
 
 format:
 	find src tests bench fuzz apps -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -18,14 +18,15 @@ namespace Quenrix::Cli {
 namespace {
 
 const char* const kUsage =
-    "Usage: quenrix-cli devices [--transport URI] [--watch SECONDS]\n"
+    "Usage: quenrix-cli devices [--transport URI] [--watch SECONDS] [--table]\n"
     "\n"
     "Lists the clusters and their devices as one JSON object; with --watch, one object per\n"
     "second for SECONDS seconds, as JSON lines.\n"
     "\n"
     "  --transport URI   hid (default), libusb, sim:N?devices=K&speed=F&seed=S&faults=P,\n"
     "                    or tcp://HOST:PORT (a report bridge such as quenrix-sim)\n"
-    "  --watch SECONDS   keep watching\n";
+    "  --watch SECONDS   keep watching\n"
+    "  --table           a table for people instead of JSON\n";
 
 std::string DeviceKey(std::uint64_t serial)
 {
@@ -90,6 +91,41 @@ nlohmann::ordered_json Snapshot(QuenrixMultiThread& layer)
     return {{"clusters", std::move(clusters)}};
 }
 
+const char* StateName(int status)
+{
+    static const char* const names[] = {"Initialization", "Available", "Ready",
+                                        "InProgress",     "Finished",  "Error",
+                                        "Maintenance",    "FirmwareUpdate", "Warning"};
+    return status >= 0 && status < 9 ? names[status] : "Unknown";
+}
+
+const char* AssayName(int status)
+{
+    static const char* const names[] = {"none",  "Injected", "Ready", "Used", "Expired",
+                                        "Error", "Firmware?", "Software?"};
+    return status >= 0 && status < 8 ? names[status] : "?";
+}
+
+void PrintTable(const nlohmann::ordered_json& snapshot, int second)
+{
+    std::printf("-- %3d s %s\n", second, std::string(70, '-').c_str());
+    std::printf("%-9s %4s  %-18s %-15s %-9s %6s %6s %7s %5s\n", "cluster", "addr", "device",
+                "state", "cartridge", "done", "points", "temp", "batt");
+    for (const auto& cluster : snapshot["clusters"]) {
+        for (const auto& d : cluster["devices"]) {
+            const auto& s = d["status"];
+            const std::string serial = cluster["serial"].get<std::string>();
+            const std::string key = d["key"].get<std::string>();
+            std::printf("%-9s %4d  %-18s %-15s %-9s %5.1f%% %6d %5.1f C %4d%%\n",
+                        serial.c_str(), d["address"].get<int>(), key.c_str(),
+                        StateName(s["status"].get<int>()), AssayName(s["assayStatus"].get<int>()),
+                        s["uPercentComplete"].get<int>() / 10.0, s["uCntPoints"].get<int>(),
+                        s["uTemp"].get<int>() / 10.0, s["uPercentBatteryCharge"].get<int>());
+        }
+    }
+    std::fflush(stdout);
+}
+
 int Usage(const std::string& message)
 {
     std::fprintf(stderr, "quenrix-cli devices: %s\n%s", message.c_str(), kUsage);
@@ -102,11 +138,16 @@ int RunDevices(const std::vector<std::string_view>& args)
 {
     std::string uri = "hid";
     int watchSeconds = -1;
+    bool table = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return kExitOk;
+        }
+        if (a == "--table") {
+            table = true;
+            continue;
         }
         if (i + 1 >= args.size())
             return Usage("'" + std::string(a) + "' is not an option or needs a value");
@@ -137,7 +178,10 @@ int RunDevices(const std::vector<std::string_view>& args)
         layer.GetClusters(serials);
         for (const std::string& serial : serials)
             layer.RunWorkerCycle(serial, 2); // a failing master is retried twice, not forever
-        std::cout << Snapshot(layer).dump() << std::endl;
+        if (table)
+            PrintTable(Snapshot(layer), 0);
+        else
+            std::cout << Snapshot(layer).dump() << std::endl;
         return kExitOk;
     }
 
@@ -145,7 +189,10 @@ int RunDevices(const std::vector<std::string_view>& args)
     const auto start = std::chrono::steady_clock::now();
     for (int second = 1; second <= watchSeconds; ++second) {
         std::this_thread::sleep_until(start + std::chrono::seconds(second));
-        std::cout << Snapshot(layer).dump() << std::endl;
+        if (table)
+            PrintTable(Snapshot(layer), second);
+        else
+            std::cout << Snapshot(layer).dump() << std::endl;
     }
     layer.Clear();
     return kExitOk;

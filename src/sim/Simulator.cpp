@@ -15,6 +15,8 @@
 //   {"op":"curve","serial":S,"address":A,"model":"positive","cq":[22,0,0,26]}  cq optional
 //   {"op":"battery","serial":S,"address":A,"percent":35}
 //   {"op":"faults","probability":0.05,"kinds":["drop","stall"]}  kinds optional: all
+//   {"op":"start","serial":S,"address":A,"seconds":2400}    set ready and start a run, as
+//                                         the operator's application does (seconds: 2400)
 // Names are case-sensitive as written here (state names as in DeviceStatus / AssayStatus).
 //
 // A scenario file is one JSON object; both members are optional:
@@ -536,7 +538,8 @@ std::optional<CurveModel> CurveFromJson(const Json& entry, std::uint64_t variant
 
 constexpr std::string_view kOps[] = {"insert", "remove", "warning",   "error",        "status",
                                      "unplug", "replug", "addDevice", "removeDevice", "addMaster",
-                                     "speed",  "curve",  "battery",   "faults"};
+                                     "speed",  "curve",  "battery",   "faults",
+                                     "start"};
 
 } // namespace
 
@@ -677,6 +680,26 @@ std::string SimWorld::ControlLocked(const Json& line, std::int64_t now)
                 if (!status)
                     return "'status' must be a device state name or a number from 0 to 255";
                 return d.SetStatus(*status, t);
+            }
+            if (op == "start") {
+                int seconds = 2400;
+                if (line.contains("seconds"))
+                    seconds = static_cast<int>(IntField(line, "seconds", 1, 65535, why));
+                if (!why.empty())
+                    return why;
+                // The same two requests the application sends, through the firmware itself.
+                const std::uint8_t ready[] = {static_cast<std::uint8_t>(COMMAND::SET_ASSAY_STATUS),
+                                              static_cast<std::uint8_t>(AssayStatus::Ready)};
+                if (const Answer a = d.Handle(ready, t, false); a.error)
+                    return "the device refused to get ready (code " + std::to_string(a.payload[2])
+                           + ")";
+                const std::uint8_t start[] = {static_cast<std::uint8_t>(COMMAND::SET_TEST_STATE), 1,
+                                              static_cast<std::uint8_t>(seconds),
+                                              static_cast<std::uint8_t>(seconds >> 8)};
+                if (const Answer a = d.Handle(start, t, false); a.error)
+                    return "the device refused the start (code " + std::to_string(a.payload[2])
+                           + ")";
+                return {};
             }
             if (op == "curve") {
                 const auto curve = CurveFromJson(line, d.Identity().serial, why);

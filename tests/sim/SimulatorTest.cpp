@@ -745,6 +745,10 @@ TEST_F(SimFixture, ControlLinesApplyAndRejectClearly)
                                      "\"cq\":[18,0,0,24]")),
               "");
     EXPECT_EQ(sim->CurveOf(s, 0)->cq[0], 18);
+    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"start\",\"address\":0,\"seconds\":600")), "");
+    EXPECT_EQ(Status(0).status, DeviceStatus::InProgress);
+    EXPECT_NE(sim->ApplyControl(line("\"op\":\"start\",\"address\":0")).find("refused"),
+              std::string::npos); // already running
     EXPECT_EQ(sim->ApplyControl("{\"op\":\"addMaster\",\"devices\":2}"), "");
     EXPECT_EQ(sim->ListSerials().size(), 2u);
 
@@ -768,6 +772,7 @@ TEST_F(SimFixture, ControlLinesApplyAndRejectClearly)
         "{\"op\":\"faults\",\"probability\":0.5,\"kinds\":[\"gremlins\"]}",
         "{\"op\":\"removeDevice\",\"serial\":\"QXM0001\",\"address\":0}",
         "{\"op\":\"replug\",\"serial\":\"QXM0001\"}",
+        "{\"op\":\"start\",\"serial\":\"QXM0001\",\"address\":1,\"seconds\":0}",
     };
     for (const char* b : bad) {
         SCOPED_TRACE(b);
