@@ -12,5 +12,6 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 int RunDevices(const std::vector<std::string_view>& args);
+int RunAnalyze(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli
