@@ -1,5 +1,7 @@
 #include "records/SampleSerializerCSV.h"
 
+#include "base/Utf16.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -370,7 +372,12 @@ QString ChannelLine(const Sample& sample, int c)
 
 QString Text(const std::optional<std::string>& text)
 {
-    return text ? QString::fromStdString(*text) : QString();
+    if (!text)
+        return QString();
+    // Not QString::fromUtf8: it drops a U+FEFF at the start of the text, which is data here.
+    const std::u16string units = qx::Utf8ToUtf16(*text);
+    return QString(reinterpret_cast<const QChar*>(units.data()),
+                   static_cast<qsizetype>(units.size()));
 }
 
 } // namespace
@@ -541,8 +548,13 @@ QByteArray SampleSerializerCSV::WriteTo(const Sample& sample)
             text += QStringLiteral("\r\n");
         }
     }
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
+    // Every code unit as it is (Qt's encoder drops a U+FEFF inside the text), after the BOM.
+    const auto bytes =
+        qx::EncodeUtf16LE(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              static_cast<std::size_t>(text.size())),
+                          true);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 bool SampleSerializerCSV::Deserialize(const QString& filePath)

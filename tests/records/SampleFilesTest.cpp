@@ -177,6 +177,19 @@ TEST(SampleCsv, RoundTripKeepsWhatTheFileCarries)
     }
 }
 
+TEST(SampleCsv, TextsStartingWithAByteOrderMarkCharacterKeepIt)
+{
+    Sample saved = SavedSample(2);
+    saved.Id = "\xEF\xBB\xBFM-77"; // U+FEFF first: data, not an encoding mark
+    saved.Barcode = "\xEF\xBB\xBF"
+                    "0011";
+    QString error;
+    const auto read = SampleSerializerCSV::ReadFrom(SampleSerializerCSV::WriteTo(saved), &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->Id, saved.Id);
+    EXPECT_EQ(read->Barcode, saved.Barcode);
+}
+
 TEST(SampleCsv, DetectsTheEncodingFromTheFirstBytes)
 {
     const struct {
