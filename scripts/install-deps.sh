@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libhidapi-dev libusb-1.0-0-dev nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools
+    mono-mcs mono-runtime python3
 )
 
 missing=()

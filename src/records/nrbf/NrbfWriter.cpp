@@ -1,0 +1,390 @@
+#include "NrbfWriter.h"
+
+#include "Records.h"
+
+#include <base/ByteOrder.h>
+#include <base/Utf16.h>
+
+#include <deque>
+#include <map>
+#include <new>
+#include <unordered_set>
+
+namespace Quenrix::Nrbf {
+
+namespace {
+
+using namespace Detail;
+
+struct Failure {
+    std::size_t offset;
+    std::string message;
+};
+
+// Deeper inline objects are written as references instead, to bound the recursion.
+constexpr int MaxInlineDepth = 200;
+
+class Writer {
+public:
+    explicit Writer(const Graph& input) : graph(input) {}
+
+    std::vector<std::uint8_t> Run()
+    {
+        ObjectId rootId = 0;
+        const auto* rootRef = std::get_if<Ref>(&graph.root);
+        const auto* rootString = std::get_if<std::string>(&graph.root);
+        if (rootRef) {
+            if (!graph.objects.contains(rootRef->id))
+                Fail("root object " + std::to_string(rootRef->id) + " is missing");
+            rootId = rootRef->id;
+        } else if (rootString) {
+            rootId = NewId();
+        } else {
+            Fail("the root must be an object or a string");
+        }
+        U8(SerializedStreamHeader);
+        I32(rootId);
+        I32(-1);
+        I32(1);
+        I32(0);
+        if (rootString) {
+            U8(BinaryObjectString);
+            I32(rootId);
+            String(*rootString);
+            strings.emplace(*rootString, rootId);
+        } else {
+            WriteObject(rootId, 0);
+        }
+        Drain();
+        // Unreachable objects too, so that a graph read from a stream writes back whole.
+        std::map<ObjectId, bool> rest;
+        for (const auto& [id, object] : graph.objects)
+            if (!written.contains(id))
+                rest.emplace(id, true);
+        for (const auto& [id, unused] : rest) {
+            if (!written.contains(id))
+                WriteObject(id, 0);
+            Drain();
+        }
+        U8(MessageEnd);
+        return std::move(out);
+    }
+
+private:
+    [[noreturn]] void Fail(std::string message) const
+    {
+        throw Failure{out.size(), std::move(message)};
+    }
+
+    void Drain()
+    {
+        while (!queue.empty()) {
+            const ObjectId id = queue.front();
+            queue.pop_front();
+            if (!written.contains(id))
+                WriteObject(id, 0);
+        }
+    }
+
+    ObjectId NewId()
+    {
+        // Value types read from .NET streams keep their negative ids, and BinaryFormatter's
+        // reader (Mono's at least) cannot tell an id from its negation: skip those too.
+        while (graph.objects.contains(nextId) || graph.objects.contains(-nextId))
+            ++nextId;
+        if (nextId == INT32_MAX)
+            Fail("out of object ids");
+        return nextId++;
+    }
+
+    template <typename T>
+    void Int(T value)
+    {
+        const std::size_t at = out.size();
+        out.resize(at + sizeof(T));
+        qx::WriteLE<T>(out, at, value);
+    }
+    void U8(std::uint8_t value) { out.push_back(value); }
+    void I32(std::int32_t value) { Int(value); }
+
+    void String(std::string_view text)
+    {
+        if (text.size() > 0x7FFFFFFF)
+            Fail("string too long");
+        auto length = static_cast<std::uint32_t>(text.size());
+        while (length >= 0x80) {
+            U8(static_cast<std::uint8_t>(length | 0x80));
+            length >>= 7;
+        }
+        U8(static_cast<std::uint8_t>(length));
+        out.insert(out.end(), text.begin(), text.end());
+    }
+
+    ObjectId LibraryId(const std::string& name)
+    {
+        if (name.empty())
+            Fail("class type without a library");
+        if (const auto it = libraries.find(name); it != libraries.end())
+            return it->second;
+        const ObjectId id = NewId();
+        U8(BinaryLibrary);
+        I32(id);
+        String(name);
+        libraries.emplace(name, id);
+        return id;
+    }
+
+    void Primitive(PrimitiveType type, const Value& value)
+    {
+        if (PrimitiveTypeOf(value) != type || type == PrimitiveType::String
+            || type == PrimitiveType::Null)
+            Fail("value does not match primitive type " + std::to_string(static_cast<int>(type)));
+        std::visit(
+            [this](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    U8(v ? 1 : 0);
+                else if constexpr (std::is_integral_v<T>)
+                    Int(v);
+                else if constexpr (std::is_same_v<T, Char>) {
+                    const std::string bytes = qx::Utf16ToUtf8(std::u16string(1, v.value));
+                    out.insert(out.end(), bytes.begin(), bytes.end());
+                } else if constexpr (std::is_same_v<T, Decimal>)
+                    String(v.text);
+                else if constexpr (std::is_same_v<T, Double>)
+                    Int(std::bit_cast<std::uint64_t>(v.value));
+                else if constexpr (std::is_same_v<T, Nrbf::Single>)
+                    Int(std::bit_cast<std::uint32_t>(v.value));
+                else if constexpr (std::is_same_v<T, TimeSpan>)
+                    Int(v.ticks);
+                else if constexpr (std::is_same_v<T, DateTimeRaw>)
+                    Int(v.raw);
+            },
+            value);
+    }
+
+    // Libraries must precede the record that names them.
+    void Libraries(const ClassInfo& info)
+    {
+        if (!info.IsSystem())
+            LibraryId(info.libraryName);
+        for (const TypeInfo& type : info.memberTypes)
+            if (type.binaryType == BinaryType::Class)
+                LibraryId(type.libraryName);
+    }
+
+    void TypeCodes(const std::vector<const TypeInfo*>& types)
+    {
+        for (const TypeInfo* type : types)
+            U8(static_cast<std::uint8_t>(type->binaryType));
+        for (const TypeInfo* type : types) {
+            switch (type->binaryType) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                if (type->primitive == PrimitiveType::Null
+                    || type->primitive == PrimitiveType::String)
+                    Fail("invalid primitive type in type info");
+                U8(static_cast<std::uint8_t>(type->primitive));
+                break;
+            case BinaryType::SystemClass:
+                String(type->className);
+                break;
+            case BinaryType::Class:
+                String(type->className);
+                I32(LibraryId(type->libraryName));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    ObjectId* KnownMetadata(const ClassObject& object)
+    {
+        auto& list = metadata[object.info->name];
+        for (auto& [info, id] : list)
+            if (info == object.info.get() || *info == *object.info)
+                return &id;
+        return nullptr;
+    }
+
+    void WriteClass(ObjectId id, const ClassObject& object, int depth)
+    {
+        if (!object.info)
+            Fail("object " + std::to_string(id) + " has no class");
+        const ClassInfo& info = *object.info;
+        if (object.values.size() != info.memberNames.size()
+            || (info.withTypes && info.memberTypes.size() != info.memberNames.size()))
+            Fail("object " + std::to_string(id) + ": members do not match its class");
+        Libraries(info);
+        if (const ObjectId* metaId = KnownMetadata(object)) {
+            U8(ClassWithId);
+            I32(id);
+            I32(*metaId);
+        } else {
+            const bool system = info.IsSystem();
+            U8(info.withTypes ? (system ? SystemClassWithMembersAndTypes : ClassWithMembersAndTypes)
+                              : (system ? SystemClassWithMembers : ClassWithMembers));
+            I32(id);
+            String(info.name);
+            I32(static_cast<std::int32_t>(info.memberNames.size()));
+            for (const std::string& name : info.memberNames)
+                String(name);
+            if (info.withTypes) {
+                std::vector<const TypeInfo*> types;
+                for (const TypeInfo& type : info.memberTypes)
+                    types.push_back(&type);
+                TypeCodes(types);
+            }
+            if (!system)
+                I32(libraries.at(info.libraryName));
+            metadata[info.name].emplace_back(object.info.get(), id);
+        }
+        for (std::size_t i = 0; i < object.values.size(); ++i) {
+            if (info.withTypes && info.memberTypes[i].binaryType == BinaryType::Primitive)
+                Primitive(info.memberTypes[i].primitive, object.values[i]);
+            else
+                RecordValue(object.values[i], depth);
+        }
+    }
+
+    void WriteArray(ObjectId id, const ArrayObject& array, int depth)
+    {
+        const std::size_t rank = array.lengths.size();
+        std::size_t total = 1;
+        for (const std::int32_t length : array.lengths) {
+            if (length < 0)
+                Fail("array " + std::to_string(id) + ": negative length");
+            total *= static_cast<std::size_t>(length);
+        }
+        if (rank == 0 || rank > 32 || total != array.elements.size()
+            || array.lowerBounds.size() != rank)
+            Fail("array " + std::to_string(id) + ": lengths do not match its elements");
+        const bool primitive = array.elementType.binaryType == BinaryType::Primitive;
+        if (array.form == ArrayForm::Binary) {
+            if (array.elementType.binaryType == BinaryType::Class)
+                LibraryId(array.elementType.libraryName);
+            U8(BinaryArray);
+            I32(id);
+            U8(static_cast<std::uint8_t>(array.arrayType));
+            I32(static_cast<std::int32_t>(rank));
+            for (const std::int32_t length : array.lengths)
+                I32(length);
+            if (static_cast<std::uint8_t>(array.arrayType) >= 3)
+                for (const std::int32_t bound : array.lowerBounds)
+                    I32(bound);
+            TypeCodes({&array.elementType});
+        } else {
+            if (rank != 1 || array.lowerBounds[0] != 0)
+                Fail("array " + std::to_string(id) + ": compact arrays are single, zero-based");
+            const bool matches = array.form == ArrayForm::SinglePrimitive ? primitive
+                                 : array.form == ArrayForm::SingleObject
+                                     ? array.elementType.binaryType == BinaryType::Object
+                                     : array.elementType.binaryType == BinaryType::String;
+            if (!matches)
+                Fail("array " + std::to_string(id) + ": element type does not match its form");
+            U8(array.form == ArrayForm::SinglePrimitive ? ArraySinglePrimitive
+               : array.form == ArrayForm::SingleObject  ? ArraySingleObject
+                                                        : ArraySingleString);
+            I32(id);
+            I32(array.lengths[0]);
+            if (primitive) {
+                if (array.elementType.primitive == PrimitiveType::Null
+                    || array.elementType.primitive == PrimitiveType::String)
+                    Fail("invalid primitive type in type info");
+                U8(static_cast<std::uint8_t>(array.elementType.primitive));
+            }
+        }
+        for (std::size_t i = 0; i < array.elements.size();) {
+            if (primitive) {
+                Primitive(array.elementType.primitive, array.elements[i++]);
+                continue;
+            }
+            std::size_t nulls = 0;
+            while (i + nulls < array.elements.size() && IsNull(array.elements[i + nulls]))
+                ++nulls;
+            if (nulls == 0) {
+                RecordValue(array.elements[i++], depth);
+            } else if (nulls == 1) {
+                U8(ObjectNull);
+            } else if (nulls < 256) {
+                U8(ObjectNullMultiple256);
+                U8(static_cast<std::uint8_t>(nulls));
+            } else {
+                U8(ObjectNullMultiple);
+                I32(static_cast<std::int32_t>(nulls));
+            }
+            i += nulls;
+        }
+    }
+
+    void WriteObject(ObjectId id, int depth)
+    {
+        written.insert(id);
+        const Object& object = graph.objects.at(id);
+        if (const auto* classObject = std::get_if<ClassObject>(&object))
+            WriteClass(id, *classObject, depth);
+        else
+            WriteArray(id, std::get<ArrayObject>(object), depth);
+    }
+
+    void RecordValue(const Value& value, int depth)
+    {
+        if (IsNull(value)) {
+            U8(ObjectNull);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            if (const auto it = strings.find(*text); it != strings.end()) {
+                U8(MemberReference);
+                I32(it->second);
+                return;
+            }
+            const ObjectId id = NewId();
+            U8(BinaryObjectString);
+            I32(id);
+            String(*text);
+            strings.emplace(*text, id);
+        } else if (const auto* ref = std::get_if<Ref>(&value)) {
+            const auto it = graph.objects.find(ref->id);
+            if (it == graph.objects.end())
+                Fail("reference to missing object " + std::to_string(ref->id));
+            const bool isInline =
+                std::visit([](const auto& o) { return o.inlineValue; }, it->second);
+            if (!written.contains(ref->id) && isInline && depth < MaxInlineDepth) {
+                WriteObject(ref->id, depth + 1);
+                return;
+            }
+            U8(MemberReference);
+            I32(ref->id);
+            if (!written.contains(ref->id))
+                queue.push_back(ref->id);
+        } else {
+            U8(MemberPrimitiveTyped);
+            U8(static_cast<std::uint8_t>(PrimitiveTypeOf(value)));
+            Primitive(PrimitiveTypeOf(value), value);
+        }
+    }
+
+    const Graph& graph;
+    std::vector<std::uint8_t> out;
+    ObjectId nextId = 1;
+    std::unordered_set<ObjectId> written;
+    std::deque<ObjectId> queue;
+    std::unordered_map<std::string, ObjectId> libraries;
+    std::unordered_map<std::string, ObjectId> strings;
+    std::unordered_map<std::string, std::vector<std::pair<const ClassInfo*, ObjectId>>> metadata;
+};
+
+} // namespace
+
+Result<std::vector<std::uint8_t>> Write(const Graph& graph)
+{
+    try {
+        return Writer(graph).Run();
+    } catch (const Failure& failure) {
+        return Error{failure.offset, failure.message};
+    } catch (const std::bad_alloc&) {
+        return Error{0, "out of memory"};
+    }
+}
+
+} // namespace Quenrix::Nrbf
