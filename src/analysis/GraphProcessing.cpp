@@ -43,9 +43,11 @@ void GraphProcessing::filtering(std::vector<float>& y_raw_data, std::vector<floa
     }
 
     // Everything before the last occurrence of the minimum belongs to the baseline.
-    for (int i = 1; i < n; ++i) {
-        if (y[i] == 0.0f)
+    for (int i = n - 1; i > 0; --i) {
+        if (y[i] == 0.0f) {
             std::fill(y.begin(), y.begin() + i, 0.0f);
+            break;
+        }
     }
 
     create_gaussian(x_data, y, thresh_val, gauss_wind, norm_val, hidden, hidden, tanCheck, x_data,
