@@ -84,20 +84,26 @@ Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, SDeviceStatus& ds)
     const int result = Transact(adr);
     if (result != 0)
         return As<Result>(result);
-    std::span<const std::uint8_t> r(_abRead);
-    ds.status = static_cast<DeviceStatus>(r[1]);
-    ds.assayStatus = static_cast<AssayStatus>(r[2]);
-    ds.uSecFromStart = qx::ReadLE<std::uint16_t>(r, 3);
-    ds.uPercentComplete = qx::ReadLE<std::uint16_t>(r, 5);
-    ds.uTemp = qx::ReadLE<std::uint16_t>(r, 7);
-    ds.uCntPoints = qx::ReadLE<std::uint16_t>(r, 9);
-    ds.Flags = static_cast<Flag>(r[11]);
-    ds.uPercentBatteryCharge = r[13];
-    ds.uLastError = qx::ReadLE<std::uint16_t>(r, 14);
-    ds.uCntErrors = qx::ReadLE<std::uint16_t>(r, 16);
-    ds.uPretreatmentStep = qx::ReadLE<std::uint16_t>(r, 18);
-    ds.uNpressPoint = qx::ReadLE<std::uint16_t>(r, 20);
+    ds = DecodeDeviceStatus(std::span<const std::uint8_t, 21>(_abRead.data() + 1, 21));
     return Result::Success;
+}
+
+SDeviceStatus QuenrixMobile::DecodeDeviceStatus(std::span<const std::uint8_t, 21> f)
+{
+    SDeviceStatus ds;
+    ds.status = static_cast<DeviceStatus>(f[0]);
+    ds.assayStatus = static_cast<AssayStatus>(f[1]);
+    ds.uSecFromStart = qx::ReadLE<std::uint16_t>(f, 2);
+    ds.uPercentComplete = qx::ReadLE<std::uint16_t>(f, 4);
+    ds.uTemp = qx::ReadLE<std::uint16_t>(f, 6);
+    ds.uCntPoints = qx::ReadLE<std::uint16_t>(f, 8);
+    ds.Flags = static_cast<Flag>(f[10]);
+    ds.uPercentBatteryCharge = f[12];
+    ds.uLastError = qx::ReadLE<std::uint16_t>(f, 13);
+    ds.uCntErrors = qx::ReadLE<std::uint16_t>(f, 15);
+    ds.uPretreatmentStep = qx::ReadLE<std::uint16_t>(f, 17);
+    ds.uNpressPoint = qx::ReadLE<std::uint16_t>(f, 19);
+    return ds;
 }
 
 Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, int cnt, std::vector<SDeviceStatus>& ads)

@@ -48,6 +48,10 @@ public:
     // device's command-specific code. A time-out of 0 means 1000 ms per report.
     int Transact(const SAddress& adr, std::uint32_t nTimeout = 0);
 
+    // The status record from its 21 bytes as GET_DEVICE_STATUS sends them after the command
+    // code. Shared with the simulated firmware, so both sides read one layout.
+    static SDeviceStatus DecodeDeviceStatus(std::span<const std::uint8_t, 21> fields);
+
     // The payload of the last successful transaction (byte 0 is the echoed command code).
     std::span<const std::uint8_t> Response() const
     {

@@ -36,6 +36,13 @@ std::shared_ptr<ITransacter> MakeInitialized(const QuenrixMultiThread::Transacte
 template <typename R>
 constexpr R kUnknown = static_cast<R>(2);
 
+// The answer of a queued operation: Success once queued, code 2 for an unknown master.
+template <typename R>
+constexpr R Queued(bool queued)
+{
+    return queued ? R::Success : kUnknown<R>;
+}
+
 } // namespace
 
 // The cache entry of one device.
@@ -565,14 +572,12 @@ SDD_Result QuenrixMultiThread::SetDisplayedData(const SAddress& adr, DisplayType
 
 E_Result QuenrixMultiThread::ResetErrors(const SAddress& adr)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.ResetErrors(adr); }) ? E_Result::Success
-                                                                     : kUnknown<E_Result>;
+    return Queued<E_Result>(Queue(adr, [=](QuenrixMobile& m) { m.ResetErrors(adr); }));
 }
 
 Result QuenrixMultiThread::SetErrorCounter(const SAddress& adr, int counter)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.SetErrorCounter(adr, counter); }) ? Result::Success
-                                                                                  : Result::Error;
+    return Queued<Result>(Queue(adr, [=](QuenrixMobile& m) { m.SetErrorCounter(adr, counter); }));
 }
 
 Result QuenrixMultiThread::GetErrors(const SAddress& adr, int cnt, std::vector<SError>& errors,
@@ -580,34 +585,27 @@ Result QuenrixMultiThread::GetErrors(const SAddress& adr, int cnt, std::vector<S
 {
     errors.clear();
     cntReaded = 0;
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     std::vector<SError> ignored;
-                     int n = 0;
-                     m.GetErrors(adr, cnt, ignored, n);
-                 })
-               ? Result::Success
-               : Result::Error;
+    return Queued<Result>(Queue(adr, [=](QuenrixMobile& m) {
+        std::vector<SError> ignored;
+        int n = 0;
+        m.GetErrors(adr, cnt, ignored, n);
+    }));
 }
 
 SAS_Result QuenrixMultiThread::SetAssayStatus(const SAddress& adr, AssayStatus stat)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.SetAssayStatus(adr, stat); })
-               ? SAS_Result::Success
-               : kUnknown<SAS_Result>;
+    return Queued<SAS_Result>(Queue(adr, [=](QuenrixMobile& m) { m.SetAssayStatus(adr, stat); }));
 }
 
 S_Result QuenrixMultiThread::Stop(const SAddress& adr)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.Stop(adr); }) ? S_Result::Success
-                                                              : kUnknown<S_Result>;
+    return Queued<S_Result>(Queue(adr, [=](QuenrixMobile& m) { m.Stop(adr); }));
 }
 
 GP_Result QuenrixMultiThread::SetPointCounter(const SAddress& adr, int row, int counter)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.SetPointCounter(adr, row, counter); })
-               ? GP_Result::Success
-               : kUnknown<GP_Result>;
+    return Queued<GP_Result>(
+        Queue(adr, [=](QuenrixMobile& m) { m.SetPointCounter(adr, row, counter); }));
 }
 
 GP_Result QuenrixMultiThread::GetPointsRemains(const SAddress& adr, int row, int cnt,
@@ -615,14 +613,11 @@ GP_Result QuenrixMultiThread::GetPointsRemains(const SAddress& adr, int row, int
 {
     points = {};
     cntPoints = 0;
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     PointGrid ignored;
-                     int n = 0;
-                     m.GetPointsRemains(adr, row, cnt, ignored, n);
-                 })
-               ? GP_Result::Success
-               : kUnknown<GP_Result>;
+    return Queued<GP_Result>(Queue(adr, [=](QuenrixMobile& m) {
+        PointGrid ignored;
+        int n = 0;
+        m.GetPointsRemains(adr, row, cnt, ignored, n);
+    }));
 }
 
 GAI_Result QuenrixMultiThread::GetAssayInfo(const SAddress& adr, int from, int cnt,
@@ -630,14 +625,11 @@ GAI_Result QuenrixMultiThread::GetAssayInfo(const SAddress& adr, int from, int c
 {
     bytesOut.clear();
     cntReaded = 0;
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     std::vector<std::uint8_t> ignored;
-                     int n = 0;
-                     m.GetAssayInfo(adr, from, cnt, ignored, n);
-                 })
-               ? GAI_Result::Success
-               : kUnknown<GAI_Result>;
+    return Queued<GAI_Result>(Queue(adr, [=](QuenrixMobile& m) {
+        std::vector<std::uint8_t> ignored;
+        int n = 0;
+        m.GetAssayInfo(adr, from, cnt, ignored, n);
+    }));
 }
 
 GAI_Result QuenrixMultiThread::GetAssayInfo(const SAddress& adr, std::string& sResult,
@@ -645,14 +637,11 @@ GAI_Result QuenrixMultiThread::GetAssayInfo(const SAddress& adr, std::string& sR
 {
     sResult.clear();
     sSampleId.clear();
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     std::string result;
-                     std::string sampleId;
-                     m.GetAssayInfo(adr, result, sampleId);
-                 })
-               ? GAI_Result::Success
-               : kUnknown<GAI_Result>;
+    return Queued<GAI_Result>(Queue(adr, [=](QuenrixMobile& m) {
+        std::string result;
+        std::string sampleId;
+        m.GetAssayInfo(adr, result, sampleId);
+    }));
 }
 
 WA_Result QuenrixMultiThread::WriteAssay(const SAddress& adr, int from, int cnt,
@@ -663,77 +652,60 @@ WA_Result QuenrixMultiThread::WriteAssay(const SAddress& adr, int from, int cnt,
     if (cnt < 0 || cnt > kMaxData || static_cast<std::size_t>(cnt) > bytes.size())
         return WA_Result::InvalidLength;
     std::vector<std::uint8_t> data(bytes.begin(), bytes.begin() + cnt);
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     int n = 0;
-                     m.WriteAssay(adr, from, cnt, data, n);
-                 })
-               ? WA_Result::Success
-               : kUnknown<WA_Result>;
+    return Queued<WA_Result>(Queue(adr, [=](QuenrixMobile& m) {
+        int n = 0;
+        m.WriteAssay(adr, from, cnt, data, n);
+    }));
 }
 
 WA_Result QuenrixMultiThread::WriteAssay(const SAddress& adr, const SAssayInfo& ai)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.WriteAssay(adr, ai); }) ? WA_Result::Success
-                                                                        : kUnknown<WA_Result>;
+    return Queued<WA_Result>(Queue(adr, [=](QuenrixMobile& m) { m.WriteAssay(adr, ai); }));
 }
 
 Result QuenrixMultiThread::GetInclination(const SAddress& adr, SInclination& incl)
 {
     incl = {};
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     SInclination ignored;
-                     m.GetInclination(adr, ignored);
-                 })
-               ? Result::Success
-               : Result::Error;
+    return Queued<Result>(Queue(adr, [=](QuenrixMobile& m) {
+        SInclination ignored;
+        m.GetInclination(adr, ignored);
+    }));
 }
 
 Result QuenrixMultiThread::GetPowerInfo(const SAddress& adr, SPowerInfo& pi)
 {
     pi = {};
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     SPowerInfo ignored;
-                     m.GetPowerInfo(adr, ignored);
-                 })
-               ? Result::Success
-               : Result::Error;
+    return Queued<Result>(Queue(adr, [=](QuenrixMobile& m) {
+        SPowerInfo ignored;
+        m.GetPowerInfo(adr, ignored);
+    }));
 }
 
 H_Result QuenrixMultiThread::GetHeaterData(const SAddress& adr, std::uint8_t nChannel,
                                            SHeaterChannelData& hcd)
 {
     hcd = {};
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     SHeaterChannelData ignored;
-                     m.GetHeaterData(adr, nChannel, ignored);
-                 })
-               ? H_Result::Success
-               : kUnknown<H_Result>;
+    return Queued<H_Result>(Queue(adr, [=](QuenrixMobile& m) {
+        SHeaterChannelData ignored;
+        m.GetHeaterData(adr, nChannel, ignored);
+    }));
 }
 
 H_Result QuenrixMultiThread::GetHeaterParam(const SAddress& adr, std::uint8_t nChannel,
                                             SHeaterChannelParam& hcp)
 {
     hcp = {};
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     SHeaterChannelParam ignored;
-                     m.GetHeaterParam(adr, nChannel, ignored);
-                 })
-               ? H_Result::Success
-               : kUnknown<H_Result>;
+    return Queued<H_Result>(Queue(adr, [=](QuenrixMobile& m) {
+        SHeaterChannelParam ignored;
+        m.GetHeaterParam(adr, nChannel, ignored);
+    }));
 }
 
 H_Result QuenrixMultiThread::SetHeaterParam(const SAddress& adr, const SHeaterChannelParam& hcp,
                                             std::uint8_t nChannel)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.SetHeaterParam(adr, hcp, nChannel); })
-               ? H_Result::Success
-               : kUnknown<H_Result>;
+    return Queued<H_Result>(
+        Queue(adr, [=](QuenrixMobile& m) { m.SetHeaterParam(adr, hcp, nChannel); }));
 }
 
 Result QuenrixMultiThread::GetRawDetectorData(const SAddress& adr, std::int32_t& iVal1,
@@ -741,30 +713,25 @@ Result QuenrixMultiThread::GetRawDetectorData(const SAddress& adr, std::int32_t&
                                               std::int32_t& iVal4)
 {
     iVal1 = iVal2 = iVal3 = iVal4 = 0;
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     std::int32_t v1 = 0, v2 = 0, v3 = 0, v4 = 0;
-                     m.GetRawDetectorData(adr, v1, v2, v3, v4);
-                 })
-               ? Result::Success
-               : Result::Error;
+    return Queued<Result>(Queue(adr, [=](QuenrixMobile& m) {
+        std::int32_t v1 = 0, v2 = 0, v3 = 0, v4 = 0;
+        m.GetRawDetectorData(adr, v1, v2, v3, v4);
+    }));
 }
 
 DC_Result QuenrixMultiThread::DetectorControl(const SAddress& adr, std::uint8_t nType,
                                               bool bLedState)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.DetectorControl(adr, nType, bLedState); })
-               ? DC_Result::Success
-               : kUnknown<DC_Result>;
+    return Queued<DC_Result>(
+        Queue(adr, [=](QuenrixMobile& m) { m.DetectorControl(adr, nType, bLedState); }));
 }
 
 H_Result QuenrixMultiThread::HeatControl(const SAddress& adr, std::uint8_t nChannel,
                                          ChannelControl control, std::int16_t iTemp,
                                          std::uint16_t nPwm)
 {
-    return Queue(adr, [=](QuenrixMobile& m) { m.HeatControl(adr, nChannel, control, iTemp, nPwm); })
-               ? H_Result::Success
-               : kUnknown<H_Result>;
+    return Queued<H_Result>(
+        Queue(adr, [=](QuenrixMobile& m) { m.HeatControl(adr, nChannel, control, iTemp, nPwm); }));
 }
 
 Result QuenrixMultiThread::GetNvmInfo(const SAddress& adr, NvmType type, int from, int cnt,
@@ -772,14 +739,11 @@ Result QuenrixMultiThread::GetNvmInfo(const SAddress& adr, NvmType type, int fro
 {
     bytesOut.clear();
     cntReaded = 0;
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     std::vector<std::uint8_t> ignored;
-                     int n = 0;
-                     m.GetNvmInfo(adr, type, from, cnt, ignored, n);
-                 })
-               ? Result::Success
-               : Result::Error;
+    return Queued<Result>(Queue(adr, [=](QuenrixMobile& m) {
+        std::vector<std::uint8_t> ignored;
+        int n = 0;
+        m.GetNvmInfo(adr, type, from, cnt, ignored, n);
+    }));
 }
 
 Result QuenrixMultiThread::WriteNvm(const SAddress& adr, NvmType type, int from, int cnt,
@@ -790,13 +754,10 @@ Result QuenrixMultiThread::WriteNvm(const SAddress& adr, NvmType type, int from,
     if (cnt < 0 || cnt > kMaxData || static_cast<std::size_t>(cnt) > bytes.size())
         return Result::Error;
     std::vector<std::uint8_t> data(bytes.begin(), bytes.begin() + cnt);
-    return Queue(adr,
-                 [=](QuenrixMobile& m) {
-                     int n = 0;
-                     m.WriteNvm(adr, type, from, cnt, data, n);
-                 })
-               ? Result::Success
-               : Result::Error;
+    return Queued<Result>(Queue(adr, [=](QuenrixMobile& m) {
+        int n = 0;
+        m.WriteNvm(adr, type, from, cnt, data, n);
+    }));
 }
 
 // --- At once, through the layer's own transport -------------------------------------------

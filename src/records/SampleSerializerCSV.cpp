@@ -1,9 +1,10 @@
 #include "records/SampleSerializerCSV.h"
 
 #include "base/Utf16.h"
+#include "records/FileBytes.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QList>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -560,13 +561,11 @@ QByteArray SampleSerializerCSV::WriteTo(const Sample& sample)
 bool SampleSerializerCSV::Deserialize(const QString& filePath)
 {
     lastError.clear();
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        lastError = QStringLiteral("%1: %2").arg(filePath, file.errorString());
+    const auto bytes = ReadFileBytes(filePath, &lastError);
+    if (!bytes)
         return false;
-    }
     QString why;
-    std::optional<Sample> sample = ReadFrom(file.readAll(), &why);
+    std::optional<Sample> sample = ReadFrom(*bytes, &why);
     if (!sample) {
         lastError = QStringLiteral("%1: %2").arg(filePath, why);
         return false;
@@ -578,13 +577,8 @@ bool SampleSerializerCSV::Deserialize(const QString& filePath)
 bool SampleSerializerCSV::Serialize(const QString& filePath)
 {
     lastError.clear();
-    QSaveFile file(filePath);
-    const QByteArray bytes = list->empty() ? QByteArray() : WriteTo(list->front());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        lastError = QStringLiteral("%1: %2").arg(filePath, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(filePath, list->empty() ? QByteArray() : WriteTo(list->front()),
+                               &lastError);
 }
 
 } // namespace Quenrix

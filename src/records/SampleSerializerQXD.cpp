@@ -1,7 +1,6 @@
 #include "records/SampleSerializerQXD.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "records/FileBytes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -257,18 +256,15 @@ QByteArray SampleSerializerQXD::WriteTo(const std::vector<Sample>& samples)
 bool SampleSerializerQXD::Deserialize(const QString& filePath)
 {
     lastError.clear();
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        lastError = QStringLiteral("%1: %2").arg(filePath, file.errorString());
+    const auto bytes = ReadFileBytes(filePath, &lastError);
+    if (!bytes)
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) {
+    if (bytes->isEmpty()) {
         lastError = QStringLiteral("%1: the file is empty").arg(filePath);
         return false;
     }
     QString why;
-    std::optional<std::vector<Sample>> samples = ReadFrom(bytes, &why);
+    std::optional<std::vector<Sample>> samples = ReadFrom(*bytes, &why);
     if (!samples) {
         lastError = QStringLiteral("%1: %2").arg(filePath, why);
         return false;
@@ -281,13 +277,7 @@ bool SampleSerializerQXD::Deserialize(const QString& filePath)
 bool SampleSerializerQXD::Serialize(const QString& filePath)
 {
     lastError.clear();
-    const QByteArray bytes = WriteTo(*list);
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        lastError = QStringLiteral("%1: %2").arg(filePath, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(filePath, WriteTo(*list), &lastError);
 }
 
 } // namespace Quenrix

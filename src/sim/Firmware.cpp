@@ -1,6 +1,7 @@
 #include "sim/Firmware.h"
 
 #include "base/ByteOrder.h"
+#include "protocol/QuenrixMobile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,22 +222,7 @@ std::array<std::uint8_t, 21> Device::StatusBytes(std::int64_t nowMs, bool cluste
 
 SDeviceStatus Device::Status(std::int64_t nowMs, bool clusterChanged)
 {
-    const auto b = StatusBytes(nowMs, clusterChanged);
-    std::span<const std::uint8_t> s(b);
-    SDeviceStatus ds;
-    ds.status = static_cast<DeviceStatus>(b[0]);
-    ds.assayStatus = static_cast<AssayStatus>(b[1]);
-    ds.uSecFromStart = qx::ReadLE<std::uint16_t>(s, 2);
-    ds.uPercentComplete = qx::ReadLE<std::uint16_t>(s, 4);
-    ds.uTemp = qx::ReadLE<std::uint16_t>(s, 6);
-    ds.uCntPoints = qx::ReadLE<std::uint16_t>(s, 8);
-    ds.Flags = static_cast<Flag>(b[10]);
-    ds.uPercentBatteryCharge = b[12];
-    ds.uLastError = qx::ReadLE<std::uint16_t>(s, 13);
-    ds.uCntErrors = qx::ReadLE<std::uint16_t>(s, 15);
-    ds.uPretreatmentStep = qx::ReadLE<std::uint16_t>(s, 17);
-    ds.uNpressPoint = qx::ReadLE<std::uint16_t>(s, 19);
-    return ds;
+    return QuenrixMobile::DecodeDeviceStatus(StatusBytes(nowMs, clusterChanged));
 }
 
 SDeviceInfo Device::Info() const
