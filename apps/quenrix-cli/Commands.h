@@ -13,5 +13,6 @@ inline constexpr int kExitUsage = 2;
 
 int RunDevices(const std::vector<std::string_view>& args);
 int RunAnalyze(const std::vector<std::string_view>& args);
+int RunStore(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

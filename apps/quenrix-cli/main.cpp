@@ -25,6 +25,7 @@ const std::vector<Subcommand>& Subcommands()
     static const std::vector<Subcommand> table{
         {"devices", "list the clusters and devices a transport reaches", Quenrix::Cli::RunDevices},
         {"analyze", "smooth a sample file and print its results", Quenrix::Cli::RunAnalyze},
+        {"store", "print the data store as JSON, or write it from JSON", Quenrix::Cli::RunStore},
     };
     return table;
 }

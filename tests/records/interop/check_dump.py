@@ -3,6 +3,7 @@
 
 usage: check_dump.py MONO EXE WORKDIR VARIANT [GOLDEN_DUMP_JSON]
        check_dump.py MONO EXE --read DIR GOLDEN_DUMP_JSON   (dump committed files, compare)
+       check_dump.py MONO EXE --read-as-loaded DIR GOLDEN_EXPORT_JSON   (as the start-up loads)
 """
 import json
 import os
@@ -25,13 +26,16 @@ def main(argv):
         fail(__doc__)
     mono, exe = argv[1], argv[2]
     env = dict(os.environ, TZ="UTC")  # keeps the fixture's local date-times stable
-    if argv[3] == "--read":
+    dump = ["dump"]
+    if argv[3] in ("--read", "--read-as-loaded"):
         store, golden = argv[4], argv[5]
+        if argv[3] == "--read-as-loaded":
+            dump.append("--as-loaded")
     else:
         store, variant = argv[3], argv[4]
         golden = argv[5] if len(argv) > 5 else None
         subprocess.run([mono, exe, "write", store, variant], check=True, env=env)
-    out = subprocess.run([mono, exe, "dump", store], check=True, env=env,
+    out = subprocess.run([mono, exe] + dump[:1] + [store] + dump[1:], check=True, env=env,
                          stdout=subprocess.PIPE).stdout.decode("utf-8")
     doc = json.loads(out, object_pairs_hook=lambda pairs: pairs)
     if [k for k, _ in doc] != TOP:

@@ -1,0 +1,123 @@
+// quenrix-cli store: the data store as JSON. "export" loads it as the application's start-up
+// does, without writing anything; "import" writes the three store files from such JSON.
+#include "Commands.h"
+#include "Common.h"
+
+#include "records/FileBytes.h"
+#include "records/store/MainDataStorage.h"
+#include "records/store/StoreCodec.h"
+#include "records/store/StoreJson.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <string>
+
+namespace Quenrix::Cli {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: quenrix-cli store export [--data-dir DIR] [--config FILE]\n"
+    "       quenrix-cli store import FILE [--data-dir DIR] [--config FILE]\n"
+    "\n"
+    "export  prints the data store (dv.dat, gp.dat, cf.dat of the data folder) as JSON, as the\n"
+    "        application loads it at start-up; writes nothing\n"
+    "import  writes the three store files from such JSON\n"
+    "\n"
+    "  --data-dir DIR   the data folder (default: the platform's application data folder)\n"
+    "  --config FILE    the site settings file (default: the platform's config folder)\n";
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "quenrix-cli store: %s\n%s", message.c_str(), kUsage);
+    return kExitUsage;
+}
+
+int Export(const QString& dataFolder, const SiteSettings& settings)
+{
+    const std::optional<QString> digest = settings.DefaultAdminPasswordMd5();
+    if (!digest)
+        std::fputs("quenrix-cli store: no default administrator password digest is configured "
+                   "([build] defaultAdminPasswordMd5 in the site settings)\n",
+                   stderr);
+    MainDataStorage store({dataFolder, digest.value_or(QString()), true, {}});
+    if (!store.Init()) {
+        const MainDataStorage::Problem& problem = store.Problems().front();
+        return Fail("store", store.FilePath(problem.file) + QStringLiteral(": ") + problem.reason);
+    }
+    const QByteArray json =
+        StoreJson::Export(StoreContent{store.basicParamsData, store.progress, store.basicCodes});
+    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : Fail("store", QStringLiteral("cannot write"));
+}
+
+int Import(const QString& file, const QString& dataFolder)
+{
+    QString error;
+    const std::optional<QByteArray> json = ReadFileBytes(file, &error);
+    if (!json)
+        return Fail("store", error);
+    std::optional<StoreContent> store = StoreJson::Import(*json, &error);
+    if (!store)
+        return Fail("store", file + QStringLiteral(": ") + error);
+    if (!QDir().mkpath(dataFolder))
+        return Fail("store", dataFolder + QStringLiteral(": cannot create the folder"));
+    const std::pair<const char*, std::optional<QByteArray>> files[] = {
+        {"/dv.dat", StoreCodec::Write(store->basicParamsData, &error)},
+        {"/gp.dat", StoreCodec::Write(store->progress, &error)},
+        {"/cf.dat", StoreCodec::Write(store->basicCodes, &error)},
+    };
+    for (const auto& [name, bytes] : files) {
+        const QString path = dataFolder + QLatin1String(name);
+        if (!bytes)
+            return Fail("store", path + QStringLiteral(": ") + error);
+        if (!WriteFileAtomically(path, *bytes, &error))
+            return Fail("store", error);
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunStore(const std::vector<std::string_view>& args)
+{
+    std::optional<std::string_view> action;
+    std::optional<QString> file;
+    std::optional<QString> dataFolder;
+    std::optional<QString> configFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        }
+        if (a == "--data-dir" || a == "--config") {
+            if (i + 1 == args.size())
+                return Usage("'" + std::string(a) + "' needs a value");
+            (a == "--data-dir" ? dataFolder : configFile) = ToQString(args[++i]);
+        } else if (a.starts_with("-")) {
+            return Usage("'" + std::string(a) + "' is not an option");
+        } else if (!action) {
+            if (a != "export" && a != "import")
+                return Usage("'" + std::string(a) + "' is not export or import");
+            action = a;
+        } else if (*action == "import" && !file) {
+            file = ToQString(a);
+        } else {
+            return Usage("unexpected '" + std::string(a) + "'");
+        }
+    }
+    if (!action)
+        return Usage("export or import?");
+    if (*action == "import" && !file)
+        return Usage("import needs the JSON FILE");
+    QString error;
+    const std::optional<SiteSettings> settings = LoadSiteSettings(configFile, &error);
+    if (!settings)
+        return Fail("store", error);
+    const QString folder = dataFolder.value_or(DefaultDataFolder());
+    return *action == "export" ? Export(folder, *settings) : Import(*file, folder);
+}
+
+} // namespace Quenrix::Cli

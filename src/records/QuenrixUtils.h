@@ -1,0 +1,41 @@
+#pragma once
+
+#include "analysis/Sample.h"
+#include "base/DateTime.h"
+#include "records/store/StoreRecords.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Small conversions shared by the store, the exports, the wizard and the screens.
+namespace Quenrix::QuenrixUtils {
+
+// The number string of a target: IPC "1", covid "2", fluA "3", fluB "4", GBS "5", CT "6",
+// NG "7", MG "8", MTB "9", none "0", anything else "".
+QString GetTypeNumber(AnalizType type);
+// The inverse on a byte: 1 IPC, 2 covid, 3 fluA, 4 fluB, 5..7 GBS/CT/NG, 8 MG, 9 MTB, else none.
+AnalizType GetTypeByByte(std::uint8_t value);
+// The two-digit code of a target in test codes: IPC "01", covid "02", ..., other "00".
+QString GetQRCodeAnalizType(AnalizType type);
+// The target's name in LIS files ("FlyA", "SARSCoV2 E gen", ...); "" for none and others.
+QString GetLisAnalizType(AnalizType type);
+// The measurement model's channel type of a target; none and values outside 1..9 give none.
+ChannelType AnalizTypeToSampleParam(AnalizType type);
+// The localization key of a target's display name ("none", "fluA", ..., "ipc", ..., "MG"),
+// "" for values outside 0..9.
+QString GetNameKey(AnalizType type);
+
+// Unix seconds as local date-time (kind Local) in the machine's time zone.
+qx::DateTime UnixToLocal(std::int64_t unixSeconds);
+// A date-time as Unix seconds with the fraction; Local and Unspecified kinds are read in the
+// machine's time zone, Utc as it is.
+double LocalToUnix(const qx::DateTime& time);
+// day.month.year hour:minute:second, everything but the year two digits, in local time.
+QString GetDateTimeString(std::int64_t unixSeconds);
+
+// The password digest the store keeps: MD5 of the text's ASCII bytes (other characters count
+// as '?', as .NET's ASCII encoding writes them), 32 lowercase hex digits.
+QString GetMd5Hash(const QString& text);
+
+} // namespace Quenrix::QuenrixUtils

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The site settings file (INI): server addresses, the mail account, the default
+// administrator's password digest, the product word. Keys are "section/key" as QSettings
+// names them ("build/defaultAdminPasswordMd5"). Absent keys are absent, not defaults: the
+// feature that needs one says it is unavailable.
+namespace Quenrix {
+
+class SiteSettings {
+public:
+    // No file: every key is absent.
+    SiteSettings() = default;
+    // Reads the whole file once; a missing or unreadable file leaves every key absent and
+    // says why in Problem().
+    static SiteSettings Load(const QString& path);
+    // The platform's config folder: <config>/quenrix/quenrix.ini.
+    static QString DefaultPath();
+
+    std::optional<QString> Value(const QString& key) const;
+    void Set(const QString& key, const QString& value);
+
+    // The administrator's password digest, lowercased; nullopt when absent or not 32 hex
+    // digits.
+    std::optional<QString> DefaultAdminPasswordMd5() const;
+    // The mail password: the environment's QUENRIX_MAIL_PASSWORD wins over the file.
+    std::optional<QString> MailPassword() const;
+
+    const QString& Path() const { return path; }
+    const QString& Problem() const { return problem; }
+
+private:
+    QString path;
+    QString problem;
+    std::vector<std::pair<QString, QString>> values;
+};
+
+} // namespace Quenrix

@@ -1,0 +1,215 @@
+// The store records against streams written by .NET's BinaryFormatter (tests/records/interop)
+// and against streams we build by hand to show one fault each.
+#include "records/store/StoreCodec.h"
+#include "records/FileBytes.h"
+#include "records/nrbf/DotNet.h"
+#include "records/nrbf/NrbfWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace Quenrix {
+namespace {
+
+namespace Nrbf = Quenrix::Nrbf;
+
+QByteArray Fixture(const char* variant, const char* file)
+{
+    const QString path = QStringLiteral(QX_STORE_FIXTURES "/%1/%2").arg(variant, file);
+    QString error;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, &error);
+    EXPECT_TRUE(bytes) << error.toStdString();
+    return bytes.value_or(QByteArray());
+}
+
+GameProgressData ReadProgress(const QByteArray& bytes)
+{
+    QString error;
+    std::optional<GameProgressData> progress = StoreCodec::ReadGameProgress(bytes, &error);
+    EXPECT_TRUE(progress) << error.toStdString();
+    return progress.value_or(GameProgressData{});
+}
+
+QByteArray ToBytes(const Nrbf::Graph& graph)
+{
+    auto written = Nrbf::Write(graph);
+    EXPECT_TRUE(written.Ok());
+    return QByteArray(reinterpret_cast<const char*>(written.Get().data()),
+                      static_cast<qsizetype>(written.Get().size()));
+}
+
+// A root object of one class whose members are given as (name, type, value).
+Nrbf::Graph
+RootObject(const std::string& className,
+           const std::vector<std::tuple<std::string, Nrbf::TypeInfo, Nrbf::Value>>& members)
+{
+    auto info = std::make_shared<Nrbf::ClassInfo>();
+    info->name = className;
+    info->libraryName = "Elsewhere, Version=3.2.1.0, Culture=neutral, PublicKeyToken=null";
+    std::vector<Nrbf::Value> values;
+    for (const auto& [name, type, value] : members) {
+        info->memberNames.push_back(name);
+        info->memberTypes.push_back(type);
+        values.push_back(value);
+    }
+    Nrbf::Graph graph;
+    graph.root = graph.Add(Nrbf::ClassObject{std::move(info), std::move(values), false});
+    return graph;
+}
+
+TEST(StoreCodec, ReadsWhatBinaryFormatterWrote)
+{
+    QString error;
+    const auto settings = StoreCodec::ReadBasicParams(Fixture("rich", "dv.dat"), &error);
+    ASSERT_TRUE(settings) << error.toStdString();
+    EXPECT_EQ(settings->param_selectedLang, QStringLiteral("Русский"));
+    EXPECT_EQ(settings->type1, AnalizType::MG);
+    EXPECT_EQ(settings->ampTime, 2147483647);
+    EXPECT_TRUE(settings->doctors_email.isNull());
+    EXPECT_EQ(settings->numClusters, 0);
+
+    const GameProgressData progress = ReadProgress(Fixture("rich", "gp.dat"));
+    ASSERT_EQ(progress.users.size(), 2u);
+    ASSERT_EQ(progress.completedTests.size(), 5u);
+    // Shared objects stay shared.
+    EXPECT_EQ(progress.currentUser, progress.users[1]);
+    EXPECT_EQ(progress.currentTest, progress.completedTests[2]);
+    EXPECT_EQ(*progress.gadgetDict.Find(QStringLiteral("1A2B3C01")), progress.completedTests[0]);
+    EXPECT_NE(*progress.gadgetDict.Find(QStringLiteral("FFFFFFFFFFFFFFFF")), nullptr);
+    EXPECT_EQ(*progress.gadgetDict.Find(QStringLiteral("EMPTY")), nullptr);
+    EXPECT_EQ(progress.users[1]->passport, QString::fromUtf16(u"AB\u00001234", 7));
+    EXPECT_TRUE(progress.users[1]->email.isNull());
+
+    const CompletedTests& a = *progress.completedTests[0];
+    EXPECT_EQ(a.cartridgeID, QString::fromUtf16(u"PAT\u0000\u0000Müller", 11));
+    EXPECT_EQ(a.deviceStatus.uLastError, 0x8001);
+    EXPECT_EQ(static_cast<int>(a.deviceStatus.Flags), 2 | 32 | 64);
+    EXPECT_EQ(a.res4, INT32_MIN);
+    ASSERT_TRUE(a.preset && a.sample && a.sample->Points);
+    EXPECT_TRUE(a.preset->isProkol);
+    EXPECT_EQ(a.sample->DateTimeStart->Kind(), qx::DateTimeKind::Utc);
+    EXPECT_EQ(a.sample->Time->OffsetMinutes(), 330);
+    EXPECT_FALSE(a.sample->ThresholdTimes[1]);
+    EXPECT_EQ(a.sample->Points->size(), 12u);
+    EXPECT_EQ((*a.sample->Points)[1][1].RawY, 1e21);
+    EXPECT_EQ((*a.sample->Points)[3][3], (*a.sample->Points)[2][2]);
+    EXPECT_TRUE(a.sampleNulls.Empty());
+
+    const CompletedTests& b = *progress.completedTests[1];
+    EXPECT_FALSE(b.preset);
+    EXPECT_EQ(b.sample->DateTimeStart->Kind(), qx::DateTimeKind::Unspecified);
+    EXPECT_TRUE(b.sample->Points && b.sample->Points->empty());
+    EXPECT_FALSE(progress.completedTests[2]->sample->Points);
+    EXPECT_FALSE(progress.completedTests[3]->sample);
+
+    const CompletedTests& e = *progress.completedTests[4];
+    EXPECT_TRUE(e.sampleNulls.states && e.sampleNulls.channels && e.sampleNulls.thresholdTimes);
+    EXPECT_EQ(e.sampleNulls.points, (std::vector<std::pair<int, int>>{{1, 2}}));
+
+    const auto codes = StoreCodec::ReadCodes(Fixture("rich", "cf.dat"), &error);
+    ASSERT_TRUE(codes) << error.toStdString();
+    EXPECT_EQ(codes->shortCodes.size(), codes->longCodes.size());
+}
+
+TEST(StoreCodec, AutoPropertyNamesReadLikeFields)
+{
+    const GameProgressData fields = ReadProgress(Fixture("rich", "gp.dat"));
+    const GameProgressData autoProps = ReadProgress(Fixture("rich-autoprops", "gp.dat"));
+    EXPECT_TRUE(SameContent(fields, autoProps));
+    ASSERT_EQ(autoProps.completedTests.size(), 5u);
+    EXPECT_EQ(autoProps.completedTests[0]->sample->User, std::optional<std::string>("Zoë Ågren"));
+}
+
+TEST(StoreCodec, WhatWeWriteReadsBackWithNullsAndSharing)
+{
+    for (const char* variant : {"default", "rich"}) {
+        SCOPED_TRACE(variant);
+        const GameProgressData original = ReadProgress(Fixture(variant, "gp.dat"));
+        QString error;
+        const auto bytes = StoreCodec::Write(original, &error);
+        ASSERT_TRUE(bytes) << error.toStdString();
+        const GameProgressData again = ReadProgress(*bytes);
+        EXPECT_TRUE(SameContent(original, again));
+        if (!original.completedTests.empty()) {
+            EXPECT_EQ(again.currentUser, again.users[1]);
+            EXPECT_EQ(*again.gadgetDict.Find(QStringLiteral("1A2B3C01")), again.completedTests[0]);
+            EXPECT_EQ(again.completedTests[4]->sampleNulls,
+                      original.completedTests[4]->sampleNulls);
+            // Null and empty strings stay apart.
+            EXPECT_TRUE(again.users[1]->email.isNull());
+            EXPECT_FALSE(again.users[1]->clinic_name.isNull());
+        }
+    }
+}
+
+TEST(StoreCodec, ChangedStandInsAreWrittenAsValues)
+{
+    GameProgressData progress = ReadProgress(Fixture("rich", "gp.dat"));
+    CompletedTests& e = *progress.completedTests[4];
+    e.sample->States[0] = SampleState::Positive;
+    (*e.sample->Points)[1][2].RawY = 7;
+    QString error;
+    const GameProgressData again = ReadProgress(*StoreCodec::Write(progress, &error));
+    const CompletedTests& back = *again.completedTests[4];
+    EXPECT_FALSE(back.sampleNulls.states);
+    EXPECT_TRUE(back.sampleNulls.channels);
+    EXPECT_TRUE(back.sampleNulls.points.empty());
+    EXPECT_EQ(back.sample->States[0], SampleState::Positive);
+    EXPECT_EQ((*back.sample->Points)[1][2].RawY, 7);
+}
+
+TEST(StoreCodec, ToleratesOtherLibrariesUnknownAndMissingMembers)
+{
+    const Nrbf::Graph graph = RootObject(
+        "Old.Namespace.BasicParamsData",
+        {{"param_selectedLang", Nrbf::TypeInfo::String(), std::string("Deutsch")},
+         {"someLaterSetting", Nrbf::TypeInfo::Of(Nrbf::PrimitiveType::Double), Nrbf::Double{2}},
+         {"<treshhold>k__BackingField", Nrbf::TypeInfo::Of(Nrbf::PrimitiveType::Int16),
+          std::int16_t{44}}});
+    QString error;
+    const auto settings = StoreCodec::ReadBasicParams(ToBytes(graph), &error);
+    ASSERT_TRUE(settings) << error.toStdString();
+    BasicParamsData expected;
+    expected.param_selectedLang = QStringLiteral("Deutsch");
+    expected.treshhold = 44;
+    EXPECT_EQ(*settings, expected);
+}
+
+TEST(StoreCodec, FaultsNameTheOffsetOrTheMember)
+{
+    const QByteArray good = Fixture("rich", "gp.dat");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "offset 0"},
+        {"truncated", good.left(good.size() / 2), "offset "},
+        {"not a stream", QByteArray("GameProgressData"), "offset 0"},
+        {"other root type",
+         ToBytes(
+             RootObject("UserData", {{"username", Nrbf::TypeInfo::String(), std::string("x")}})),
+         "GameProgressData: holds UserData, not GameProgressData"},
+        {"wrong member type",
+         ToBytes(RootObject("GameProgressData",
+                            {{"currentUser", Nrbf::TypeInfo::String(), std::string("Admin")}})),
+         "GameProgressData.currentUser: must be a UserData object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(StoreCodec::ReadGameProgress(c.bytes, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+    }
+
+    const Nrbf::Graph range = RootObject(
+        "BasicParamsData",
+        {{"version", Nrbf::TypeInfo::Of(Nrbf::PrimitiveType::Int64), std::int64_t{1} << 40}});
+    QString error;
+    EXPECT_FALSE(StoreCodec::ReadBasicParams(ToBytes(range), &error));
+    EXPECT_EQ(error, QStringLiteral(
+                         "BasicParamsData.version: must be an integer in range, found a number"));
+}
+
+} // namespace
+} // namespace Quenrix
