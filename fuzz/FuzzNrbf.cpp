@@ -14,7 +14,7 @@ using namespace Quenrix::Nrbf;
 void ClearInline(Graph& graph)
 {
     for (auto& [id, object] : graph.objects)
-        std::visit([](auto& o) { o.inlineValue = false; }, object);
+        object.Visit([](auto& o) { o.inlineValue = false; });
 }
 
 [[noreturn]] void Die(const char* what)

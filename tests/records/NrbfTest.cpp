@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -341,6 +343,90 @@ TEST(NrbfWrite, ClassWithIdNullRunsAndSharedStrings)
     EXPECT_TRUE(back.Get() == graph);
 }
 
+// New ids (libraries, strings) fill the gaps left by the graph's ids, skipping negations of
+// existing ids; extreme ids cost no more than others.
+TEST(NrbfWrite, NewIdsSkipTakenIdsAndTheirNegations)
+{
+    Graph graph;
+    auto holder = std::make_shared<ClassInfo>();
+    holder->name = "Quenrix.Holder";
+    holder->libraryName = "L";
+    holder->memberNames = {"a", "b", "c", "state", "far"};
+    holder->memberTypes = {TypeInfo::String(), TypeInfo::String(), TypeInfo::String(),
+                           TypeInfo::Class("Quenrix.State", "L"), TypeInfo::Object()};
+    auto state = std::make_shared<ClassInfo>();
+    state->name = "Quenrix.State";
+    state->libraryName = "L";
+    state->memberNames = {"value__"};
+    state->memberTypes = {TypeInfo::Of(PrimitiveType::Int32)};
+    graph.objects.emplace(2, ClassObject{holder,
+                                         {std::string("a"), std::string("b"), std::string("c"),
+                                          Ref{-3}, Ref{INT32_MAX}}});
+    graph.objects.emplace(-3, ClassObject{state, {std::int32_t{1}}, true});
+    graph.objects.emplace(5, ClassObject{state, {std::int32_t{2}}});
+    graph.objects.emplace(INT32_MAX, ClassObject{state, {std::int32_t{3}}});
+    graph.objects.emplace(INT32_MIN, ClassObject{state, {std::int32_t{4}}});
+    graph.root = Ref{2};
+    auto written = Write(graph);
+    ASSERT_TRUE(written.Ok()) << written.GetError().ToString();
+    const auto& bytes = written.Get();
+    const auto has = [&](std::vector<std::uint8_t> needle) {
+        return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
+    };
+    EXPECT_TRUE(has({12, 1, 0, 0, 0, 1, 'L'})); // library: 1
+    EXPECT_TRUE(has({6, 4, 0, 0, 0, 1, 'a'}));  // 2 and 3 (-3) taken
+    EXPECT_TRUE(has({6, 6, 0, 0, 0, 1, 'b'}));  // 5 taken
+    EXPECT_TRUE(has({6, 7, 0, 0, 0, 1, 'c'}));
+    ExpectRoundTrip(graph);
+}
+
+TEST(NrbfModel, ObjectTableTakesAnyIdsInAnyOrder)
+{
+    // Sequential ids, ids far ahead of them (stored sparse until the dense part reaches them),
+    // value types' negative ids and the extremes.
+    std::vector<ObjectId> ids{3000, -2500, INT32_MAX, INT32_MIN, 0, -1};
+    for (ObjectId id = 1; id < 4000; ++id)
+        if (id != 3000)
+            ids.push_back(id);
+    const auto object = [](ObjectId id) {
+        return id % 7 == 0 ? Object(
+                   ArrayObject::Single(TypeInfo::Of(PrimitiveType::Int32), {std::int32_t{id}}))
+                           : Object(ClassObject{nullptr, {std::int32_t{id}}});
+    };
+    ObjectTable forward;
+    ObjectTable backward;
+    for (const ObjectId id : ids)
+        ASSERT_TRUE(forward.emplace(id, object(id)).second) << id;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        ASSERT_TRUE(backward.emplace(*it, object(*it)).second) << *it;
+    for (const ObjectId id : ids) {
+        ASSERT_TRUE(backward.contains(id)) << id;
+        const auto it = backward.find(id);
+        ASSERT_NE(it, backward.end()) << id;
+        EXPECT_EQ(it->first, id);
+        EXPECT_TRUE(it->second == object(id)) << id;
+        EXPECT_EQ(it->second.IsArray(), id % 7 == 0) << id;
+    }
+    const auto again = backward.emplace(3000, ClassObject{});
+    EXPECT_FALSE(again.second);
+    EXPECT_EQ(again.first->first, 3000);
+    EXPECT_FALSE(backward.contains(-3000));
+    EXPECT_FALSE(backward.contains(INT32_MAX - 1));
+    EXPECT_THROW(backward.at(4000), std::out_of_range);
+    EXPECT_EQ(forward.size(), ids.size());
+    std::size_t seen = 0;
+    for (const auto& [id, value] : forward)
+        seen += value == object(id);
+    EXPECT_EQ(seen, ids.size());
+    EXPECT_TRUE(forward == backward);
+    ObjectTable copy = forward;
+    EXPECT_TRUE(copy == forward);
+    copy.at(7).Array()->elements[0] = std::int32_t{-7};
+    copy.at(1).Class()->values[0] = std::int32_t{-1};
+    EXPECT_FALSE(copy == forward);
+    EXPECT_EQ(std::get<std::int32_t>(forward.at(7).Array()->elements[0]), 7);
+}
+
 TEST(NrbfWrite, RejectsInconsistentGraphs)
 {
     Graph graph;
@@ -476,6 +562,15 @@ TEST(NrbfRead, HostileInputsGiveErrorsWithOffsets)
                      "library 7"});
     cases.push_back({"invalid primitive", Bytes{}.Header().U8(16).I32(1).I32(1).U8(8).U8(4), 27,
                      "primitive type 4"});
+    cases.push_back({"duplicate far id",
+                     Bytes{}.Header().String(0x7FFFFFFF, "a").U8(16).I32(0x7FFFFFFF).I32(0).End(),
+                     24, "twice"});
+    cases.push_back({"duplicate negative class id",
+                     Bytes{}.Header().U8(4).I32(-5).Str("C").I32(0).U8(4).I32(-5).Str("D").I32(0),
+                     28, "twice"});
+    cases.push_back({"missing far reference",
+                     Bytes{}.Header().U8(16).I32(1).I32(1).U8(9).I32(std::int64_t{INT32_MIN}).End(),
+                     26, "missing object -2147483648"});
     cases.push_back({"invalid binary type",
                      Bytes{}.Header().U8(4).I32(1).Str("C").I32(1).Str("a").U8(9), 30,
                      "binary type 9"});

@@ -1,5 +1,7 @@
 #include "Nrbf.h"
 
+#include <stdexcept>
+
 namespace Quenrix::Nrbf {
 
 PrimitiveType PrimitiveTypeOf(const Value& value)
@@ -72,6 +74,47 @@ ArrayObject ArrayObject::Rectangular(TypeInfo elementType, std::vector<std::int3
     return array;
 }
 
+Object& ObjectTable::at(ObjectId id)
+{
+    return const_cast<Object&>(std::as_const(*this).at(id));
+}
+
+const Object& ObjectTable::at(ObjectId id) const
+{
+    const auto it = find(id);
+    if (it == end())
+        throw std::out_of_range("no object " + std::to_string(id));
+    return it->second;
+}
+
+std::pair<ObjectTable::iterator, bool> ObjectTable::emplace(ObjectId id, Object object)
+{
+    if (const auto it = find(id); it != end())
+        return {it, false};
+    if (entries.size() >= UINT32_MAX)
+        throw std::length_error("too many objects");
+    entries.emplace_back(id, std::move(object));
+    try {
+        index.Insert(id, static_cast<std::uint32_t>(entries.size()));
+    } catch (...) {
+        entries.pop_back();
+        throw;
+    }
+    return {std::prev(entries.end()), true};
+}
+
+bool operator==(const ObjectTable& a, const ObjectTable& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (const auto& [id, object] : a) {
+        const auto it = b.find(id);
+        if (it == b.end() || !(it->second == object))
+            return false;
+    }
+    return true;
+}
+
 Ref Graph::Add(Object object)
 {
     while (objects.contains(nextId))
@@ -87,7 +130,7 @@ const ClassObject* Graph::Class(const Value& value) const
     if (!ref)
         return nullptr;
     const auto it = objects.find(ref->id);
-    return it == objects.end() ? nullptr : std::get_if<ClassObject>(&it->second);
+    return it == objects.end() ? nullptr : it->second.Class();
 }
 
 const ArrayObject* Graph::Array(const Value& value) const
@@ -96,7 +139,7 @@ const ArrayObject* Graph::Array(const Value& value) const
     if (!ref)
         return nullptr;
     const auto it = objects.find(ref->id);
-    return it == objects.end() ? nullptr : std::get_if<ArrayObject>(&it->second);
+    return it == objects.end() ? nullptr : it->second.Array();
 }
 
 ClassObject* Graph::Class(const Value& value)

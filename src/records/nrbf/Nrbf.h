@@ -2,9 +2,12 @@
 
 #include <base/DateTime.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,12 +211,207 @@ struct ArrayObject {
     friend bool operator==(const ArrayObject&, const ArrayObject&) = default;
 };
 
-using Object = std::variant<ClassObject, ArrayObject>;
+// A class or an array object. Arrays are rare and large, so they live out of line: most
+// objects of a big stream are small class objects and should not pay for an array's size.
+class Object {
+public:
+    Object() = default; // an empty class object
+    Object(ClassObject object) : classObject(std::move(object)) {}
+    Object(ArrayObject object) : array(std::make_unique<ArrayObject>(std::move(object))) {}
+    Object(const Object& other)
+        : classObject(other.classObject),
+          array(other.array ? std::make_unique<ArrayObject>(*other.array) : nullptr)
+    {
+    }
+    Object(Object&&) noexcept = default;
+    Object& operator=(const Object& other)
+    {
+        if (this != &other)
+            *this = Object(other);
+        return *this;
+    }
+    Object& operator=(Object&&) noexcept = default;
+    ~Object() = default;
+
+    bool IsArray() const { return array != nullptr; }
+    // The object if it is of that kind, else nullptr.
+    ClassObject* Class() { return array ? nullptr : &classObject; }
+    const ClassObject* Class() const { return array ? nullptr : &classObject; }
+    ArrayObject* Array() { return array.get(); }
+    const ArrayObject* Array() const { return array.get(); }
+
+    // Calls f with the ClassObject or the ArrayObject.
+    template <typename F>
+    decltype(auto) Visit(F&& f)
+    {
+        return array ? std::forward<F>(f)(*array) : std::forward<F>(f)(classObject);
+    }
+    template <typename F>
+    decltype(auto) Visit(F&& f) const
+    {
+        return array ? std::forward<F>(f)(std::as_const(*array)) : std::forward<F>(f)(classObject);
+    }
+    bool InlineValue() const { return array ? array->inlineValue : classObject.inlineValue; }
+
+    friend bool operator==(const Object& a, const Object& b)
+    {
+        if (a.IsArray() != b.IsArray())
+            return false;
+        return a.array ? *a.array == *b.array : a.classObject == b.classObject;
+    }
+
+private:
+    ClassObject classObject; // unused for arrays
+    std::unique_ptr<ArrayObject> array;
+};
+
+namespace Detail {
+
+// Values by object id: vectors indexed by |id| for ids of small magnitude (streams number
+// their objects from 1 up, value types from -1 down), ordered maps for the rest. The vectors
+// stay within a few entries per element, so a lone id like 2^31-1 costs a map entry, not
+// gigabytes. A value equal to T{} means "absent" and must not be stored.
+template <typename T>
+class IdIndex {
+public:
+    const T* Find(ObjectId id) const
+    {
+        const std::uint32_t slot = Slot(id);
+        const Side& side = id < 0 ? negative : positive;
+        // Sparse slots are all past the vector: a new id beyond it costs no map search.
+        if (slot < side.dense.size())
+            return side.dense[slot] != T{} ? &side.dense[slot] : nullptr;
+        if (side.sparse.empty() || slot < side.sparse.begin()->first)
+            return nullptr;
+        const auto it = side.sparse.find(slot);
+        return it == side.sparse.end() ? nullptr : &it->second;
+    }
+    T* Find(ObjectId id) { return const_cast<T*>(std::as_const(*this).Find(id)); }
+    bool Contains(ObjectId id) const { return Find(id) != nullptr; }
+
+    // False (and nothing changed) if the id is already present.
+    bool Insert(ObjectId id, T value)
+    {
+        if (Contains(id))
+            return false;
+        const std::uint32_t slot = Slot(id);
+        Side& side = id < 0 ? negative : positive;
+        if (slot < side.dense.size()) {
+            side.dense[slot] = std::move(value);
+        } else if (slot < DenseLimit(count + 1)) {
+            side.dense.resize(std::size_t{slot} + 1);
+            side.dense[slot] = std::move(value);
+            // Ids that were too far when they came may now belong in the vector.
+            while (!side.sparse.empty() && side.sparse.begin()->first < side.dense.size()) {
+                const auto first = side.sparse.begin();
+                side.dense[first->first] = std::move(first->second);
+                side.sparse.erase(first);
+            }
+        } else {
+            side.sparse.emplace(slot, std::move(value));
+        }
+        ++count;
+        return true;
+    }
+
+    // How many ids the caller has seen so far, e.g. all ids of a stream: lets the vectors
+    // cover ids that run ahead of this index's own entries.
+    void Expect(std::size_t entries) { expected = std::max(expected, entries); }
+    void Reserve(std::size_t entries)
+    {
+        Expect(entries);
+        positive.dense.reserve(DenseLimit(entries));
+    }
+    std::size_t Size() const { return count; }
+
+    // Calls f(id, value) for every entry, in no particular order.
+    template <typename F>
+    void ForEach(F&& f) const
+    {
+        for (const bool negativeSide : {false, true}) {
+            const Side& side = negativeSide ? negative : positive;
+            const auto id = [negativeSide](std::uint32_t slot) {
+                return static_cast<ObjectId>(negativeSide ? 0u - slot : slot);
+            };
+            for (std::size_t slot = 0; slot < side.dense.size(); ++slot)
+                if (side.dense[slot] != T{})
+                    f(id(static_cast<std::uint32_t>(slot)), side.dense[slot]);
+            for (const auto& [slot, value] : side.sparse)
+                f(id(slot), value);
+        }
+    }
+
+private:
+    struct Side {
+        std::vector<T> dense;
+        std::map<std::uint32_t, T> sparse; // by |id|
+    };
+
+    static std::uint32_t Slot(ObjectId id)
+    {
+        const auto bits = static_cast<std::uint32_t>(id);
+        return id < 0 ? 0u - bits : bits;
+    }
+    std::size_t DenseLimit(std::size_t entries) const
+    {
+        return 2 * std::max(entries, expected) + 1024;
+    }
+
+    Side positive;
+    Side negative;
+    std::size_t count = 0;
+    std::size_t expected = 0;
+};
+
+} // namespace Detail
+
+// The objects of a graph by id. A map's interface (find, at, emplace, range-for over
+// [id, object]) over contiguous chunks that never move on growth, with the id index above:
+// millions of objects cost little more than the objects themselves.
+class ObjectTable {
+public:
+    using value_type = std::pair<const ObjectId, Object>;
+    using iterator = std::deque<value_type>::iterator;
+    using const_iterator = std::deque<value_type>::const_iterator;
+
+    iterator begin() { return entries.begin(); }
+    iterator end() { return entries.end(); }
+    const_iterator begin() const { return entries.begin(); }
+    const_iterator end() const { return entries.end(); }
+
+    std::size_t size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+    void reserve(std::size_t count) { index.Reserve(count); }
+
+    iterator find(ObjectId id)
+    {
+        const std::uint32_t* slot = index.Find(id);
+        return slot ? entries.begin() + static_cast<std::ptrdiff_t>(*slot - 1) : entries.end();
+    }
+    const_iterator find(ObjectId id) const
+    {
+        const std::uint32_t* slot = index.Find(id);
+        return slot ? entries.begin() + static_cast<std::ptrdiff_t>(*slot - 1) : entries.end();
+    }
+    bool contains(ObjectId id) const { return index.Contains(id); }
+    Object& at(ObjectId id);
+    const Object& at(ObjectId id) const;
+
+    // Like a map's: the existing entry and false if the id is taken.
+    std::pair<iterator, bool> emplace(ObjectId id, Object object);
+
+    // Same ids with equal objects, whatever the order they were added in.
+    friend bool operator==(const ObjectTable& a, const ObjectTable& b);
+
+private:
+    std::deque<value_type> entries;
+    Detail::IdIndex<std::uint32_t> index; // position in entries + 1
+};
 
 // A whole stream: the root value and every class and array object by id.
 struct Graph {
     Value root;
-    std::unordered_map<ObjectId, Object> objects;
+    ObjectTable objects;
 
     // Adds an object under the next free positive id and returns a reference to it.
     Ref Add(Object object);

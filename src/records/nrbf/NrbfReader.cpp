@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace Quenrix::Nrbf {
 
@@ -90,8 +90,8 @@ public:
             ReadObject(type, start, 0, false);
         }
         Resolve();
-        if (const auto it = strings.find(rootId); it != strings.end())
-            graph.root = it->second;
+        if (const std::string* text = StringById(rootId))
+            graph.root = *text;
         else if (graph.objects.contains(rootId))
             graph.root = Ref{rootId};
         else
@@ -242,10 +242,20 @@ private:
             Fail(start, "library " + std::to_string(id) + " defined twice");
     }
 
+    // Ids are shared by objects and strings.
     void Define(ObjectId id, std::size_t offset)
     {
-        if (!ids.insert(id).second)
+        if (graph.objects.contains(id) || strings.Contains(id))
             Fail(offset, "object " + std::to_string(id) + " defined twice");
+    }
+
+    // Ids run in one sequence over objects and strings: the indexes by id scale with it.
+    std::size_t IdsSoFar() const { return graph.objects.size() + stringValues.size(); }
+
+    const std::string* StringById(ObjectId id) const
+    {
+        const std::uint32_t* slot = strings.Find(id);
+        return slot ? &stringValues[*slot - 1] : nullptr;
     }
 
     std::string ReadString(std::size_t start)
@@ -253,7 +263,9 @@ private:
         const ObjectId id = I32();
         Define(id, start);
         std::string text = LengthPrefixed();
-        strings.emplace(id, text);
+        stringValues.push_back(text);
+        strings.Expect(IdsSoFar());
+        strings.Insert(id, static_cast<std::uint32_t>(stringValues.size()));
         return text;
     }
 
@@ -317,9 +329,10 @@ private:
             }
             case MemberReference: {
                 const ObjectId id = I32();
-                if (const auto it = strings.find(id); it != strings.end())
-                    return it->second;
-                referenceOffsets.emplace(id, start);
+                if (const std::string* text = StringById(id))
+                    return *text;
+                referenceOffsets.Expect(IdsSoFar());
+                referenceOffsets.Insert(id, start + 1);
                 return Ref{id};
             }
             case MemberPrimitiveTyped:
@@ -388,13 +401,13 @@ private:
         const ObjectId id = I32();
         Object object;
         if (type >= ClassWithId && type <= ClassWithMembersAndTypes) {
-            std::shared_ptr<const ClassInfo> info;
+            std::uint32_t infoSlot = 0;
             if (type == ClassWithId) {
                 const std::size_t metaStart = pos;
-                const auto it = metadata.find(I32());
-                if (it == metadata.end())
+                const std::uint32_t* known = metadata.Find(I32());
+                if (!known)
                     Fail(metaStart, "class metadata not defined");
-                info = it->second;
+                infoSlot = *known;
             } else {
                 const bool withTypes =
                     type == ClassWithMembersAndTypes || type == SystemClassWithMembersAndTypes;
@@ -403,11 +416,15 @@ private:
                     const std::size_t libStart = pos;
                     header->libraryName = Library(I32(), libStart);
                 }
-                info = std::move(header);
+                classes.push_back(std::move(header));
+                infoSlot = static_cast<std::uint32_t>(classes.size());
             }
-            if (!metadata.emplace(id, info).second)
+            metadata.Expect(IdsSoFar());
+            if (!metadata.Insert(id, infoSlot))
                 Fail(start, "object " + std::to_string(id) + " defined twice");
-            ClassObject classObject{info, {}, nested};
+            // `classes` may grow while the members are read: keep our own pointer.
+            ClassObject classObject{classes[infoSlot - 1], {}, nested};
+            const ClassInfo* info = classObject.info.get();
             const std::size_t count = info->memberNames.size();
             CountValues(count);
             classObject.values.reserve(std::min(count, Left()));
@@ -474,22 +491,33 @@ private:
     // the strings themselves.
     void Resolve()
     {
-        for (const auto& [id, offset] : referenceOffsets)
-            if (!strings.contains(id) && !graph.objects.contains(id))
-                Fail(offset, "reference to missing object " + std::to_string(id));
-        if (strings.empty())
+        // The first missing one in the stream is reported.
+        std::size_t missingAt = 0; // offset + 1
+        ObjectId missing = 0;
+        bool toStrings = false;
+        referenceOffsets.ForEach([&](ObjectId id, std::size_t offset) {
+            if (strings.Contains(id))
+                toStrings = true;
+            else if (!graph.objects.contains(id) && (missingAt == 0 || offset < missingAt)) {
+                missingAt = offset;
+                missing = id;
+            }
+        });
+        if (missingAt != 0)
+            Fail(missingAt - 1, "reference to missing object " + std::to_string(missing));
+        if (!toStrings)
             return;
         const auto fix = [this](std::vector<Value>& list) {
             for (Value& value : list)
                 if (const auto* ref = std::get_if<Ref>(&value))
-                    if (const auto it = strings.find(ref->id); it != strings.end())
-                        value = it->second;
+                    if (const std::string* text = StringById(ref->id))
+                        value = *text;
         };
         for (auto& [id, object] : graph.objects) {
-            if (auto* classObject = std::get_if<ClassObject>(&object))
+            if (auto* classObject = object.Class())
                 fix(classObject->values);
             else
-                fix(std::get<ArrayObject>(object).elements);
+                fix(object.Array()->elements);
         }
     }
 
@@ -499,10 +527,15 @@ private:
     std::size_t values = 0;
     Graph graph;
     std::unordered_map<std::int32_t, std::string> libraries;
-    std::unordered_map<ObjectId, std::shared_ptr<const ClassInfo>> metadata;
-    std::unordered_map<ObjectId, std::string> strings;
-    std::unordered_set<ObjectId> ids;
-    std::unordered_map<ObjectId, std::size_t> referenceOffsets;
+    // Distinct class headers; objects of the same class share one.
+    std::vector<std::shared_ptr<const ClassInfo>> classes;
+    // Object id -> slot in `classes` + 1, for ClassWithId.
+    IdIndex<std::uint32_t> metadata;
+    std::vector<std::string> stringValues;
+    // String id -> slot in `stringValues` + 1.
+    IdIndex<std::uint32_t> strings;
+    // Offset + 1 of the first reference to each id not yet known when it was read.
+    IdIndex<std::size_t> referenceOffsets;
 };
 
 } // namespace

@@ -5,10 +5,12 @@
 #include <base/ByteOrder.h>
 #include <base/Utf16.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
-#include <map>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace Quenrix::Nrbf {
 
@@ -30,6 +32,7 @@ public:
 
     std::vector<std::uint8_t> Run()
     {
+        Prepare();
         ObjectId rootId = 0;
         const auto* rootRef = std::get_if<Ref>(&graph.root);
         const auto* rootString = std::get_if<std::string>(&graph.root);
@@ -57,12 +60,13 @@ public:
         }
         Drain();
         // Unreachable objects too, so that a graph read from a stream writes back whole.
-        std::map<ObjectId, bool> rest;
+        std::vector<ObjectId> rest;
         for (const auto& [id, object] : graph.objects)
-            if (!written.contains(id))
-                rest.emplace(id, true);
-        for (const auto& [id, unused] : rest) {
-            if (!written.contains(id))
+            if (!written.Contains(id))
+                rest.push_back(id);
+        std::sort(rest.begin(), rest.end());
+        for (const ObjectId id : rest) {
+            if (!written.Contains(id))
                 WriteObject(id, 0);
             Drain();
         }
@@ -81,16 +85,51 @@ private:
         while (!queue.empty()) {
             const ObjectId id = queue.front();
             queue.pop_front();
-            if (!written.contains(id))
+            if (!written.Contains(id))
                 WriteObject(id, 0);
         }
+    }
+
+    // What NewId and the output size need to know of the whole graph, in one pass.
+    void Prepare()
+    {
+        std::size_t estimate = 64;
+        for (const auto& [id, object] : graph.objects) {
+            maxAbsId = std::max(maxAbsId, static_cast<std::int64_t>(std::abs(std::int64_t{id})));
+            estimate += 16;
+            if (const ClassObject* classObject = object.Class())
+                estimate += 9 * classObject->values.size();
+            else
+                estimate += 9 * object.Array()->elements.size();
+        }
+        // Ids at most this are taken when they or their negation name an object; kept small
+        // enough that hostile ids cost no more than the table itself.
+        const auto limit = static_cast<std::size_t>(
+            std::min(maxAbsId, static_cast<std::int64_t>(2 * graph.objects.size() + 1024)));
+        taken.assign(limit + 1, false);
+        for (const auto& [id, object] : graph.objects) {
+            const auto absId = static_cast<std::size_t>(std::abs(std::int64_t{id}));
+            if (absId <= limit)
+                taken[absId] = true;
+        }
+        out.reserve(estimate);
+        written.Reserve(graph.objects.size());
+    }
+
+    bool Taken(ObjectId id) const
+    {
+        if (id > maxAbsId)
+            return false;
+        if (static_cast<std::size_t>(id) < taken.size())
+            return taken[static_cast<std::size_t>(id)];
+        return graph.objects.contains(id) || graph.objects.contains(-id);
     }
 
     ObjectId NewId()
     {
         // Value types read from .NET streams keep their negative ids, and BinaryFormatter's
         // reader (Mono's at least) cannot tell an id from its negation: skip those too.
-        while (graph.objects.contains(nextId) || graph.objects.contains(-nextId))
+        while (Taken(nextId))
             ++nextId;
         if (nextId == INT32_MAX)
             Fail("out of object ids");
@@ -100,9 +139,9 @@ private:
     template <typename T>
     void Int(T value)
     {
-        const std::size_t at = out.size();
-        out.resize(at + sizeof(T));
-        qx::WriteLE<T>(out, at, value);
+        std::uint8_t bytes[sizeof(T)];
+        qx::WriteLE<T>(bytes, 0, value);
+        out.insert(out.end(), bytes, bytes + sizeof(T));
     }
     void U8(std::uint8_t value) { out.push_back(value); }
     void I32(std::int32_t value) { Int(value); }
@@ -166,11 +205,15 @@ private:
     // Libraries must precede the record that names them.
     void Libraries(const ClassInfo& info)
     {
+        ClassState& state = StateOf(info);
+        if (state.librariesWritten)
+            return;
         if (!info.IsSystem())
             LibraryId(info.libraryName);
         for (const TypeInfo& type : info.memberTypes)
             if (type.binaryType == BinaryType::Class)
                 LibraryId(type.libraryName);
+        state.librariesWritten = true;
     }
 
     void TypeCodes(const std::vector<const TypeInfo*>& types)
@@ -199,12 +242,35 @@ private:
         }
     }
 
-    ObjectId* KnownMetadata(const ClassObject& object)
+    // Per ClassInfo: objects of one class share it, so the lookups by name and library name
+    // run once per class rather than once per object.
+    struct ClassState {
+        ObjectId metadataId = 0; // 0: not looked up yet
+        bool librariesWritten = false;
+    };
+
+    ClassState& StateOf(const ClassInfo& info)
     {
+        if (lastInfo != &info) {
+            lastInfo = &info;
+            lastState = &classStates[&info];
+        }
+        return *lastState;
+    }
+
+    // The id of an object written with an equal class, or nullptr. Classes written are
+    // pairwise unequal, so an equal one is unique and may be remembered per ClassInfo.
+    const ObjectId* KnownMetadata(const ClassObject& object)
+    {
+        ClassState& state = StateOf(*object.info);
+        if (state.metadataId != 0)
+            return &state.metadataId;
         auto& list = metadata[object.info->name];
         for (auto& [info, id] : list)
-            if (info == object.info.get() || *info == *object.info)
-                return &id;
+            if (info == object.info.get() || *info == *object.info) {
+                state.metadataId = id;
+                return &state.metadataId;
+            }
         return nullptr;
     }
 
@@ -239,6 +305,7 @@ private:
             if (!system)
                 I32(libraries.at(info.libraryName));
             metadata[info.name].emplace_back(object.info.get(), id);
+            StateOf(info).metadataId = id;
         }
         for (std::size_t i = 0; i < object.values.size(); ++i) {
             if (info.withTypes && info.memberTypes[i].binaryType == BinaryType::Primitive)
@@ -318,14 +385,15 @@ private:
         }
     }
 
-    void WriteObject(ObjectId id, int depth)
+    void WriteObject(ObjectId id, int depth) { WriteObject(id, graph.objects.at(id), depth); }
+
+    void WriteObject(ObjectId id, const Object& object, int depth)
     {
-        written.insert(id);
-        const Object& object = graph.objects.at(id);
-        if (const auto* classObject = std::get_if<ClassObject>(&object))
+        written.Insert(id, 1);
+        if (const auto* classObject = object.Class())
             WriteClass(id, *classObject, depth);
         else
-            WriteArray(id, std::get<ArrayObject>(object), depth);
+            WriteArray(id, *object.Array(), depth);
     }
 
     void RecordValue(const Value& value, int depth)
@@ -347,15 +415,14 @@ private:
             const auto it = graph.objects.find(ref->id);
             if (it == graph.objects.end())
                 Fail("reference to missing object " + std::to_string(ref->id));
-            const bool isInline =
-                std::visit([](const auto& o) { return o.inlineValue; }, it->second);
-            if (!written.contains(ref->id) && isInline && depth < MaxInlineDepth) {
-                WriteObject(ref->id, depth + 1);
+            const bool done = written.Contains(ref->id);
+            if (!done && it->second.InlineValue() && depth < MaxInlineDepth) {
+                WriteObject(ref->id, it->second, depth + 1);
                 return;
             }
             U8(MemberReference);
             I32(ref->id);
-            if (!written.contains(ref->id))
+            if (!done)
                 queue.push_back(ref->id);
         } else {
             U8(MemberPrimitiveTyped);
@@ -367,11 +434,16 @@ private:
     const Graph& graph;
     std::vector<std::uint8_t> out;
     ObjectId nextId = 1;
-    std::unordered_set<ObjectId> written;
+    std::int64_t maxAbsId = 0;
+    std::vector<bool> taken; // by |id|, see Prepare
+    IdIndex<std::uint8_t> written;
     std::deque<ObjectId> queue;
     std::unordered_map<std::string, ObjectId> libraries;
     std::unordered_map<std::string, ObjectId> strings;
     std::unordered_map<std::string, std::vector<std::pair<const ClassInfo*, ObjectId>>> metadata;
+    std::unordered_map<const ClassInfo*, ClassState> classStates;
+    const ClassInfo* lastInfo = nullptr;
+    ClassState* lastState = nullptr;
 };
 
 } // namespace
