@@ -42,6 +42,10 @@ test-fuzz:
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+	@if command -v mono >/dev/null && [ -f build/tests/records/interop/fields/StoreFixture.exe ]; then \
+	    echo "== gp.dat: our store codec and BinaryFormatter under Mono, side by side"; \
+	    bench/store_side_by_side.py build/bin/bench_store mono build/tests/records/interop/fields/StoreFixture.exe; \
+	fi
 
 # Until the operator application lands, the demo shows a simulated fleet live through the
 # command-line tool: three masters of four devices, device time 60 times real time, so the
