@@ -556,9 +556,10 @@ public:
         for (std::size_t k = 0; k < testItems.size(); ++k)
             if (TestPtr test = Shared(testItems[k], where(2).Index(k), tests))
                 progress.completedTests.push_back(std::move(test));
-        const std::vector<Value> gadgetItems = List(member(3), where(3));
+        const Path gadgetsPath = where(3); // outlives the element paths made from it
+        const std::vector<Value> gadgetItems = List(member(3), gadgetsPath);
         for (std::size_t k = 0; k < gadgetItems.size(); ++k) {
-            const Path at = where(3).Index(k);
+            const Path at = gadgetsPath.Index(k);
             if (const ClassObject* gadget = Object(gadgetItems[k], "GadgetData", at))
                 ReadRecord(*gadget, progress.assignedGadgets.emplace_back(), at);
         }

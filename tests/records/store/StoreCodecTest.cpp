@@ -195,6 +195,27 @@ TEST(StoreCodec, FaultsNameTheOffsetOrTheMember)
                             {{"currentUser", Nrbf::TypeInfo::String(), std::string("Admin")}})),
          "GameProgressData.currentUser: must be a UserData object"},
     };
+    {
+        // A list element of another type, deep enough for the message to name a path.
+        Nrbf::Graph graph;
+        auto user = std::make_shared<Nrbf::ClassInfo>();
+        user->name = "UserData";
+        user->libraryName = "X, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+        const Nrbf::Ref stranger = graph.Add(Nrbf::ClassObject{user, {}, false});
+        const Nrbf::Ref list =
+            Nrbf::DotNet::AddList(graph, Nrbf::TypeInfo::Class("GadgetData", user->libraryName),
+                                  "GadgetData, X", {Nrbf::Value{}, stranger});
+        auto root = std::make_shared<Nrbf::ClassInfo>();
+        root->name = "GameProgressData";
+        root->libraryName = user->libraryName;
+        root->memberNames = {"assignedGadgets"};
+        root->memberTypes = {Nrbf::TypeInfo::SystemClass("System.Collections.Generic.List`1")};
+        graph.root = graph.Add(Nrbf::ClassObject{root, {list}, false});
+        QString error;
+        EXPECT_FALSE(StoreCodec::ReadGameProgress(ToBytes(graph), &error));
+        EXPECT_EQ(error, QStringLiteral("GameProgressData.assignedGadgets[1]: holds UserData, not "
+                                        "GadgetData"));
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
