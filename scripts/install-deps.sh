@@ -10,6 +10,7 @@ packages=(
     libhidapi-dev libusb-1.0-0-dev nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools
     mono-mcs mono-runtime python3
+    libzxing-dev qrencode dmtx-utils
 )
 
 missing=()
