@@ -68,7 +68,7 @@ bool MainDataStorage::Init()
                                                       "archive could not be moved aside"),
                                        QString()});
         }
-        SaveOrReport(gameProgressFile, SaveGameProgress());
+        SaveDefaultProgress();
     } else {
         LoadGameProgress();
     }
@@ -199,7 +199,7 @@ void MainDataStorage::LoadGameProgress()
         Unusable(gameProgressFile, error);
     }
     progress = DefaultProgress();
-    SaveOrReport(gameProgressFile, SaveGameProgress());
+    SaveDefaultProgress();
 }
 
 bool MainDataStorage::SaveGameProgress()
@@ -236,7 +236,18 @@ bool MainDataStorage::DeleteGameProgress()
         lastError = QStringLiteral("%1: could not be deleted").arg(path);
         return false;
     }
-    return SaveGameProgress();
+    return SaveDefaultProgress();
+}
+
+bool MainDataStorage::SaveDefaultProgress()
+{
+    // An administrator without a password digest could never log in, and a saved user list
+    // is not made again: keep it in memory until the site settings give the digest.
+    if (options.defaultAdminPasswordMd5.isEmpty())
+        return true;
+    const bool saved = SaveGameProgress();
+    SaveOrReport(gameProgressFile, saved);
+    return saved;
 }
 
 } // namespace Quenrix

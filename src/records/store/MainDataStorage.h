@@ -63,6 +63,9 @@ public:
     bool SaveCodes();
     // Deletes "/gp.dat" and starts over with the default administrator only.
     bool DeleteGameProgress();
+    // No default administrator password digest is configured: a fresh user list is then kept
+    // in memory only (see SaveDefaultProgress), and the start-up should say so.
+    bool AdminPasswordUnset() const { return options.defaultAdminPasswordMd5.isEmpty(); }
 
     // Told the stored algorithm and language during Init (the smoothers and the translations
     // live above this layer).
@@ -95,6 +98,8 @@ private:
     bool WriteStoreFile(const QString& file, const std::optional<QByteArray>& bytes,
                         const QString& encodeError);
     GameProgressData DefaultProgress() const;
+    // Writes the default progress unless the administrator would have no password digest.
+    bool SaveDefaultProgress();
 
     Options options;
     std::vector<Problem> problems;

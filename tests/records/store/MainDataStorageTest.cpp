@@ -96,6 +96,20 @@ TEST_F(StoreFolder, FirstStartWritesDefaults)
     EXPECT_EQ(StoreCodec::ReadBasicParams(Bytes("dv.dat"), &error)->ng_multiplier, 5);
 }
 
+TEST_F(StoreFolder, FreshUsersAreNotSavedWithoutTheAdministratorDigest)
+{
+    MainDataStorage::Options options = Options();
+    options.defaultAdminPasswordMd5.clear();
+    MainDataStorage store(options);
+    ASSERT_TRUE(store.Init());
+    EXPECT_TRUE(store.AdminPasswordUnset());
+    EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat"}));
+    ASSERT_EQ(store.progress.users.size(), 1u);
+    // Once users change, they are saved as usual.
+    ASSERT_TRUE(store.SaveGameProgress());
+    EXPECT_TRUE(Entries().contains(QStringLiteral("gp.dat")));
+}
+
 TEST_F(StoreFolder, OtherSettingsVersionResetsAllButTheLanguage)
 {
     BasicParamsData old;
