@@ -14,5 +14,8 @@ inline constexpr int kExitUsage = 2;
 int RunDevices(const std::vector<std::string_view>& args);
 int RunAnalyze(const std::vector<std::string_view>& args);
 int RunStore(const std::vector<std::string_view>& args);
+int RunCode(const std::vector<std::string_view>& args);
+int RunCodes(const std::vector<std::string_view>& args);
+int RunExport(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

@@ -26,6 +26,10 @@ const std::vector<Subcommand>& Subcommands()
         {"devices", "list the clusters and devices a transport reaches", Quenrix::Cli::RunDevices},
         {"analyze", "smooth a sample file and print its results", Quenrix::Cli::RunAnalyze},
         {"store", "print the data store as JSON, or write it from JSON", Quenrix::Cli::RunStore},
+        {"code", "parse a test code, or scan one from a QR or Data Matrix image",
+         Quenrix::Cli::RunCode},
+        {"codes", "download the newest test code table", Quenrix::Cli::RunCodes},
+        {"export", "write an archived test's sample, LIS or LIMS file", Quenrix::Cli::RunExport},
     };
     return table;
 }

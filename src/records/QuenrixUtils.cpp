@@ -1,5 +1,7 @@
 #include "records/QuenrixUtils.h"
 
+#include "base/Utf16.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDate>
@@ -223,6 +225,62 @@ QString GetMd5Hash(const QString& text)
         ascii.append('?');
     }
     return QString::fromLatin1(QCryptographicHash::hash(ascii, QCryptographicHash::Md5).toHex());
+}
+
+QString ManufacturerDisplayName(const StringDictionary<QString>& uidToManufact, const QString& uid,
+                                const QString& notSetText)
+{
+    const QString* serial = uidToManufact.Find(uid);
+    if (!serial)
+        return uid;
+    if (serial->contains(QStringView(u"\0\0\0", 3)))
+        return notSetText;
+    QString name = WithoutNuls(*serial);
+    if (name.size() > 3) {
+        qsizetype zeros = 0;
+        while (zeros < name.size() && name[zeros] == u'0')
+            ++zeros;
+        name.remove(0, zeros);
+    }
+    return name;
+}
+
+QString WithoutNuls(const QString& text)
+{
+    QString result = text;
+    result.remove(QChar(u'\0'));
+    return result;
+}
+
+QString FromUtf8Exact(const std::optional<std::string>& text)
+{
+    if (!text)
+        return QString();
+    const std::u16string units = qx::Utf8ToUtf16(*text);
+    return QString(reinterpret_cast<const QChar*>(units.data()),
+                   static_cast<qsizetype>(units.size()));
+}
+
+QByteArray EncodeUtf16LEWithBom(const QString& text)
+{
+    // Not QStringEncoder: it drops a U+FEFF inside the text, which is data here.
+    const auto bytes =
+        qx::EncodeUtf16LE(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              static_cast<std::size_t>(text.size())),
+                          true);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+QString FileNameDateTime(const qx::DateTime& time)
+{
+    const auto two = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    return QStringLiteral("%1-%2-%3_%4-%5-%6")
+        .arg(QString::number(time.Day()), two(time.Month()),
+             QStringLiteral("%1").arg(time.Year(), 4, 10, QLatin1Char('0')), two(time.Hour()),
+             two(time.Minute()), two(time.Second()));
 }
 
 } // namespace Quenrix::QuenrixUtils

@@ -4,9 +4,12 @@
 #include "base/DateTime.h"
 #include "records/store/StoreRecords.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // Small conversions shared by the store, the exports, the wizard and the screens.
 namespace Quenrix::QuenrixUtils {
@@ -37,5 +40,23 @@ QString GetDateTimeString(std::int64_t unixSeconds);
 // The password digest the store keeps: MD5 of the text's ASCII bytes (other characters count
 // as '?', as .NET's ASCII encoding writes them), 32 lowercase hex digits.
 QString GetMd5Hash(const QString& text);
+
+// The manufacturer identifier shown and written for a device: the uid itself when the
+// dictionary has no entry; notSetText when the stored serial holds three NULs in a row (an
+// unprogrammed device); otherwise the serial without NULs, and when longer than three
+// characters without its leading zeros ("00012345" -> "12345", "012" stays).
+QString ManufacturerDisplayName(const StringDictionary<QString>& uidToManufact, const QString& uid,
+                                const QString& notSetText);
+
+// The text without NUL characters (cartridge codes arrive NUL-padded).
+QString WithoutNuls(const QString& text);
+// UTF-8 model text as QString, every code unit kept (QString::fromUtf8 drops a leading
+// U+FEFF); nullopt gives a null QString.
+QString FromUtf8Exact(const std::optional<std::string>& text);
+// The text as UTF-16LE bytes after the byte-order mark FF FE, every code unit as it is.
+QByteArray EncodeUtf16LEWithBom(const QString& text);
+// The date-time part of result file names: day unpadded, the rest two digits, a four-digit
+// year: 5 March 2024 09:07:02 -> "5-03-2024_09-07-02".
+QString FileNameDateTime(const qx::DateTime& time);
 
 } // namespace Quenrix::QuenrixUtils

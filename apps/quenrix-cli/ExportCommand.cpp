@@ -1,0 +1,187 @@
+// quenrix-cli export: one file of an archived test, written as the application's test saving
+// writes it (same name, same bytes, same folder layout) from a clone of the stored test.
+#include "Commands.h"
+#include "Common.h"
+
+#include "records/JSONTestSample.h"
+#include "records/LisSerializerCSV.h"
+#include "records/QuenrixUtils.h"
+#include "records/Samples.h"
+#include "records/TestCloner.h"
+#include "records/TestSaver.h"
+#include "records/store/MainDataStorage.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace Quenrix::Cli {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: quenrix-cli export {csv|lis|lims} --test INDEX [--out DIR] [--data-dir DIR]\n"
+    "                          [--config FILE]\n"
+    "\n"
+    "Writes one file of archived test INDEX (0-based, in the store's order) as the application\n"
+    "saves it, and prints its path:\n"
+    "  csv   the sample file, into DIR\n"
+    "  lis   the LIS record file (.astm), into DIR/LIMS\n"
+    "  lims  the LIMS JSON file, into DIR/JSON\n"
+    "\n"
+    "  --test INDEX     the archived test\n"
+    "  --out DIR        the results folder (default: the store's save path)\n"
+    "  --data-dir DIR   the data folder (default: the platform's application data folder)\n"
+    "  --config FILE    the site settings file (default: the platform's config folder); lis\n"
+    "                   and lims need its [build] productWord\n";
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "quenrix-cli export: %s\n%s", message.c_str(), kUsage);
+    return kExitUsage;
+}
+
+std::optional<std::size_t> ParseIndex(std::string_view text)
+{
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+struct Request {
+    std::string_view kind;
+    std::size_t index = 0;
+    std::optional<QString> outFolder;
+    QString dataFolder;
+};
+
+int Export(const Request& request, const SiteSettings& settings)
+{
+    const bool needsWord = request.kind != "csv";
+    const std::optional<QString> productWord = settings.Value(QStringLiteral("build/productWord"));
+    if (needsWord && !productWord) {
+        return Fail("export", QStringLiteral("no product word is configured ([build] productWord "
+                                             "in the site settings); the %1 file needs it")
+                                  .arg(ToQString(request.kind)));
+    }
+
+    MainDataStorage store({request.dataFolder, QString(), true, {}});
+    if (!store.Init()) {
+        const MainDataStorage::Problem& problem = store.Problems().front();
+        return Fail("export", store.FilePath(problem.file) + QStringLiteral(": ") + problem.reason);
+    }
+    const std::vector<TestPtr>& tests = store.progress.completedTests;
+    if (request.index >= tests.size()) {
+        return Fail("export", QStringLiteral("no archived test %1; the store holds %2")
+                                  .arg(request.index)
+                                  .arg(tests.size()));
+    }
+    if (!tests[request.index])
+        return Fail("export", QStringLiteral("archived test %1 is empty").arg(request.index));
+
+    BasicParamsData params = store.basicParamsData;
+    params.savePath = request.outFolder.value_or(params.savePath);
+    if (params.savePath.isEmpty()) {
+        return Fail("export",
+                    QStringLiteral("the store has no save path; give the folder with --out DIR"));
+    }
+
+    const QString user =
+        store.progress.currentUser ? store.progress.currentUser->username : QString();
+    const StringDictionary<QString>& manufacturers = store.progress.uidToManufact;
+    const auto manufacturerName = [&manufacturers](const QString& uid) {
+        return QuenrixUtils::ManufacturerDisplayName(manufacturers, uid, QStringLiteral("Not set"));
+    };
+    const auto clock = [] { return QDateTime::currentSecsSinceEpoch(); };
+    LisSerializerCSV lis({productWord.value_or(QString()), manufacturerName, clock});
+    Samples samples;
+
+    TestSaver::Context context;
+    context.settings = &params;
+    context.productWord = productWord.value_or(QString());
+    context.currentUserName = [&user] { return user; };
+    context.manufacturerName = manufacturerName;
+    context.clock = clock;
+    context.lisSerializer = [&lis] { return &lis; };
+    context.samples = &samples;
+    TestSaver saver(std::move(context));
+
+    CompletedTests clone = TestCloner::CloneTest(*tests[request.index], user, clock);
+    saver.PrepareSample(clone);
+    const TestSaver::FilePaths paths = saver.PathsFor(clone);
+    QString path;
+    bool written = false;
+    if (request.kind == "csv") {
+        path = paths.sample;
+        written = saver.WriteSampleFile(*clone.sample, path);
+    } else if (request.kind == "lis") {
+        path = paths.lis;
+        written = saver.WriteLisFile(clone, path);
+    } else {
+        path = paths.json;
+        written = saver.SaveJSON(&clone, path);
+    }
+    if (!written)
+        return Fail("export", saver.LastError());
+    std::printf("%s\n", QDir::toNativeSeparators(path).toUtf8().constData());
+    return std::fflush(stdout) == 0 ? kExitOk : Fail("export", QStringLiteral("cannot write"));
+}
+
+} // namespace
+
+int RunExport(const std::vector<std::string_view>& args)
+{
+    Request request;
+    std::optional<std::size_t> index;
+    std::optional<QString> dataFolder;
+    std::optional<QString> configFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        }
+        if (a == "--test" || a == "--out" || a == "--data-dir" || a == "--config") {
+            if (i + 1 == args.size())
+                return Usage("'" + std::string(a) + "' needs a value");
+            const std::string_view value = args[++i];
+            if (a == "--test") {
+                index = ParseIndex(value);
+                if (!index)
+                    return Usage("'" + std::string(value) + "' is not a test index");
+            } else if (a == "--out") {
+                request.outFolder = ToQString(value);
+            } else {
+                (a == "--data-dir" ? dataFolder : configFile) = ToQString(value);
+            }
+        } else if (a.starts_with("-")) {
+            return Usage("'" + std::string(a) + "' is not an option");
+        } else if (request.kind.empty()) {
+            if (a != "csv" && a != "lis" && a != "lims")
+                return Usage("'" + std::string(a) + "' is not csv, lis or lims");
+            request.kind = a;
+        } else {
+            return Usage("unexpected '" + std::string(a) + "'");
+        }
+    }
+    if (request.kind.empty())
+        return Usage("csv, lis or lims?");
+    if (!index)
+        return Usage("which test? give --test INDEX");
+    if (request.outFolder && request.outFolder->isEmpty())
+        return Usage("--out needs a folder");
+    request.index = *index;
+    QString error;
+    const std::optional<SiteSettings> settings = LoadSiteSettings(configFile, &error);
+    if (!settings)
+        return Fail("export", error);
+    request.dataFolder = dataFolder.value_or(DefaultDataFolder());
+    return Export(request, *settings);
+}
+
+} // namespace Quenrix::Cli
