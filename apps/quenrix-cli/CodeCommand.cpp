@@ -148,53 +148,40 @@ std::optional<QString> Scan(const QString& file)
 
 int RunCode(const std::vector<std::string_view>& args)
 {
-    std::optional<std::string_view> action;
-    std::optional<QString> operand;
-    std::optional<QString> dataFolder;
-    std::optional<QString> configFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
-        }
-        if (a == "--data-dir" || a == "--config") {
-            if (i + 1 == args.size())
-                return Usage("'" + std::string(a) + "' needs a value");
-            (a == "--data-dir" ? dataFolder : configFile) = ToQString(args[++i]);
-        } else if (a.starts_with("-") && a.size() > 1) {
-            return Usage("'" + std::string(a) + "' is not an option");
-        } else if (!action) {
-            if (a != "parse" && a != "scan")
-                return Usage("'" + std::string(a) + "' is not parse or scan");
-            action = a;
-        } else if (!operand) {
-            operand = ToQString(a);
-        } else {
-            return Usage("unexpected '" + std::string(a) + "'");
-        }
+    std::string error;
+    const std::optional<CommandLine> line =
+        ParseCommandLine(args, {"--data-dir", "--config"}, &error);
+    if (!line)
+        return Usage(error);
+    if (line->help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
     }
-    if (!action)
+    const std::vector<std::string_view>& words = line->words;
+    if (words.empty())
         return Usage("parse or scan?");
-    if (!operand)
-        return Usage(*action == "parse" ? "parse needs the CODE" : "scan needs the IMAGE");
-
-    QString error;
-    const std::optional<SiteSettings> settings = LoadSiteSettings(configFile, &error);
-    if (!settings)
-        return Fail("code", error);
+    if (words[0] != "parse" && words[0] != "scan")
+        return Usage("'" + std::string(words[0]) + "' is not parse or scan");
+    const bool scan = words[0] == "scan";
+    if (words.size() < 2)
+        return Usage(scan ? "scan needs the IMAGE" : "parse needs the CODE");
+    if (words.size() > 2)
+        return Usage("unexpected '" + std::string(words[2]) + "'");
+    const QString operand = ToQString(words[1]);
+    const std::optional<StoreLocation> store = LocateStore(*line, "code");
+    if (!store)
+        return kExitFailed;
 
     std::optional<QString> text;
-    if (*action == "scan") {
-        text = Scan(*operand);
+    if (scan) {
+        text = Scan(operand);
         if (!text)
             return kExitFailed;
     }
-    const std::optional<WizardCodeParser> parser =
-        LoadParser(dataFolder.value_or(DefaultDataFolder()), *settings);
+    const std::optional<WizardCodeParser> parser = LoadParser(store->dataFolder, store->settings);
     if (!parser)
         return kExitFailed;
-    return Print(*parser, text.value_or(*operand), text);
+    return Print(*parser, text.value_or(operand), text);
 }
 
 } // namespace Quenrix::Cli

@@ -89,42 +89,27 @@ int Update(const QUrl& address, const QString& dataFolder, const SiteSettings& s
 
 int RunCodes(const std::vector<std::string_view>& args)
 {
-    std::optional<std::string_view> action;
-    std::optional<QString> url;
-    std::optional<QString> dataFolder;
-    std::optional<QString> configFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
-        }
-        if (a == "--url" || a == "--data-dir" || a == "--config") {
-            if (i + 1 == args.size())
-                return Usage("'" + std::string(a) + "' needs a value");
-            (a == "--url"        ? url
-             : a == "--data-dir" ? dataFolder
-                                 : configFile) = ToQString(args[++i]);
-        } else if (a.starts_with("-")) {
-            return Usage("'" + std::string(a) + "' is not an option");
-        } else if (!action) {
-            if (a != "update")
-                return Usage("'" + std::string(a) + "' is not update");
-            action = a;
-        } else {
-            return Usage("unexpected '" + std::string(a) + "'");
-        }
+    std::string error;
+    const std::optional<CommandLine> line =
+        ParseCommandLine(args, {"--url", "--data-dir", "--config"}, &error);
+    if (!line)
+        return Usage(error);
+    if (line->help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
     }
-    if (!action)
+    if (line->words.empty())
         return Usage("update?");
-    QString error;
-    const std::optional<SiteSettings> settings = LoadSiteSettings(configFile, &error);
-    if (!settings)
-        return Fail("codes", error);
-    const QString address =
-        url ? *url : settings->Value(QStringLiteral("codes/url")).value_or(QString());
-    return Update(QUrl(address.trimmed(), QUrl::StrictMode),
-                  dataFolder.value_or(DefaultDataFolder()), *settings);
+    if (line->words[0] != "update")
+        return Usage("'" + std::string(line->words[0]) + "' is not update");
+    if (line->words.size() > 1)
+        return Usage("unexpected '" + std::string(line->words[1]) + "'");
+    const std::optional<StoreLocation> store = LocateStore(*line, "codes");
+    if (!store)
+        return kExitFailed;
+    const QString address = line->Text("--url").value_or(
+        store->settings.Value(QStringLiteral("codes/url")).value_or(QString()));
+    return Update(QUrl(address.trimmed(), QUrl::StrictMode), store->dataFolder, store->settings);
 }
 
 } // namespace Quenrix::Cli

@@ -4,6 +4,7 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Quenrix::Cli {
@@ -35,6 +36,55 @@ int Fail(const char* command, QString message)
     message.replace(u'\n', u' ').replace(u'\r', u' ');
     std::fprintf(stderr, "quenrix-cli %s: %s\n", command, message.toUtf8().constData());
     return kExitFailed;
+}
+
+std::optional<std::string_view> CommandLine::Value(std::string_view name) const
+{
+    const auto it = values.find(name);
+    return it == values.end() ? std::nullopt : std::optional<std::string_view>(it->second);
+}
+
+std::optional<QString> CommandLine::Text(std::string_view name) const
+{
+    const std::optional<std::string_view> value = Value(name);
+    return value ? std::optional<QString>(ToQString(*value)) : std::nullopt;
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string_view>& args,
+                                            std::initializer_list<std::string_view> valued,
+                                            std::string* error)
+{
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            line.help = true;
+        } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+            if (i + 1 == args.size()) {
+                *error = "'" + std::string(a) + "' needs a value";
+                return std::nullopt;
+            }
+            line.values[std::string(a)] = args[++i];
+        } else if (a.starts_with("-") && a.size() > 1) {
+            *error = "'" + std::string(a) + "' is not an option";
+            return std::nullopt;
+        } else {
+            line.words.push_back(a);
+        }
+    }
+    return line;
+}
+
+std::optional<StoreLocation> LocateStore(const CommandLine& line, const char* command)
+{
+    QString error;
+    std::optional<SiteSettings> settings = LoadSiteSettings(line.Text("--config"), &error);
+    if (!settings) {
+        Fail(command, error);
+        return std::nullopt;
+    }
+    return StoreLocation{line.Text("--data-dir").value_or(DefaultDataFolder()),
+                         std::move(*settings)};
 }
 
 } // namespace Quenrix::Cli

@@ -4,8 +4,11 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Options every command that touches the data store shares: --data-dir and --config.
 namespace Quenrix::Cli {
@@ -22,5 +25,29 @@ std::optional<SiteSettings> LoadSiteSettings(const std::optional<QString>& confi
 
 // Prints "quenrix-cli COMMAND: MESSAGE" as one line on stderr and returns kExitFailed.
 int Fail(const char* command, QString message);
+
+// A subcommand's arguments: --help/-h, the options that take a value ("--name VALUE"), and
+// the words in between ("-" alone is a word).
+struct CommandLine {
+    bool help = false;
+    std::vector<std::string_view> words;
+    std::map<std::string, std::string_view, std::less<>> values;
+
+    std::optional<std::string_view> Value(std::string_view name) const;
+    std::optional<QString> Text(std::string_view name) const;
+};
+
+// Nullopt with `error` for an option not in `valued` or one without its value.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string_view>& args,
+                                            std::initializer_list<std::string_view> valued,
+                                            std::string* error);
+
+// The data folder (--data-dir, else the platform's) and the site settings (--config).
+struct StoreLocation {
+    QString dataFolder;
+    SiteSettings settings;
+};
+// Nullopt after printing why (the settings file named by --config cannot be read).
+std::optional<StoreLocation> LocateStore(const CommandLine& line, const char* command);
 
 } // namespace Quenrix::Cli

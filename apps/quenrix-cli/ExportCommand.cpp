@@ -136,52 +136,39 @@ int Export(const Request& request, const SiteSettings& settings)
 
 int RunExport(const std::vector<std::string_view>& args)
 {
-    Request request;
-    std::optional<std::size_t> index;
-    std::optional<QString> dataFolder;
-    std::optional<QString> configFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
-        }
-        if (a == "--test" || a == "--out" || a == "--data-dir" || a == "--config") {
-            if (i + 1 == args.size())
-                return Usage("'" + std::string(a) + "' needs a value");
-            const std::string_view value = args[++i];
-            if (a == "--test") {
-                index = ParseIndex(value);
-                if (!index)
-                    return Usage("'" + std::string(value) + "' is not a test index");
-            } else if (a == "--out") {
-                request.outFolder = ToQString(value);
-            } else {
-                (a == "--data-dir" ? dataFolder : configFile) = ToQString(value);
-            }
-        } else if (a.starts_with("-")) {
-            return Usage("'" + std::string(a) + "' is not an option");
-        } else if (request.kind.empty()) {
-            if (a != "csv" && a != "lis" && a != "lims")
-                return Usage("'" + std::string(a) + "' is not csv, lis or lims");
-            request.kind = a;
-        } else {
-            return Usage("unexpected '" + std::string(a) + "'");
-        }
+    std::string error;
+    const std::optional<CommandLine> line =
+        ParseCommandLine(args, {"--test", "--out", "--data-dir", "--config"}, &error);
+    if (!line)
+        return Usage(error);
+    if (line->help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
     }
-    if (request.kind.empty())
+    Request request;
+    if (line->words.empty())
         return Usage("csv, lis or lims?");
-    if (!index)
+    const std::string_view kind = line->words[0];
+    if (kind != "csv" && kind != "lis" && kind != "lims")
+        return Usage("'" + std::string(kind) + "' is not csv, lis or lims");
+    if (line->words.size() > 1)
+        return Usage("unexpected '" + std::string(line->words[1]) + "'");
+    request.kind = kind;
+    const std::optional<std::string_view> test = line->Value("--test");
+    if (!test)
         return Usage("which test? give --test INDEX");
+    const std::optional<std::size_t> index = ParseIndex(*test);
+    if (!index)
+        return Usage("'" + std::string(*test) + "' is not a test index");
+    request.index = *index;
+    request.outFolder = line->Text("--out");
     if (request.outFolder && request.outFolder->isEmpty())
         return Usage("--out needs a folder");
-    request.index = *index;
-    QString error;
-    const std::optional<SiteSettings> settings = LoadSiteSettings(configFile, &error);
-    if (!settings)
-        return Fail("export", error);
-    request.dataFolder = dataFolder.value_or(DefaultDataFolder());
-    return Export(request, *settings);
+    const std::optional<StoreLocation> store = LocateStore(*line, "export");
+    if (!store)
+        return kExitFailed;
+    request.dataFolder = store->dataFolder;
+    return Export(request, store->settings);
 }
 
 } // namespace Quenrix::Cli

@@ -82,42 +82,30 @@ int Import(const QString& file, const QString& dataFolder)
 
 int RunStore(const std::vector<std::string_view>& args)
 {
-    std::optional<std::string_view> action;
-    std::optional<QString> file;
-    std::optional<QString> dataFolder;
-    std::optional<QString> configFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
-        }
-        if (a == "--data-dir" || a == "--config") {
-            if (i + 1 == args.size())
-                return Usage("'" + std::string(a) + "' needs a value");
-            (a == "--data-dir" ? dataFolder : configFile) = ToQString(args[++i]);
-        } else if (a.starts_with("-")) {
-            return Usage("'" + std::string(a) + "' is not an option");
-        } else if (!action) {
-            if (a != "export" && a != "import")
-                return Usage("'" + std::string(a) + "' is not export or import");
-            action = a;
-        } else if (*action == "import" && !file) {
-            file = ToQString(a);
-        } else {
-            return Usage("unexpected '" + std::string(a) + "'");
-        }
+    std::string error;
+    const std::optional<CommandLine> line =
+        ParseCommandLine(args, {"--data-dir", "--config"}, &error);
+    if (!line)
+        return Usage(error);
+    if (line->help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
     }
-    if (!action)
+    const std::vector<std::string_view>& words = line->words;
+    if (words.empty())
         return Usage("export or import?");
-    if (*action == "import" && !file)
+    if (words[0] != "export" && words[0] != "import")
+        return Usage("'" + std::string(words[0]) + "' is not export or import");
+    const bool import = words[0] == "import";
+    if (import && words.size() < 2)
         return Usage("import needs the JSON FILE");
-    QString error;
-    const std::optional<SiteSettings> settings = LoadSiteSettings(configFile, &error);
-    if (!settings)
-        return Fail("store", error);
-    const QString folder = dataFolder.value_or(DefaultDataFolder());
-    return *action == "export" ? Export(folder, *settings) : Import(*file, folder);
+    if (words.size() > (import ? 2u : 1u))
+        return Usage("unexpected '" + std::string(words.back()) + "'");
+    const std::optional<StoreLocation> store = LocateStore(*line, "store");
+    if (!store)
+        return kExitFailed;
+    return import ? Import(ToQString(words[1]), store->dataFolder)
+                  : Export(store->dataFolder, store->settings);
 }
 
 } // namespace Quenrix::Cli

@@ -8,6 +8,7 @@
 #include "records/SampleSerializerCSV.h"
 #include "records/Samples.h"
 #include "records/TestCloner.h"
+#include "support/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -92,21 +93,8 @@ CompletedTests FinishedTest()
 
 class Saving : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        hadTz = qEnvironmentVariableIsSet("TZ");
-        oldTz = qgetenv("TZ");
-        qputenv("TZ", "UTC");
-        tzset();
-    }
-    static void TearDownTestSuite()
-    {
-        if (hadTz)
-            qputenv("TZ", oldTz);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
+    static void SetUpTestSuite() { zone = std::make_unique<TimeZoneGuard>("UTC"); }
+    static void TearDownTestSuite() { zone.reset(); }
 
     void SetUp() override
     {
@@ -154,8 +142,7 @@ protected:
         return name.isEmpty() ? settings.savePath : settings.savePath + u'/' + name;
     }
 
-    static inline bool hadTz = false;
-    static inline QByteArray oldTz;
+    static inline std::unique_ptr<TimeZoneGuard> zone;
 
     QTemporaryDir dir;
     BasicParamsData settings;

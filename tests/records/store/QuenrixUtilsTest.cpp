@@ -1,6 +1,8 @@
 // The target mappings, the Unix time helpers in a fixed time zone and the password digest.
 #include "records/QuenrixUtils.h"
 
+#include "support/TimeZoneGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -104,31 +106,6 @@ TEST(QuenrixUtils, Md5OfAsciiBytes)
     for (const auto& c : cases)
         EXPECT_EQ(GetMd5Hash(c.text), QString::fromLatin1(c.md5)) << c.text.toStdString();
 }
-
-// Sets TZ for the lifetime of the guard and restores the previous value.
-class TimeZoneGuard {
-public:
-    explicit TimeZoneGuard(const char* zone)
-    {
-        if (qEnvironmentVariableIsSet("TZ"))
-            previous = qgetenv("TZ");
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneGuard()
-    {
-        if (previous)
-            qputenv("TZ", *previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    TimeZoneGuard(const TimeZoneGuard&) = delete;
-    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
-
-private:
-    std::optional<QByteArray> previous;
-};
 
 qx::DateTime Local(int year, int month, int day, int hour, int minute, int second)
 {
