@@ -16,7 +16,7 @@ build:
 	cmake --preset default $(WERROR) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-# Every test: the whole tree, then the device SDK under ASan+UBSan, its threaded tests under
+# Every test: the whole tree, then the device SDK under ASan+UBSan, the threaded tests under
 # TSan, and each fuzz target for a bounded time.
 test: setup build
 	ctest --preset default -j $(JOBS)
