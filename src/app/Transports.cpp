@@ -1,11 +1,11 @@
-#include "Transports.h"
+#include "app/Transports.h"
 
 #include "protocol/TransacterHidapi.h"
 #include "protocol/TransacterLibusb.h"
 #include "protocol/TransacterSocket.h"
 #include "sim/Simulator.h"
 
-namespace Quenrix::Cli {
+namespace Quenrix {
 
 std::optional<TransportChoice> ChooseTransport(const std::string& uri, std::string* error)
 {
@@ -28,11 +28,11 @@ std::optional<TransportChoice> ChooseTransport(const std::string& uri, std::stri
             return fail(reason);
         auto simulator = std::make_shared<Sim::Simulator>(
             *config, std::make_shared<Sim::RealClock>(config->speed));
-        if (!config->scenarioFile.empty() && !simulator->LoadScenario(config->scenarioFile, &reason))
+        if (!config->scenarioFile.empty()
+            && !simulator->LoadScenario(config->scenarioFile, &reason))
             return fail(reason);
-        return TransportChoice{uri, [simulator] {
-                                   return std::make_shared<Sim::SimTransacter>(simulator);
-                               }};
+        return TransportChoice{
+            uri, [simulator] { return std::make_shared<Sim::SimTransacter>(simulator); }};
     }
     if (uri.rfind("tcp:", 0) == 0) {
         auto endpoint = TransacterSocket::ParseUri(uri);
@@ -41,11 +41,10 @@ std::optional<TransportChoice> ChooseTransport(const std::string& uri, std::stri
         TransacterSocket probe(endpoint->host, endpoint->port);
         if (probe.Init() != 0)
             return fail("cannot reach the report bridge at " + uri.substr(6));
-        return TransportChoice{uri, [e = *endpoint] {
-                                   return std::make_shared<TransacterSocket>(e.host, e.port);
-                               }};
+        return TransportChoice{
+            uri, [e = *endpoint] { return std::make_shared<TransacterSocket>(e.host, e.port); }};
     }
     return fail("'" + uri + "' is not a transport (hid, libusb, sim:N, tcp://HOST:PORT)");
 }
 
-} // namespace Quenrix::Cli
+} // namespace Quenrix

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace Quenrix::Cli {
+namespace Quenrix {
 
 // A `--transport` URI turned into a way to make one transport per worker: `hid` (default),
 // `libusb`, `sim:N?...` (one in-process simulator shared by every transport) or
@@ -21,4 +21,4 @@ struct TransportChoice {
 // be reached (the bridge refusing connections, the USB library failing to start).
 std::optional<TransportChoice> ChooseTransport(const std::string& uri, std::string* error);
 
-} // namespace Quenrix::Cli
+} // namespace Quenrix
