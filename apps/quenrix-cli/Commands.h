@@ -17,5 +17,6 @@ int RunStore(const std::vector<std::string_view>& args);
 int RunCode(const std::vector<std::string_view>& args);
 int RunCodes(const std::vector<std::string_view>& args);
 int RunExport(const std::vector<std::string_view>& args);
+int RunRun(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

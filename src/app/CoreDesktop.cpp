@@ -344,9 +344,12 @@ void CoreDesktop::SaveFilesOnce(CompletedTests& test, const QString& key)
         test, LoggedInUserName(),
         [this] { return static_cast<std::int64_t>(GetCurrentUnixTime()); },
         [](const QString& line) { qCInfo(lcCore).noquote() << line; });
-    if (!Saver().SaveTest(!wasExported, false, clone))
+    const bool saved = Saver().SaveTest(!wasExported, false, clone);
+    if (!saved)
         qCWarning(lcCore).noquote()
             << "Error! Unable to save results to file! Sorry. " + Saver().LastError();
+    if (onTestFilesSaved)
+        onTestFilesSaved(test, saved);
 }
 
 void CoreDesktop::SaveTestFiles(CompletedTests& storedTest)
@@ -414,6 +417,12 @@ void CoreDesktop::TestStarted(GadgetElement* el)
 const CompletedTests* CoreDesktop::TestOf(GadgetElement* el) const
 {
     return el ? el->CurTest().get() : nullptr;
+}
+
+void CoreDesktop::ReinitNvmCollector()
+{
+    if (parts.nvmCollector)
+        parts.nvmCollector->Init();
 }
 
 void CoreDesktop::SelectionChanged()

@@ -156,6 +156,16 @@ public:
     // IClusterHost
     IGadgetHost& ElementHost() override { return *this; }
     void SelectionChanged() override;
+    int DeviceType(const QString& uid) const override { return state.TypeOf(uid).value_or(-1); }
+    void ReinitNvmCollector() override;
+    // Keys held on the keyboard, told by the window (the presenters read them on clicks).
+    bool LeftControlHeld() const override { return leftControl; }
+    bool AnyControlHeld() const override { return leftControl || rightControl; }
+    bool leftControl = false;
+    bool rightControl = false;
+
+    // Told after the files of a finished or stopped test were written (ok) or failed.
+    std::function<void(const CompletedTests&, bool ok)> onTestFilesSaved;
 
     TestSaver& Saver();
 

@@ -264,7 +264,8 @@ void OptionsManualDistrib::UpdateElement(const QString& uid, const QString& mast
         Column* column = inPanel ? &clusters_assigned[Index(a.clusterPosition)] : nullptr;
         Cell* cell = column ? &column->cells[Index(a.positionInCluster)] : nullptr;
         // A cell already bound to another device is as inconsistent as a wrong master.
-        const bool cellTaken = cell && cell->element->isOnline && cell->element->uid != uid;
+        const bool cellTaken = cell && cell->element->uid != uid
+                               && Bound(cell->element->uid) == cell->element.get();
         if (column && column->myParentSerial == master_serial && !cellTaken) {
             Bind(*cell, uid, master_serial, addr, a.positionInCluster, a.clusterPosition,
                  deviceStatus);
@@ -314,7 +315,7 @@ void OptionsManualDistrib::PlaceInBottom(const QString& uid, const QString& mast
     }
     for (std::size_t c = 0; c < clusters_unassigned.size(); ++c) {
         Column& col = clusters_unassigned[c];
-        if (!col.myParentSerial.isEmpty() || col.visible)
+        if (!col.myParentSerial.isEmpty())
             continue;
         col.myParentSerial = master_serial;
         col.removeButtonVisible = true;

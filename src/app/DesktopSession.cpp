@@ -1,0 +1,87 @@
+#include "app/DesktopSession.h"
+
+#include "app/Scheduler.h"
+#include "records/store/MainDataStorage.h"
+
+#include <cmath>
+
+namespace Quenrix {
+
+namespace {
+
+QString ProductWord(const SiteSettings& settings)
+{
+    return settings.Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
+}
+
+} // namespace
+
+DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
+                               QuenrixMultiThread::TransacterFactory transport,
+                               const SiteSettings& settings, QString applicationVersion)
+    : store(dataStore), access(std::make_unique<QuenrixMultiThread>(std::move(transport))),
+      sender(*access), points(*access), nvm(*access), warnings(*access, sender),
+      lis({ProductWord(settings), [this](const QString& uid) { return core.GetManuf(uid); },
+           [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
+      errorLog(dataStore.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
+      errorMail(mail, errorLog,
+                {[this](const QString& uid) { return core.GetManuf(uid); },
+                 [this](const QString& uid) { return core.state.FirmwareOf(uid); },
+                 {},
+                 std::move(applicationVersion)}),
+      core({.scheduler = scheduler,
+            .store = dataStore,
+            .samples = samples,
+            .access = access.get(),
+            .desktopUpdater = &updater,
+            .prioritizedSender = &sender,
+            .pointsCollector = &points,
+            .nvmCollector = &nvm,
+            .warningReasonCollector = &warnings,
+            .clusters = &clusters,
+            .clusterView = &clusters,
+            .distributionPanel = &distribution,
+            .clusterInit = [this] { clusters.Init(); },
+            .distribClicked = [this](GadgetElement& el) { distribution.ClickedGadget(el); },
+            .distribPositionChanged =
+                [this](GadgetElement& el) { distribution.PositionChangedInCluster(el); },
+            .errorMail = &errorMail,
+            .productWord = ProductWord(settings),
+            .lisSerializer = &lis}),
+      clusters(core), distribution(core, {[this] { clusters.ClearCurrentGadgets(); },
+                                          [this] { core.UpdateDevice(); }})
+{
+    sender.SetWarningReasonCollector(&warnings);
+}
+
+DesktopSession::~DesktopSession()
+{
+    Stop();
+}
+
+void DesktopSession::Start()
+{
+    core.Init();
+}
+
+bool DesktopSession::LogIn(const QString& username)
+{
+    for (const UserPtr& user : store.progress.users) {
+        if (user && user->username == username) {
+            store.progress.currentUser = user;
+            core.isLogged = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DesktopSession::Stop()
+{
+    if (stopped)
+        return;
+    stopped = true;
+    core.CloseApp();
+}
+
+} // namespace Quenrix

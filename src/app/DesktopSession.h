@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/ClusterDesktop.h"
+#include "app/Collectors.h"
+#include "app/CoreDesktop.h"
+#include "app/ErrorLogger.h"
+#include "app/ErrorMailLogger.h"
+#include "app/OptionsManualDistrib.h"
+#include "app/PrioritizedSender.h"
+#include "app/ThreadDesktopUpdater.h"
+#include "protocol/QuenrixMultiThread.h"
+#include "records/LisSerializerCSV.h"
+#include "records/Samples.h"
+#include "records/SiteSettings.h"
+
+#include <memory>
+
+// The desktop setting put together: the access layer over a transport, the threaded cluster
+// updater with its sender and collectors, the core, the cluster view and the distribution
+// panel, the LIS writer and the error reporting. The window (or the command line) owns one
+// and drives it through the Scheduler's event loop.
+namespace Quenrix {
+
+class MainDataStorage;
+class Scheduler;
+
+class DesktopSession {
+public:
+    DesktopSession(Scheduler& scheduler, MainDataStorage& store,
+                   QuenrixMultiThread::TransacterFactory transport, const SiteSettings& settings,
+                   QString applicationVersion);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // The core's start-up; the tick then runs once an operator is logged in.
+    void Start();
+    // Logs the user in (the data store's current user) and lets the tick work.
+    bool LogIn(const QString& username);
+    // Stops the updater's worker and clears the access layer.
+    void Stop();
+
+    CoreDesktop& Core() { return core; }
+    ClusterDesktop& Clusters() { return clusters; }
+    OptionsManualDistrib& Distribution() { return distribution; }
+    ThreadDesktopUpdater& Updater() { return updater; }
+    QuenrixMultiThread& Access() { return *access; }
+    MainDataStorage& Store() { return store; }
+
+private:
+    MainDataStorage& store;
+    std::unique_ptr<QuenrixMultiThread> access;
+    PrioritizedSender sender;
+    PointsCollector points;
+    NvmCollector nvm;
+    WarningReasonCollector warnings;
+    ThreadDesktopUpdater updater;
+    LisSerializerCSV lis;
+    ErrorLogger errorLog;
+    UnconfiguredMailSender mail;
+    ErrorMailLogger errorMail;
+    Samples samples;
+    CoreDesktop core;
+    ClusterDesktop clusters;
+    OptionsManualDistrib distribution;
+    bool stopped = false;
+};
+
+} // namespace Quenrix
