@@ -180,15 +180,20 @@ private:
             run.lastPercent = percent;
             Emit({{"event", "progress"}, {"device", key.toStdString()}, {"percent", percent}});
         }
-        if (el.isFinished && el.CurTest()) {
-            run.finished = true;
-            const TestStatus outcome = el.CurTest()->status;
-            run.error = outcome == TestStatus::error;
-            Emit({{"event", run.error ? "error" : "finished"},
-                  {"device", key.toStdString()},
-                  {"status", static_cast<int>(outcome)},
-                  {"points", el.CurTest()->cntPoints}});
-        }
+        if (el.isFinished && el.CurTest())
+            Finish(key, run, *el.CurTest());
+    }
+
+    void Finish(const QString& key, Run& run, const CompletedTests& test)
+    {
+        if (run.finished)
+            return;
+        run.finished = true;
+        run.error = test.status == TestStatus::error;
+        Emit({{"event", run.error ? "error" : "finished"},
+              {"device", key.toStdString()},
+              {"status", static_cast<int>(test.status)},
+              {"points", test.cntPoints}});
     }
 
     void Saved(const CompletedTests& test, bool ok)
@@ -196,6 +201,8 @@ private:
         const auto it = runs.find(test.id);
         if (it == runs.end() || !it->second.started)
             return;
+        // The files are written at the end of the run, before the next look at the element.
+        Finish(it->first, it->second, test);
         it->second.saved = it->second.saved || ok;
         Emit({{"event", "saved"}, {"device", test.id.toStdString()}, {"ok", ok}});
     }
