@@ -14,12 +14,18 @@ namespace {
 QString EnumerationFailureText(Result r)
 {
     switch (r) {
-    case Result::Error: return QStringLiteral("::::ENUMERATOR ERROR");
-    case Result::ClusterChanged: return QStringLiteral("::::ENUMERATOR CLUSTER CHANGED");
-    case Result::DeviceError: return QStringLiteral("::::ENUMERATOR DEVICE ERROR");
-    case Result::TransactError: return QStringLiteral("::::ENUMERATOR TRANSACT ERROR");
-    case Result::Disconnect: return QStringLiteral("::::ENUMERATOR DISCONNECT");
-    default: return QStringLiteral("::::ENUMERATOR DEFAULT ERROR");
+    case Result::Error:
+        return QStringLiteral("::::ENUMERATOR ERROR");
+    case Result::ClusterChanged:
+        return QStringLiteral("::::ENUMERATOR CLUSTER CHANGED");
+    case Result::DeviceError:
+        return QStringLiteral("::::ENUMERATOR DEVICE ERROR");
+    case Result::TransactError:
+        return QStringLiteral("::::ENUMERATOR TRANSACT ERROR");
+    case Result::Disconnect:
+        return QStringLiteral("::::ENUMERATOR DISCONNECT");
+    default:
+        return QStringLiteral("::::ENUMERATOR DEFAULT ERROR");
     }
 }
 
@@ -80,6 +86,25 @@ void ClusterPass::EnumerateMasters()
     }
 }
 
+bool ClusterPass::FleetChanged() const
+{
+    const SupervisionState& state = *core.state;
+    for (std::size_t c = 0; c < state.serials.size() && c < state.cluster.size(); ++c) {
+        std::vector<SDevice> found;
+        int count = 0;
+        if (core.access->Enumerate({state.serials[c].toStdString(), 0}, found, count)
+            != Result::Success)
+            continue;
+        const std::vector<SDevice>& known = state.cluster[c];
+        if (found.size() != known.size())
+            return true;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (found[i].nSerial != known[i].nSerial || found[i].nAddress != known[i].nAddress)
+                return true;
+    }
+    return false;
+}
+
 void ClusterPass::ReadDeviceInfos(std::map<QString, SDeviceInfo>* cache)
 {
     SupervisionState& state = *core.state;
@@ -105,8 +130,7 @@ void ClusterPass::ReadDeviceInfos(std::map<QString, SDeviceInfo>* cache)
             if (known) {
                 state.RecordDeviceInfo(key, state.deviceInfo, core.store);
                 qCInfo(lcUpdater).noquote()
-                    << "ManufNumber = "
-                           + QString::fromLatin1(state.deviceInfo.szMfgSerial.c_str());
+                    << "ManufNumber = " + QString::fromLatin1(state.deviceInfo.szMfgSerial.c_str());
                 qCInfo(lcUpdater).noquote()
                     << "Firmware = " + QString::number(state.deviceInfo.nRevision);
             }
@@ -149,8 +173,7 @@ void ClusterPass::ShowStatus(const QString& key, const QString& master, std::uin
     if (PanelActive())
         core.distributionPanel->UpdateElement(key, master, address, status);
     else if (core.clusterView)
-        core.clusterView->UpdateElement(key, master, address, status,
-                                        core.state->IsLodrix(key));
+        core.clusterView->UpdateElement(key, master, address, status, core.state->IsLodrix(key));
 }
 
 void ClusterPass::DataCollected()

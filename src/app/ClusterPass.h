@@ -22,6 +22,10 @@ public:
     // fails gets an empty array, so cluster stays aligned with serials, and the next pass
     // enumerates again.
     void EnumerateMasters();
+    // True when a master's devices differ from the last enumeration. The access layer
+    // re-enumerates a cluster by itself when a device reports the changed cluster, and the
+    // flag is gone from its statuses by then; its own device lists show the change.
+    bool FleetChanged() const;
     // Device information of every enumerated device into the maps, then its memory record.
     // With `cache`, a device's information is read once per key.
     void ReadDeviceInfos(std::map<QString, SDeviceInfo>* cache);

@@ -42,7 +42,7 @@ void DesktopUpdater::Cycle()
         const int masters = static_cast<int>(state.serials.size());
         const int before = state.curConnectedClusters.exchange(masters);
         bool enumerate = before != masters;
-        if (state.isClusterChanged.exchange(false))
+        if (state.isClusterChanged.exchange(false) || pass->FleetChanged())
             enumerate = true;
         if (enumerate) {
             isEnumerating = true;

@@ -123,7 +123,7 @@ void ThreadDesktopUpdater::DataPass()
         const int masters = static_cast<int>(state.serials.size());
         const int before = state.curConnectedClusters.exchange(masters);
         bool enumerate = before != masters;
-        if (state.isClusterChanged.exchange(false))
+        if (state.isClusterChanged.exchange(false) || pass->FleetChanged())
             enumerate = true;
         if (enumerate) {
             isEnumerating = true;

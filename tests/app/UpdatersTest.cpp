@@ -32,7 +32,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPassLimit = 10s; // a pass over a cached layer takes milliseconds
+constexpr auto kPassLimit = 10s;           // a pass over a cached layer takes milliseconds
 constexpr int kRequestsPerRecordWrite = 2; // 80 bytes in requests of at most 59
 
 // Every request the layer's transports wrote: cluster, address, command.
@@ -117,7 +117,8 @@ public:
 private:
     static void Handle(QtMsgType, const QMessageLogContext& context, const QString& message)
     {
-        if (context.category && QLatin1String(context.category) == QLatin1String("quenrix.updater")) {
+        if (context.category
+            && QLatin1String(context.category) == QLatin1String("quenrix.updater")) {
             std::lock_guard lock(mutex);
             lines.push_back(message);
         }
@@ -136,7 +137,8 @@ struct Shown {
 
 // The cluster view and the distribution panel in one, noting what reached each, and the
 // order of the cycle's steps in `events` (shared with the start handler).
-class FakeViews final : public IClusterStatusSink, public IDistributionPanel,
+class FakeViews final : public IClusterStatusSink,
+                        public IDistributionPanel,
                         public IConnectionIndicator {
 public:
     explicit FakeViews(std::vector<std::string>& steps) : events(steps) {}
@@ -173,8 +175,7 @@ public:
     void DisplayConnectionStatus() override { ++menuShown; }
 
     std::vector<std::string>& events;
-    int clusterFlagged = 0, clusterCollected = 0, resetEnlight = 0, panelRebuilt = 0,
-        menuShown = 0;
+    int clusterFlagged = 0, clusterCollected = 0, resetEnlight = 0, panelRebuilt = 0, menuShown = 0;
     bool panelActive = false;
     std::map<QString, Shown> clusterShown, panelShown;
 };
@@ -299,8 +300,8 @@ protected:
         points->Init();
         nvm->Init();
         warnings->Init();
-        core = {&access, &state,        &scheduler, store.get(), points.get(), nvm.get(),
-                warnings.get(), sender.get(), &views, &panel,    &views};
+        core = {&access,        &state,       &scheduler, store.get(), points.get(), nvm.get(),
+                warnings.get(), sender.get(), &views,     &panel,      &views};
     }
 
     // The layer catches up with the fleet: one discovery pass and one cycle per master.
@@ -317,10 +318,18 @@ protected:
     {
         std::unique_ptr<IDesktopUpdater> u;
         switch (member) {
-        case Member::Thread: u = std::make_unique<ThreadDesktopUpdater>(); break;
-        case Member::Desktop: u = std::make_unique<DesktopUpdater>(); break;
-        case Member::Art: u = std::make_unique<ArtDesktopUpdater>(); break;
-        case Member::MultiThread: u = std::make_unique<MultiThreadDesktopUpdater>(); break;
+        case Member::Thread:
+            u = std::make_unique<ThreadDesktopUpdater>();
+            break;
+        case Member::Desktop:
+            u = std::make_unique<DesktopUpdater>();
+            break;
+        case Member::Art:
+            u = std::make_unique<ArtDesktopUpdater>();
+            break;
+        case Member::MultiThread:
+            u = std::make_unique<MultiThreadDesktopUpdater>();
+            break;
         }
         u->Init(core);
         return u;
@@ -497,6 +506,27 @@ TEST_F(UpdatersTest, UnpluggingAMasterEnumeratesAgainAndRebuildsThePanel)
     EXPECT_EQ(views.clusterCollected, 3);
 }
 
+TEST_F(UpdatersTest, ANewDeviceBehindAMasterEnumeratesAgain)
+{
+    Build(2, 3);
+    ThreadDesktopUpdater updater;
+    updater.Init(core);
+    const QString enumerated = QStringLiteral(":::End of enum!");
+    Tick(updater);
+    ASSERT_EQ(state.cntDevices, 6);
+    ASSERT_TRUE(sim->AddDevice(sim->ListSerials()[0]));
+    Refresh();
+    // The master reports the changed cluster in its status; the pass after that enumerates.
+    for (int i = 0; i < 3 && state.cntDevices == 6; ++i) {
+        Tick(updater);
+        Refresh();
+    }
+    EXPECT_EQ(LogCapture::Count(enumerated), 2);
+    EXPECT_EQ(state.cntDevices, 7);
+    EXPECT_EQ(views.clusterShown.size(), 7u);
+    EXPECT_EQ(views.panelRebuilt, 2);
+}
+
 TEST_F(UpdatersTest, PointsAreReadAgainFromPointZeroOnlyWhenTheCountGrows)
 {
     Build(1, 2);
@@ -565,7 +595,10 @@ struct StartCase {
     bool started;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StartTest : public UpdatersTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -602,7 +635,8 @@ TEST_P(StartTest, OnlyAnAcceptedStartWritesTheTestIntoTheDeviceMemory)
               c.started ? kRequestsPerRecordWrite : 0);
     if (c.started) {
         QuenrixMobile direct;
-        direct.SetTransacter(std::make_shared<Sim::SimTransacter>(sim, std::chrono::microseconds(0)));
+        direct.SetTransacter(
+            std::make_shared<Sim::SimTransacter>(sim, std::chrono::microseconds(0)));
         SNvmInfo info;
         ASSERT_EQ(direct.GetNvmInfo({Listed(0), 3}, NvmType::Raw, info), Result::Success);
         EXPECT_EQ(QString::fromStdU16String(info.ID).remove(QChar(0)), QStringLiteral("CART-0042"));
@@ -637,7 +671,10 @@ struct EnumerationCase {
     Result result;
     const char* log;
 };
-void PrintTo(const EnumerationCase& c, std::ostream* os) { *os << c.log; }
+void PrintTo(const EnumerationCase& c, std::ostream* os)
+{
+    *os << c.log;
+}
 
 class EnumerationFailureTest : public UpdatersTest,
                                public ::testing::WithParamInterface<EnumerationCase> {};
@@ -715,7 +752,10 @@ struct ConfirmCase {
     const char* log; // nullptr: nothing is sent
     DeviceStatus after;
 };
-void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConfirmCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConfirmTest : public UpdatersTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
@@ -752,7 +792,8 @@ TEST_F(UpdatersTest, CollectorsWithNothingStoredAnswerEmpty)
 {
     Build(1, 2);
     EXPECT_EQ(points->GetGadgetPoints(QStringLiteral("ABC")).rows, 0);
-    EXPECT_EQ(LogCapture::Count(QStringLiteral("Cant find any points at all! Didn't receive them.")), 1);
+    EXPECT_EQ(
+        LogCapture::Count(QStringLiteral("Cant find any points at all! Didn't receive them.")), 1);
     EXPECT_FALSE(nvm->GetNvm(QStringLiteral("ABC")).has_value());
     EXPECT_EQ(LogCapture::Count(QStringLiteral("Cant find NVM data.")), 1);
     EXPECT_TRUE(points->CheckNewPointsCount(QStringLiteral("ABC"), 0)); // first sight
@@ -791,12 +832,15 @@ TEST_F(UpdatersTest, FollowsAThreadedLayer)
 struct FamilyCase {
     const char* name;
     Member member;
-    std::size_t shown;          // statuses the cluster view got in a cycle
-    bool runsCommands;          // a queued start reaches the device
-    bool enumeratesOnSwap;      // one master replaced by another: the panel is rebuilt
+    std::size_t shown;     // statuses the cluster view got in a cycle
+    bool runsCommands;     // a queued start reaches the device
+    bool enumeratesOnSwap; // one master replaced by another: the panel is rebuilt
 };
 
-void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FamilyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FamilyTest : public UpdatersTest, public ::testing::WithParamInterface<FamilyCase> {};
 
@@ -829,13 +873,13 @@ TEST_P(FamilyTest, MembersDifferAsDesigned)
     EXPECT_EQ(layer->GetClusters(serials), 0); // every member clears the layer at the end
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Members, FamilyTest,
-    ::testing::Values(FamilyCase{"Thread", Member::Thread, 12, true, false},
-                      FamilyCase{"Desktop", Member::Desktop, 12, false, false},
-                      FamilyCase{"Art", Member::Art, 12, true, true},
-                      FamilyCase{"MultiThread", Member::MultiThread, 0, false, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Members, FamilyTest,
+                         ::testing::Values(FamilyCase{"Thread", Member::Thread, 12, true, true},
+                                           FamilyCase{"Desktop", Member::Desktop, 12, false, true},
+                                           FamilyCase{"Art", Member::Art, 12, true, true},
+                                           FamilyCase{"MultiThread", Member::MultiThread, 0, false,
+                                                      false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace Quenrix
