@@ -582,6 +582,10 @@ void GadgetElement::CollectedPointsManageCompletedTest()
     CompletedTests& test = *curTest;
     test.cntPoints =
         test.sample && test.sample->Points ? static_cast<int>(test.sample->Points->size()) : 0;
+    // A device that fails mid-run reports Error with its points: that run failed as well, and
+    // must not be stored as a completed result.
+    if (deviceStatus.status == DeviceStatus::Error)
+        _isError = true;
 
     const bool phone = host.IsBluetooth();
     if (phone && (!host.SeveralDevices() || isSelected))
@@ -590,6 +594,8 @@ void GadgetElement::CollectedPointsManageCompletedTest()
     if (test.status != TestStatus::user_aborted)
         test.status = _isError ? TestStatus::error : TestStatus::completed;
     test.res1 = test.res2 = test.res3 = test.res4 = 0;
+    // The mark belongs to this run only.
+    _isError = false;
 
     if (!phone) {
         host.SaveTestFiles(test);

@@ -564,8 +564,8 @@ TEST_F(Element, DesktopEndOfRunSavesFilesOnce)
     };
     const Case cases[] = {
         {"finished", DeviceStatus::Finished, 9, false, false, TestStatus::completed, 9},
-        // Only an error before any point marks the run failed.
-        {"error with points", DeviceStatus::Error, 9, false, false, TestStatus::completed, 9},
+        // A device error ends the run as failed, with or without points.
+        {"error with points", DeviceStatus::Error, 9, false, false, TestStatus::error, 9},
         {"error before points", DeviceStatus::Error, 0, false, false, TestStatus::error, 0},
         {"stopped", DeviceStatus::Finished, 9, false, true, TestStatus::user_aborted, 9},
         {"back to available", DeviceStatus::Available, 9, true, false, TestStatus::completed, 9},
@@ -595,7 +595,7 @@ TEST_F(Element, DesktopEndOfRunSavesFilesOnce)
         EXPECT_EQ(saved.status, c.expected);
         EXPECT_EQ(saved.cntPoints, c.points);
         EXPECT_EQ(saved.res1, 0);
-        EXPECT_EQ(el._isError, c.expected == TestStatus::error);
+        EXPECT_FALSE(el._isError); // the mark belongs to the run that ended
     }
     // An unknown test that fails before any point is not ended.
     calls.clear();
