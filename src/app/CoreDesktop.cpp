@@ -9,6 +9,7 @@
 #include "records/QuenrixUtils.h"
 #include "records/TestCloner.h"
 #include "records/TestSaver.h"
+#include "records/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
@@ -23,6 +24,12 @@ namespace {
 
 const QString kInitTask = QStringLiteral("CoreDesktop.init");
 const QString kTickTask = QStringLiteral("CoreDesktop.tick");
+const QString kStopCheckTask = QStringLiteral("CoreDesktop.CheckStop");
+
+// Pages of a phone points fetch.
+constexpr int kPointsPage = 20;
+// From this firmware revision on, the last point of a fetch is complete and is requested.
+constexpr int kWholeLastPointRevision = 5060;
 
 } // namespace
 
@@ -34,6 +41,7 @@ CoreDesktop::~CoreDesktop()
 {
     parts.scheduler.Cancel(kInitTask);
     parts.scheduler.Cancel(kTickTask);
+    parts.scheduler.Cancel(kStopCheckTask);
     if (self == this)
         self = nullptr;
 }
@@ -158,6 +166,11 @@ void CoreDesktop::Prioritized(SendingCommand command, GadgetElement& el)
 void CoreDesktop::StartTest(GadgetElement& el, int timeToTest)
 {
     el.cntPoints = 0;
+    if (isBluetooth) {
+        el.previousNumPoints = -1;
+        StartTestBT(timeToTest, &el);
+        return;
+    }
     if (!parts.prioritizedSender)
         return;
     SendingQueueData data;
@@ -186,6 +199,14 @@ void CoreDesktop::ClickedExternalStartTest()
 
 void CoreDesktop::SetReady(GadgetElement* el)
 {
+    if (isBluetooth) {
+        SendingQueueData data;
+        data.command = SendingCommand::SetAssayStatusBT;
+        data.nAddress = el ? el->nAddress : 0;
+        isPendingReady = true;
+        Queue(std::move(data));
+        return;
+    }
     if (el)
         Prioritized(SendingCommand::SetAssayStatusBT, *el);
 }
@@ -203,6 +224,15 @@ void CoreDesktop::StopTest()
 
 void CoreDesktop::StopTestDirect(GadgetElement& el)
 {
+    if (isBluetooth) {
+        if (const TestPtr& test = el.CurTest())
+            test->status = TestStatus::user_aborted;
+        // What was measured is fetched and judged once the device has stopped.
+        GadgetElement* stopped = &el;
+        parts.scheduler.RunOnce({}, 3.0, [stopped] { stopped->CalledEndCollectAndSavePoints(); });
+        StopTestBT(el.nAddress);
+        return;
+    }
     if (const TestPtr& test = el.CurTest()) {
         test->status = TestStatus::user_aborted;
         SaveFilesOnce(*test, el.uid);
@@ -221,16 +251,23 @@ void CoreDesktop::StopTestDirect(GadgetElement& el)
 
 void CoreDesktop::ResetErrors(GadgetElement* el)
 {
+    if (parts.setDisplayError)
+        parts.setDisplayError(false);
     qCInfo(lcCore) << "Reset error clicked";
     if (!el)
         el = SingleSelectedElement();
-    if (el)
+    if (isBluetooth)
+        ResetErrorsBT(el ? el->nAddress : 0);
+    else if (el)
         Prioritized(SendingCommand::ResetErrorsBT, *el);
 }
 
 void CoreDesktop::ResendNVM(GadgetElement& el)
 {
-    Prioritized(SendingCommand::WriteToDeviceIphoneBT, el);
+    if (isBluetooth)
+        WriteDeviceIphoneBT(el);
+    else
+        Prioritized(SendingCommand::WriteToDeviceIphoneBT, el);
 }
 
 void CoreDesktop::TestStartedSaveResults(GadgetElement& el)
@@ -259,14 +296,322 @@ void CoreDesktop::EnlightDevice(GadgetElement& el, int pingTime)
                                    static_cast<std::uint8_t>(pingTime & 0xFF), 0, 0, 0);
 }
 
-void CoreDesktop::ReadFromDeviceBT(GadgetElement&)
+void CoreDesktop::ReadFromDeviceBT(GadgetElement& el)
 {
-    // The phone setting's memory read travels through the BLE queue, not attached here.
+    ReadFromDeviceBT(el.nAddress, &el);
 }
 
-int CoreDesktop::GetPointsBT(GadgetElement&)
+void CoreDesktop::Queue(SendingQueueData data, bool check)
 {
-    return 0;
+    queueList.push_back(std::move(data));
+    if (check && parts.checkQueue)
+        parts.checkQueue();
+}
+
+void CoreDesktop::GetDeviceStatusBT(std::uint8_t addr)
+{
+    qCInfo(lcCore).noquote() << "queuing status dev addr " + QString::number(addr);
+    SendingQueueData data;
+    data.command = SendingCommand::GetDeviceStatusBT;
+    data.nAddress = addr;
+    Queue(std::move(data));
+}
+
+void CoreDesktop::GetDeviceInfoBT(std::uint8_t addr)
+{
+    SendingQueueData data;
+    data.command = SendingCommand::GetDeviceInfoBT;
+    data.nAddress = addr;
+    Queue(std::move(data));
+}
+
+void CoreDesktop::GetWarningBT(std::uint8_t addr)
+{
+    SendingQueueData data;
+    data.command = SendingCommand::GetWarningBT;
+    data.nAddress = addr;
+    Queue(std::move(data));
+}
+
+void CoreDesktop::ConfirmBT(std::uint8_t addr, int com)
+{
+    SendingQueueData data;
+    data.command = SendingCommand::ConfirmBT;
+    data.nAddress = addr;
+    data.cnt = com;
+    Queue(std::move(data));
+}
+
+void CoreDesktop::ResetErrorsBT(std::uint8_t nAddress)
+{
+    SendingQueueData data;
+    data.command = SendingCommand::ResetErrorsBT;
+    data.nAddress = nAddress;
+    Queue(std::move(data));
+}
+
+void CoreDesktop::AutoResetErrorsBT()
+{
+    GadgetElement* el = SingleSelectedElement();
+    ResetErrorsBT(el ? el->nAddress : 0);
+}
+
+void CoreDesktop::StopTestBT(std::uint8_t nAddress)
+{
+    qCInfo(lcCore) << "---Stop test clicked";
+    SendingQueueData data;
+    data.command = SendingCommand::StopBT;
+    data.nAddress = nAddress;
+    isPendingStop = true;
+    parts.scheduler.Cancel(kStopCheckTask);
+    parts.scheduler.RunOnce(kStopCheckTask, timeToCheck, [this] { CheckStop(); });
+    Queue(std::move(data));
+}
+
+void CoreDesktop::CheckStop()
+{
+    // An unanswered stop goes again, to address 0, until a stop answer arrives.
+    if (isPendingStop)
+        StopTestBT(0);
+}
+
+void CoreDesktop::StartTestBT(int secTime, GadgetElement* el)
+{
+    const std::uint8_t address = el ? el->nAddress : 0;
+    if (el)
+        startedTestElement = el;
+    if (parts.setDisplayError)
+        parts.setDisplayError(false);
+    qCInfo(lcCore) << "---StartingTest clicked";
+    for (const SendingCommand command :
+         {SendingCommand::ResetErrorsBT, SendingCommand::SetAssayStatusBT,
+          SendingCommand::InitTestBT}) {
+        SendingQueueData data;
+        data.command = command;
+        data.nAddress = address;
+        if (command == SendingCommand::InitTestBT) {
+            data.time = secTime;
+            data.temperature = selectedTemperature;
+        }
+        Queue(std::move(data), false);
+    }
+    if (parts.checkQueue)
+        parts.checkQueue();
+}
+
+void CoreDesktop::ReadFromDeviceBT(std::uint8_t addr, GadgetElement* elem)
+{
+    qCInfo(lcCore) << "queuing ReadDev";
+    SendingQueueData data;
+    data.command = SendingCommand::ReadFromDeviceBT;
+    data.nAddress = addr;
+    data.el = elem;
+    Queue(std::move(data));
+}
+
+void CoreDesktop::WriteDeviceIphoneBT(GadgetElement& el)
+{
+    const TestPtr& test = el.CurTest();
+    if (!test)
+        return;
+    SNvmInfo image;
+    image.ID = test->cartridgeID.toStdU16String();
+    image.TimeUTC = static_cast<std::uint32_t>(test->timeDateUnix);
+    image.QrCode = test->preset ? test->preset->code.toStdString() : std::string("0");
+    const std::optional<SNvmInfo::Block> bytes = image.Serialize();
+    if (!bytes) {
+        qCWarning(lcCore) << "::::Error writing to device! The test's identity does not fit";
+        return;
+    }
+    constexpr std::size_t kChunk = SNvmInfo::kSize / 2;
+    for (std::size_t from = 0; from < SNvmInfo::kSize; from += kChunk) {
+        SendingQueueData data;
+        data.command = SendingCommand::WriteToDeviceIphoneBT;
+        data.nAddress = el.nAddress;
+        data.el = &el;
+        data.from = static_cast<int>(from);
+        data.bytes.assign(bytes->begin() + static_cast<std::ptrdiff_t>(from),
+                          bytes->begin() + static_cast<std::ptrdiff_t>(from + kChunk));
+        Queue(std::move(data), false);
+    }
+    if (parts.checkQueue)
+        parts.checkQueue();
+}
+
+int CoreDesktop::GetPointsBT(GadgetElement& el)
+{
+    const std::optional<int> revision = state.FirmwareOf(el.uid);
+    // Older firmware still fills the last point while it is read: leave it for the next fetch.
+    const bool dropLast = !revision || *revision < kWholeLastPointRevision;
+    qCInfo(lcCore) << "::Starting to collect points BT";
+    gElementToUpdatePoints = &el;
+    const int n = el.deviceStatus.uCntPoints;
+    if (n == 0) {
+        qCInfo(lcCore) << "::No points to collect, nothing sent";
+        return 0;
+    }
+    auto page = [this, &el](int from, int count) {
+        SendingQueueData data;
+        data.command = SendingCommand::GetPointsBT;
+        data.nAddress = el.nAddress;
+        data.el = &el;
+        data.from = from;
+        data.cnt = count;
+        Queue(std::move(data), false);
+    };
+    int pages = 0;
+    if (n <= kPointsPage) {
+        if (n < 2)
+            return 0;
+        page(0, dropLast ? n - 1 : n);
+        pages = 1;
+    } else {
+        const int full = n / kPointsPage;
+        for (int i = 0; i < full; ++i)
+            page(kPointsPage * i, kPointsPage);
+        pages = full;
+        const int rest = n - kPointsPage * full;
+        if (rest > 1) {
+            page(kPointsPage * full, dropLast ? rest - 1 : rest);
+            ++pages;
+        }
+    }
+    if (parts.checkQueue)
+        parts.checkQueue();
+    return pages;
+}
+
+void CoreDesktop::ResultDeviceStartOrStopBT(Result r, int code)
+{
+    if (r != Result::Success)
+        return; // a pending stop stays pending and goes again
+    if (code == 2) {
+        isPendingReady = false;
+        isPendingStop = false;
+        parts.scheduler.Cancel(kStopCheckTask);
+        qCInfo(lcCore) << "Completed stop test";
+        return;
+    }
+    if (code != 1) {
+        qCWarning(lcCore) << "ERROR:: Start stop test unknown error";
+        return;
+    }
+    isPendingReady = false;
+    GadgetElement* el = startedTestElement;
+    if (!el) {
+        qCWarning(lcCore) << "========= ERROR! el ==null";
+        return;
+    }
+    el->isFinished = false;
+    if (!el->CurTest()) {
+        qCWarning(lcCore) << "=== el.curTest==null";
+        el->SetCurTest(startedTest);
+    }
+    startedTestElement = nullptr;
+    TestStartedSaveResults(*el);
+    WriteDeviceIphoneBT(*el);
+}
+
+void CoreDesktop::ResultSetAssayStatusBT(Result r)
+{
+    if (r != Result::Success)
+        return;
+    qCInfo(lcCore) << "Completed Set assay status";
+    isPendingReady = false;
+}
+
+void CoreDesktop::ResultResetErrorsBT(Result r)
+{
+    if (r != Result::Success)
+        return;
+    qCInfo(lcCore) << "Completed Reset Errors bt";
+    isPendingResetErrors = false;
+}
+
+void CoreDesktop::ResultWriteToDevice(Result r)
+{
+    if (r == Result::Success)
+        qCInfo(lcCore) << "::::Completed write to device";
+    else
+        qCWarning(lcCore) << "::::Error writing to device!";
+}
+
+void CoreDesktop::ResultConfirmBT(Result r, std::int16_t reason, ConfirmType ct)
+{
+    if (r != Result::Success) {
+        qCWarning(lcCore) << "::::Error confirmBT";
+        return;
+    }
+    if (ct == ConfirmType::GetReason && parts.gotReasonBT)
+        parts.gotReasonBT(QStringLiteral("W")
+                          + QString::number(static_cast<std::uint16_t>(reason), 16).toUpper());
+}
+
+void CoreDesktop::ResultReadFromDeviceBT(Result r, const SNvmInfo& nvmInfo)
+{
+    GadgetElement* el = currentElemToRead;
+    if (!el) {
+        qCWarning(lcCore) << "::::::ERROR! GE IS NOT SELECTED";
+        return;
+    }
+    if (r != Result::Success) {
+        qCWarning(lcCore) << "::::Error reading from device! Retrying";
+        if (++el->readSendCounter > 2) {
+            qCWarning(lcCore) << "::::::ERROR CANT GET DATA FROM THE DEVICE!";
+            return;
+        }
+        ReadFromDeviceBT(el->nAddress, el);
+        return;
+    }
+    qCInfo(lcCore) << "::::Completed reading from device";
+    QString id = QString::fromStdU16String(nvmInfo.ID);
+    QString code = QString::fromStdString(nvmInfo.QrCode);
+    id.remove(QChar(u'\0'));
+    code.remove(QChar(u'\0'));
+    WizardCodeParser parser;
+    parser.Init(parts.store.basicCodes, parts.store.basicParamsData.isManual);
+    WizardSelectedPreset preset;
+    const TestPtr& test = el->CurTest();
+    if (nvmInfo.TimeUTC == 0 || !test || !parser.CheckValidity(code)
+        || !parser.ParseCode(code, preset)) {
+        qCWarning(lcCore) << ":: ERROR! Got incorrect data from the device! Can't update data";
+        return;
+    }
+    const QString oldId = test->cartridgeID;
+    const int oldTime = test->timeDateUnix;
+    preset.code = code;
+    test->preset = preset;
+    test->timeDateUnix = static_cast<int>(nvmInfo.TimeUTC);
+    test->cartridgeID = id;
+    test->treshhold = preset.threshold;
+    test->ampTime = preset.ampTime;
+    test->type1 = preset.channel1;
+    test->type2 = preset.channel2;
+    test->type3 = preset.channel3;
+    test->type4 = preset.channel4;
+    if (oldId != id || oldTime != test->timeDateUnix)
+        test->knownTest = el->deviceStatus.status == DeviceStatus::InProgress
+                          || el->deviceStatus.status == DeviceStatus::Finished;
+    qCInfo(lcCore) << ":: Got correct data from the device! Updating local save";
+    parts.store.progress.gadgetDict.Set(el->uid, test);
+    SaveGameProgress();
+}
+
+void CoreDesktop::ResultPointsBT(Result r, const RawPoints& points, int cntPoints)
+{
+    GadgetElement* el = gElementToUpdatePoints;
+    if (r != Result::Success) {
+        if (el)
+            el->PointsCancelledBT();
+        qCWarning(lcCore) << "====CANT READ POINTS! GOT ERROR!";
+        return;
+    }
+    qCInfo(lcCore).noquote() << QStringLiteral("::Got %1 values, count %2, result %3")
+                                    .arg(points.size() * 4)
+                                    .arg(cntPoints)
+                                    .arg(static_cast<int>(r));
+    if (el)
+        el->PointsReceivedBT(points, cntPoints);
 }
 
 RawPoints CoreDesktop::GetGadgetPoints(const QString& key)

@@ -65,6 +65,11 @@ public:
         LisSerializerCSV* lisSerializer = nullptr;
         std::function<QString(const QString&)> translate = {}; // identity when empty
         std::function<void()> hideAllButMenuAndWorkingScreens = {};
+        // Phone setting: the queue manager's check (after every append), the selected-device
+        // screen's error display switch and its warning-reason text.
+        std::function<void()> checkQueue = {};
+        std::function<void(bool)> setDisplayError = {};
+        std::function<void(const QString&)> gotReasonBT = {};
         std::function<void()> selectionChanged = {};
     };
 
@@ -99,6 +104,27 @@ public:
     void ResendNVM(GadgetElement& el) override;
     void TestStartedSaveResults(GadgetElement& el) override;
     void EnlightDevice(GadgetElement& el, int pingTime) override;
+
+    // The phone setting: requests queued for the BLE engine in queueList (the queue manager
+    // drains it, one transaction at a time), and the engine's answers.
+    void GetDeviceStatusBT(std::uint8_t addr);
+    void GetDeviceInfoBT(std::uint8_t addr);
+    void GetWarningBT(std::uint8_t addr);
+    void ConfirmBT(std::uint8_t addr, int com);
+    void ResetErrorsBT(std::uint8_t nAddress);
+    void AutoResetErrorsBT();
+    void StopTestBT(std::uint8_t nAddress);
+    void CheckStop();
+    void StartTestBT(int secTime, GadgetElement* el);
+    void ReadFromDeviceBT(std::uint8_t addr, GadgetElement* elem);
+    void WriteDeviceIphoneBT(GadgetElement& el);
+    void ResultDeviceStartOrStopBT(Result r, int code);
+    void ResultSetAssayStatusBT(Result r);
+    void ResultResetErrorsBT(Result r);
+    void ResultWriteToDevice(Result r);
+    void ResultConfirmBT(Result r, std::int16_t reason, ConfirmType ct);
+    void ResultReadFromDeviceBT(Result r, const SNvmInfo& nvmInfo);
+    void ResultPointsBT(Result r, const RawPoints& points, int cntPoints);
 
     // State.
     bool isBluetooth = false;
@@ -171,6 +197,7 @@ public:
 
 private:
     void Prioritized(SendingCommand command, GadgetElement& el);
+    void Queue(SendingQueueData data, bool check = true);
     // Marks a stored test (and its entry in gadgetDict) exported, saves the store, and writes
     // the files of a clone; the LIS/LIMS export only when it was not marked before.
     void SaveFilesOnce(CompletedTests& test, const QString& key);

@@ -236,3 +236,142 @@ TEST_F(Core, StopSavesTheFilesAndExportsOnce)
 
 } // namespace
 } // namespace Quenrix
+
+namespace Quenrix {
+namespace {
+
+std::vector<std::pair<int, int>> Pages(const std::vector<SendingQueueData>& queue)
+{
+    std::vector<std::pair<int, int>> pages;
+    for (const SendingQueueData& data : queue)
+        if (data.command == SendingCommand::GetPointsBT)
+            pages.emplace_back(data.from, data.cnt);
+    return pages;
+}
+
+TEST_F(Core, PhonePointPagesDropTheLastPointOnOldFirmware)
+{
+    core.isBluetooth = true;
+    struct Case {
+        int points;
+        int revision;
+        std::vector<std::pair<int, int>> pages;
+    };
+    const Case cases[] = {
+        {0, 5136, {}},
+        {1, 5136, {}},
+        {2, 4000, {{0, 1}}},
+        {15, 4000, {{0, 14}}},
+        {15, 5060, {{0, 15}}},
+        {40, 4000, {{0, 20}, {20, 20}}},
+        {41, 5136, {{0, 20}, {20, 20}}},
+        {45, 4000, {{0, 20}, {20, 20}, {40, 4}}},
+        {45, 5060, {{0, 20}, {20, 20}, {40, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        core.queueList.clear();
+        core.state.SetFirmware(element.uid, c.revision);
+        element.deviceStatus.uCntPoints = static_cast<std::uint16_t>(c.points);
+        EXPECT_EQ(core.GetPointsBT(element), static_cast<int>(c.pages.size()));
+        EXPECT_EQ(Pages(core.queueList), c.pages);
+    }
+}
+
+TEST_F(Core, PhoneStopIsSentAgainToAddressZeroUntilAnswered)
+{
+    ASSERT_TRUE(store.Init());
+    core.isBluetooth = true;
+    element.SetCurTest(std::make_shared<CompletedTests>());
+    core.StopTestDirect(element);
+    EXPECT_EQ(element.CurTest()->status, TestStatus::user_aborted);
+    ASSERT_EQ(core.queueList.size(), 1u);
+    EXPECT_EQ(core.queueList[0].nAddress, 2);
+    scheduler.Advance(2.0);
+    scheduler.Advance(2.0);
+    ASSERT_EQ(core.queueList.size(), 3u);
+    EXPECT_EQ(core.queueList[1].command, SendingCommand::StopBT);
+    EXPECT_EQ(core.queueList[1].nAddress, 0);
+    EXPECT_EQ(core.queueList[2].nAddress, 0);
+    core.ResultDeviceStartOrStopBT(Result::Success, 2);
+    EXPECT_FALSE(core.isPendingStop);
+    scheduler.Advance(10.0);
+    EXPECT_EQ(core.queueList.size(), 3u);
+}
+
+TEST_F(Core, PhoneStartAnswerRecordsTheTestAndWritesItsIdentity)
+{
+    ASSERT_TRUE(store.Init());
+    core.isBluetooth = true;
+    auto test = std::make_shared<CompletedTests>();
+    test->cartridgeID = QStringLiteral("P-9");
+    test->preset = WizardSelectedPreset{QStringLiteral("1200010304020407"),
+                                        AnalizType::covid,
+                                        AnalizType::fluB,
+                                        AnalizType::fluA,
+                                        AnalizType::IPC,
+                                        120,
+                                        40,
+                                        0,
+                                        false,
+                                        false};
+    element.SetCurTest(test);
+    core.StartTest(element, 2400);
+    ASSERT_EQ(core.queueList.size(), 3u);
+    EXPECT_EQ(core.queueList[0].command, SendingCommand::ResetErrorsBT);
+    EXPECT_EQ(core.queueList[1].command, SendingCommand::SetAssayStatusBT);
+    EXPECT_EQ(core.queueList[2].command, SendingCommand::InitTestBT);
+    EXPECT_EQ(core.queueList[2].time, 2400);
+    EXPECT_EQ(core.startedTestElement, &element);
+    core.queueList.clear();
+    core.ResultDeviceStartOrStopBT(Result::TransactError, 1); // a failed answer changes nothing
+    EXPECT_EQ(core.startedTestElement, &element);
+    core.ResultDeviceStartOrStopBT(Result::Success, 1);
+    EXPECT_EQ(core.startedTestElement, nullptr);
+    ASSERT_NE(element.CurTest(), test);
+    EXPECT_EQ(element.CurTest()->cartridgeID, QStringLiteral("P-9"));
+    ASSERT_EQ(core.queueList.size(), 2u);
+    SNvmInfo written;
+    std::vector<std::uint8_t> image = core.queueList[0].bytes;
+    image.insert(image.end(), core.queueList[1].bytes.begin(), core.queueList[1].bytes.end());
+    EXPECT_EQ(core.queueList[1].from, 40);
+    written.Deserialize(image);
+    EXPECT_EQ(QString::fromStdU16String(written.ID).remove(QChar(u'\0')), QStringLiteral("P-9"));
+    EXPECT_EQ(written.TimeUTC, static_cast<std::uint32_t>(1709629622));
+}
+
+TEST_F(Core, PhoneMemoryReadRestoresTheTestOrRetriesThreeTimes)
+{
+    ASSERT_TRUE(store.Init());
+    core.isBluetooth = true;
+    auto test = std::make_shared<CompletedTests>();
+    test->cartridgeID = QStringLiteral("Not set");
+    element.SetCurTest(test);
+    element.deviceStatus.status = DeviceStatus::InProgress;
+    core.currentElemToRead = &element;
+
+    SNvmInfo record;
+    record.ID = u"PATIENT-4";
+    record.QrCode = "1200010304020407";
+    record.TimeUTC = 0; // no start time: nothing changes
+    core.ResultReadFromDeviceBT(Result::Success, record);
+    EXPECT_EQ(test->cartridgeID, QStringLiteral("Not set"));
+
+    record.TimeUTC = 1709620000;
+    core.ResultReadFromDeviceBT(Result::Success, record);
+    EXPECT_EQ(test->cartridgeID, QStringLiteral("PATIENT-4"));
+    EXPECT_EQ(test->timeDateUnix, 1709620000);
+    EXPECT_EQ(test->ampTime, 40);
+    EXPECT_EQ(test->type1, AnalizType::covid);
+    EXPECT_TRUE(test->knownTest);
+    EXPECT_EQ(*store.progress.gadgetDict.Find(element.uid), test);
+
+    element.readSendCounter = 0;
+    core.queueList.clear();
+    for (int i = 0; i < 3; ++i)
+        core.ResultReadFromDeviceBT(Result::TransactError, record);
+    EXPECT_EQ(core.queueList.size(), 2u); // two retries after the first read: three in all
+}
+
+} // namespace
+} // namespace Quenrix
