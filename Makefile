@@ -52,8 +52,11 @@ bench: build
 # 40-minute runs of demo/fleet.json (with a pulled cartridge, a warning and a heater error)
 # end within the 45 seconds watched.
 demo: build
-	@build/bin/quenrix-cli devices --table --watch 45 \
+	@build/bin/quenrix-cli devices --table --watch 10 \
 	    --transport 'sim:3?devices=4&speed=60&scenario=demo/fleet.json'
+	@echo "== a test on every device with a cartridge, followed to its saved result"
+	@build/bin/quenrix-cli run --transport 'sim:3?devices=4&speed=120' --code 0011 \
+	    --save-path build/demo/results --data-dir build/demo/data --timeout 300
 
 format:
 	find src tests bench fuzz apps -name '*.h' -o -name '*.cpp' | xargs clang-format -i
