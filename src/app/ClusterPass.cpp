@@ -52,6 +52,23 @@ bool ClusterPass::ListMasters()
     return !state.serials.front().isEmpty();
 }
 
+bool ClusterPass::ConnectAndCheckFleet()
+{
+    SupervisionState& state = *core.state;
+    if (!ListMasters()) {
+        state.cntDevices = 0;
+        state.isConnected = false;
+        state.curConnectedClusters = 0;
+        state.isClusterChanged = false;
+        return false;
+    }
+    state.isConnected = true;
+    const int masters = static_cast<int>(state.serials.size());
+    const bool countChanged = state.curConnectedClusters.exchange(masters) != masters;
+    const bool flagged = state.isClusterChanged.exchange(false);
+    return countChanged || flagged || FleetChanged();
+}
+
 void ClusterPass::EnumerateMasters()
 {
     SupervisionState& state = *core.state;

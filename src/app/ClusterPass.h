@@ -18,6 +18,10 @@ public:
     // The connected masters into the state's serials (a single empty one when the listing
     // throws or finds none); true when the first is not empty.
     bool ListMasters();
+    // Lists the masters and records whether the fleet is connected; true when the masters
+    // must be enumerated (their number changed, a device reported the changed cluster, or
+    // the layer's device lists differ from the last enumeration).
+    bool ConnectAndCheckFleet();
     // Enumerates every listed master into the state's cluster and cntDevices. A master that
     // fails gets an empty array, so cluster stays aligned with serials, and the next pass
     // enumerates again.

@@ -150,17 +150,28 @@ QString CoreDesktop::Translate(const QString& key) const
     return parts.translate ? parts.translate(key) : key;
 }
 
-void CoreDesktop::Prioritized(SendingCommand command, GadgetElement& el)
+SendingQueueData CoreDesktop::Request(SendingCommand command, std::uint8_t address,
+                                      GadgetElement* el)
 {
-    if (!parts.prioritizedSender)
-        return;
     SendingQueueData data;
     data.command = command;
+    data.nAddress = address;
+    data.el = el;
+    return data;
+}
+
+SendingQueueData CoreDesktop::Request(SendingCommand command, GadgetElement& el)
+{
+    SendingQueueData data = Request(command, el.nAddress, &el);
     data.uid = el.master_uid;
     data.element_uid = el.uid;
-    data.nAddress = el.nAddress;
-    data.el = &el;
-    parts.prioritizedSender->Add(std::move(data));
+    return data;
+}
+
+void CoreDesktop::Prioritized(SendingQueueData data)
+{
+    if (parts.prioritizedSender)
+        parts.prioritizedSender->Add(std::move(data));
 }
 
 void CoreDesktop::StartTest(GadgetElement& el, int timeToTest)
@@ -171,17 +182,10 @@ void CoreDesktop::StartTest(GadgetElement& el, int timeToTest)
         StartTestBT(timeToTest, &el);
         return;
     }
-    if (!parts.prioritizedSender)
-        return;
-    SendingQueueData data;
-    data.command = SendingCommand::InitTestBT;
-    data.uid = el.master_uid;
-    data.element_uid = el.uid;
-    data.nAddress = el.nAddress;
-    data.el = &el;
+    SendingQueueData data = Request(SendingCommand::InitTestBT, el);
     data.time = timeToTest;
     data.temperature = selectedTemperature;
-    parts.prioritizedSender->Add(std::move(data));
+    Prioritized(std::move(data));
 }
 
 void CoreDesktop::ClickedExternalStartTest()
@@ -200,15 +204,12 @@ void CoreDesktop::ClickedExternalStartTest()
 void CoreDesktop::SetReady(GadgetElement* el)
 {
     if (isBluetooth) {
-        SendingQueueData data;
-        data.command = SendingCommand::SetAssayStatusBT;
-        data.nAddress = el ? el->nAddress : 0;
         isPendingReady = true;
-        Queue(std::move(data));
+        Queue(Request(SendingCommand::SetAssayStatusBT, el ? el->nAddress : 0));
         return;
     }
     if (el)
-        Prioritized(SendingCommand::SetAssayStatusBT, *el);
+        Prioritized(Request(SendingCommand::SetAssayStatusBT, *el));
 }
 
 void CoreDesktop::StopTest()
@@ -237,15 +238,12 @@ void CoreDesktop::StopTestDirect(GadgetElement& el)
         test->status = TestStatus::user_aborted;
         SaveFilesOnce(*test, el.uid);
     }
-    Prioritized(SendingCommand::StopBT, el);
-    if (state.IsLodrix(el.uid) && parts.prioritizedSender) {
+    Prioritized(Request(SendingCommand::StopBT, el));
+    if (state.IsLodrix(el.uid)) {
         // A Lodrix device is made ready again through its own key.
-        SendingQueueData ready;
-        ready.command = SendingCommand::SetAssayStatusBT;
+        SendingQueueData ready = Request(SendingCommand::SetAssayStatusBT, 0, &el);
         ready.uid = el.uid;
-        ready.nAddress = 0;
-        ready.el = &el;
-        parts.prioritizedSender->Add(std::move(ready));
+        Prioritized(std::move(ready));
     }
 }
 
@@ -259,7 +257,7 @@ void CoreDesktop::ResetErrors(GadgetElement* el)
     if (isBluetooth)
         ResetErrorsBT(el ? el->nAddress : 0);
     else if (el)
-        Prioritized(SendingCommand::ResetErrorsBT, *el);
+        Prioritized(Request(SendingCommand::ResetErrorsBT, *el));
 }
 
 void CoreDesktop::ResendNVM(GadgetElement& el)
@@ -267,7 +265,7 @@ void CoreDesktop::ResendNVM(GadgetElement& el)
     if (isBluetooth)
         WriteDeviceIphoneBT(el);
     else
-        Prioritized(SendingCommand::WriteToDeviceIphoneBT, el);
+        Prioritized(Request(SendingCommand::WriteToDeviceIphoneBT, el));
 }
 
 void CoreDesktop::TestStartedSaveResults(GadgetElement& el)
@@ -311,43 +309,29 @@ void CoreDesktop::Queue(SendingQueueData data, bool check)
 void CoreDesktop::GetDeviceStatusBT(std::uint8_t addr)
 {
     qCInfo(lcCore).noquote() << "queuing status dev addr " + QString::number(addr);
-    SendingQueueData data;
-    data.command = SendingCommand::GetDeviceStatusBT;
-    data.nAddress = addr;
-    Queue(std::move(data));
+    Queue(Request(SendingCommand::GetDeviceStatusBT, addr));
 }
 
 void CoreDesktop::GetDeviceInfoBT(std::uint8_t addr)
 {
-    SendingQueueData data;
-    data.command = SendingCommand::GetDeviceInfoBT;
-    data.nAddress = addr;
-    Queue(std::move(data));
+    Queue(Request(SendingCommand::GetDeviceInfoBT, addr));
 }
 
 void CoreDesktop::GetWarningBT(std::uint8_t addr)
 {
-    SendingQueueData data;
-    data.command = SendingCommand::GetWarningBT;
-    data.nAddress = addr;
-    Queue(std::move(data));
+    Queue(Request(SendingCommand::GetWarningBT, addr));
 }
 
 void CoreDesktop::ConfirmBT(std::uint8_t addr, int com)
 {
-    SendingQueueData data;
-    data.command = SendingCommand::ConfirmBT;
-    data.nAddress = addr;
+    SendingQueueData data = Request(SendingCommand::ConfirmBT, addr);
     data.cnt = com;
     Queue(std::move(data));
 }
 
 void CoreDesktop::ResetErrorsBT(std::uint8_t nAddress)
 {
-    SendingQueueData data;
-    data.command = SendingCommand::ResetErrorsBT;
-    data.nAddress = nAddress;
-    Queue(std::move(data));
+    Queue(Request(SendingCommand::ResetErrorsBT, nAddress));
 }
 
 void CoreDesktop::AutoResetErrorsBT()
@@ -359,13 +343,10 @@ void CoreDesktop::AutoResetErrorsBT()
 void CoreDesktop::StopTestBT(std::uint8_t nAddress)
 {
     qCInfo(lcCore) << "---Stop test clicked";
-    SendingQueueData data;
-    data.command = SendingCommand::StopBT;
-    data.nAddress = nAddress;
     isPendingStop = true;
     parts.scheduler.Cancel(kStopCheckTask);
     parts.scheduler.RunOnce(kStopCheckTask, timeToCheck, [this] { CheckStop(); });
-    Queue(std::move(data));
+    Queue(Request(SendingCommand::StopBT, nAddress));
 }
 
 void CoreDesktop::CheckStop()
@@ -386,9 +367,7 @@ void CoreDesktop::StartTestBT(int secTime, GadgetElement* el)
     for (const SendingCommand command :
          {SendingCommand::ResetErrorsBT, SendingCommand::SetAssayStatusBT,
           SendingCommand::InitTestBT}) {
-        SendingQueueData data;
-        data.command = command;
-        data.nAddress = address;
+        SendingQueueData data = Request(command, address);
         if (command == SendingCommand::InitTestBT) {
             data.time = secTime;
             data.temperature = selectedTemperature;
@@ -402,11 +381,7 @@ void CoreDesktop::StartTestBT(int secTime, GadgetElement* el)
 void CoreDesktop::ReadFromDeviceBT(std::uint8_t addr, GadgetElement* elem)
 {
     qCInfo(lcCore) << "queuing ReadDev";
-    SendingQueueData data;
-    data.command = SendingCommand::ReadFromDeviceBT;
-    data.nAddress = addr;
-    data.el = elem;
-    Queue(std::move(data));
+    Queue(Request(SendingCommand::ReadFromDeviceBT, addr, elem));
 }
 
 void CoreDesktop::WriteDeviceIphoneBT(GadgetElement& el)
@@ -425,10 +400,7 @@ void CoreDesktop::WriteDeviceIphoneBT(GadgetElement& el)
     }
     constexpr std::size_t kChunk = SNvmInfo::kSize / 2;
     for (std::size_t from = 0; from < SNvmInfo::kSize; from += kChunk) {
-        SendingQueueData data;
-        data.command = SendingCommand::WriteToDeviceIphoneBT;
-        data.nAddress = el.nAddress;
-        data.el = &el;
+        SendingQueueData data = Request(SendingCommand::WriteToDeviceIphoneBT, el.nAddress, &el);
         data.from = static_cast<int>(from);
         data.bytes.assign(bytes->begin() + static_cast<std::ptrdiff_t>(from),
                           bytes->begin() + static_cast<std::ptrdiff_t>(from + kChunk));
@@ -451,10 +423,7 @@ int CoreDesktop::GetPointsBT(GadgetElement& el)
         return 0;
     }
     auto page = [this, &el](int from, int count) {
-        SendingQueueData data;
-        data.command = SendingCommand::GetPointsBT;
-        data.nAddress = el.nAddress;
-        data.el = &el;
+        SendingQueueData data = Request(SendingCommand::GetPointsBT, el.nAddress, &el);
         data.from = from;
         data.cnt = count;
         Queue(std::move(data), false);
@@ -580,15 +549,9 @@ void CoreDesktop::ResultReadFromDeviceBT(Result r, const SNvmInfo& nvmInfo)
     const QString oldId = test->cartridgeID;
     const int oldTime = test->timeDateUnix;
     preset.code = code;
-    test->preset = preset;
+    TakePreset(*test, preset);
     test->timeDateUnix = static_cast<int>(nvmInfo.TimeUTC);
     test->cartridgeID = id;
-    test->treshhold = preset.threshold;
-    test->ampTime = preset.ampTime;
-    test->type1 = preset.channel1;
-    test->type2 = preset.channel2;
-    test->type3 = preset.channel3;
-    test->type4 = preset.channel4;
     if (oldId != id || oldTime != test->timeDateUnix)
         test->knownTest = el->deviceStatus.status == DeviceStatus::InProgress
                           || el->deviceStatus.status == DeviceStatus::Finished;

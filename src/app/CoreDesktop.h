@@ -196,7 +196,12 @@ public:
     TestSaver& Saver();
 
 private:
-    void Prioritized(SendingCommand command, GadgetElement& el);
+    // A request for an address (the phone's one master), or for an element's device behind
+    // its master (the desktop's prioritized commands).
+    static SendingQueueData Request(SendingCommand command, std::uint8_t address,
+                                    GadgetElement* el = nullptr);
+    static SendingQueueData Request(SendingCommand command, GadgetElement& el);
+    void Prioritized(SendingQueueData data);
     void Queue(SendingQueueData data, bool check = true);
     // Marks a stored test (and its entry in gadgetDict) exported, saves the store, and writes
     // the files of a clone; the LIS/LIMS export only when it was not marked before.

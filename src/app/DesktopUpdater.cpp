@@ -37,24 +37,11 @@ void DesktopUpdater::Cycle()
 {
     SupervisionState& state = *cd.state;
     const double start = cd.scheduler ? cd.scheduler->Now() : 0.0;
-    if (pass->ListMasters()) {
-        state.isConnected = true;
-        const int masters = static_cast<int>(state.serials.size());
-        const int before = state.curConnectedClusters.exchange(masters);
-        bool enumerate = before != masters;
-        if (state.isClusterChanged.exchange(false) || pass->FleetChanged())
-            enumerate = true;
-        if (enumerate) {
-            isEnumerating = true;
-            pass->EnumerateMasters();
-            pass->ReadDeviceInfos(nullptr); // read again at every enumeration
-            pass->RebuildPanelAndSave();
-        }
-    } else {
-        state.cntDevices = 0;
-        state.isConnected = false;
-        state.curConnectedClusters = 0;
-        state.isClusterChanged = false;
+    if (pass->ConnectAndCheckFleet()) {
+        isEnumerating = true;
+        pass->EnumerateMasters();
+        pass->ReadDeviceInfos(nullptr); // read again at every enumeration
+        pass->RebuildPanelAndSave();
     }
     if (cd.mainMenu)
         cd.mainMenu->DisplayConnectionStatus();

@@ -416,13 +416,7 @@ void GadgetElement::RestoreFromNvm()
         && parser.ParseCode(QString::fromStdString(sinfo->QrCode), preset)) {
         curTest->cartridgeID = QString::fromStdU16String(sinfo->ID);
         curTest->timeDateUnix = static_cast<int>(sinfo->TimeUTC);
-        curTest->preset = preset;
-        curTest->treshhold = preset.threshold;
-        curTest->ampTime = preset.ampTime;
-        curTest->type1 = preset.channel1;
-        curTest->type2 = preset.channel2;
-        curTest->type3 = preset.channel3;
-        curTest->type4 = preset.channel4;
+        TakePreset(*curTest, preset);
         return;
     }
     sinfo.reset();

@@ -13,19 +13,13 @@ TestPtr TestPreparator::PrepareTest(const GadgetElement& el, const QString& newA
                                     const Context& context)
 {
     auto test = std::make_shared<CompletedTests>();
-    test->preset = preset;
     test->cartridgeID = newAssayId.left(16);
     test->deviceID = el.uid;
     test->id = el.uid;
     const double now = context.unixNow();
     test->timeDateUnix = static_cast<int>(std::trunc(now));
     if (preset) {
-        test->treshhold = preset->threshold;
-        test->type1 = preset->channel1;
-        test->type2 = preset->channel2;
-        test->type3 = preset->channel3;
-        test->type4 = preset->channel4;
-        test->ampTime = preset->ampTime;
+        TakePreset(*test, *preset);
     } else {
         const BasicParamsData& settings = context.store.basicParamsData;
         test->treshhold = settings.treshhold;

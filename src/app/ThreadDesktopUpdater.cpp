@@ -97,8 +97,7 @@ void ThreadDesktopUpdater::WorkerLoop()
     while (!cancelFlag.load()) {
         {
             std::unique_lock lock(wakeLock);
-            wake.wait(lock,
-                      [this] { return cancelFlag.load() || threadMainLoopWorking.load(); });
+            wake.wait(lock, [this] { return cancelFlag.load() || threadMainLoopWorking.load(); });
         }
         if (cancelFlag.load())
             break;
@@ -118,24 +117,11 @@ void ThreadDesktopUpdater::WorkerLoop()
 void ThreadDesktopUpdater::DataPass()
 {
     SupervisionState& state = *cd.state;
-    if (pass->ListMasters()) {
-        state.isConnected = true;
-        const int masters = static_cast<int>(state.serials.size());
-        const int before = state.curConnectedClusters.exchange(masters);
-        bool enumerate = before != masters;
-        if (state.isClusterChanged.exchange(false) || pass->FleetChanged())
-            enumerate = true;
-        if (enumerate) {
-            isEnumerating = true;
-            isNeedToInitDistrib = true;
-            pass->EnumerateMasters();
-            pass->ReadDeviceInfos(&devInfos);
-        }
-    } else {
-        state.cntDevices = 0;
-        state.isConnected = false;
-        state.curConnectedClusters = 0;
-        state.isClusterChanged = false;
+    if (pass->ConnectAndCheckFleet()) {
+        isEnumerating = true;
+        isNeedToInitDistrib = true;
+        pass->EnumerateMasters();
+        pass->ReadDeviceInfos(&devInfos);
     }
 
     if (state.isConnected && state.cntDevices > 0) {

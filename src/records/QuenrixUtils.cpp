@@ -252,13 +252,20 @@ QString WithoutNuls(const QString& text)
     return result;
 }
 
-QString FromUtf8Exact(const std::optional<std::string>& text)
+QString FromUtf8Exact(std::string_view text)
 {
-    if (!text)
-        return QString();
-    const std::u16string units = qx::Utf8ToUtf16(*text);
+    // "" stays distinct from null, and a leading U+FEFF (which QString::fromUtf8 drops) is
+    // data here.
+    if (text.empty())
+        return QStringLiteral("");
+    const std::u16string units = qx::Utf8ToUtf16(text);
     return QString(reinterpret_cast<const QChar*>(units.data()),
                    static_cast<qsizetype>(units.size()));
+}
+
+QString FromUtf8Exact(const std::optional<std::string>& text)
+{
+    return text ? FromUtf8Exact(std::string_view(*text)) : QString();
 }
 
 QByteArray EncodeUtf16LEWithBom(const QString& text)

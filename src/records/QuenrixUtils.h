@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Small conversions shared by the store, the exports, the wizard and the screens.
 namespace Quenrix::QuenrixUtils {
@@ -52,6 +53,7 @@ QString ManufacturerDisplayName(const StringDictionary<QString>& uidToManufact, 
 QString WithoutNuls(const QString& text);
 // UTF-8 model text as QString, every code unit kept (QString::fromUtf8 drops a leading
 // U+FEFF); nullopt gives a null QString.
+QString FromUtf8Exact(std::string_view text);
 QString FromUtf8Exact(const std::optional<std::string>& text);
 // The text as UTF-16LE bytes after the byte-order mark FF FE, every code unit as it is.
 QByteArray EncodeUtf16LEWithBom(const QString& text);

@@ -1,7 +1,7 @@
 #include "records/SampleSerializerCSV.h"
 
-#include "base/Utf16.h"
 #include "records/FileBytes.h"
+#include "records/QuenrixUtils.h"
 
 #include <QFile>
 #include <QList>
@@ -371,16 +371,6 @@ QString ChannelLine(const Sample& sample, int c)
     return line + QStringLiteral("\r\n");
 }
 
-QString Text(const std::optional<std::string>& text)
-{
-    if (!text)
-        return QString();
-    // Not QString::fromUtf8: it drops a U+FEFF at the start of the text, which is data here.
-    const std::u16string units = qx::Utf8ToUtf16(*text);
-    return QString(reinterpret_cast<const QChar*>(units.data()),
-                   static_cast<qsizetype>(units.size()));
-}
-
 } // namespace
 
 SampleSerializerCSV::Encoding SampleSerializerCSV::GetEncoding(const QByteArray& bytes)
@@ -519,7 +509,8 @@ std::optional<Sample> SampleSerializerCSV::ReadFrom(const QByteArray& bytes, QSt
 QByteArray SampleSerializerCSV::WriteTo(const Sample& sample)
 {
     QString text;
-    text += QStringLiteral("USER: ") + Text(sample.User) + QStringLiteral("\r\n");
+    text += QStringLiteral("USER: ") + QuenrixUtils::FromUtf8Exact(sample.User)
+            + QStringLiteral("\r\n");
     text += QStringLiteral("DATE: ");
     if (const auto& start = sample.DateTimeStart) {
         text += QStringLiteral("%1/%2/%3  %4:%5:%6")
@@ -531,8 +522,8 @@ QByteArray SampleSerializerCSV::WriteTo(const Sample& sample)
                     .arg(start->Second(), 2, 10, QChar(u'0'));
     }
     text += QStringLiteral("\r\n");
-    text += kIdLabel + Text(sample.Id) + QStringLiteral("\r\n");
-    text += kBarcodeLabel + Text(sample.Barcode) + QStringLiteral("\r\n");
+    text += kIdLabel + QuenrixUtils::FromUtf8Exact(sample.Id) + QStringLiteral("\r\n");
+    text += kBarcodeLabel + QuenrixUtils::FromUtf8Exact(sample.Barcode) + QStringLiteral("\r\n");
     text += kThresholdLabel + (sample.Threshold ? QString::number(*sample.Threshold) : QString())
             + QStringLiteral("\r\n");
     for (int c = 0; c < kChannels; ++c)
@@ -549,13 +540,7 @@ QByteArray SampleSerializerCSV::WriteTo(const Sample& sample)
             text += QStringLiteral("\r\n");
         }
     }
-    // Every code unit as it is (Qt's encoder drops a U+FEFF inside the text), after the BOM.
-    const auto bytes =
-        qx::EncodeUtf16LE(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                              static_cast<std::size_t>(text.size())),
-                          true);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
+    return QuenrixUtils::EncodeUtf16LEWithBom(text);
 }
 
 bool SampleSerializerCSV::Deserialize(const QString& filePath)

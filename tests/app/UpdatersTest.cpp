@@ -12,6 +12,7 @@
 #include "protocol/QuenrixMultiThread.h"
 #include "records/store/MainDataStorage.h"
 #include "sim/Simulator.h"
+#include "support/RecordingTransacter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -30,70 +31,12 @@
 namespace Quenrix {
 namespace {
 
+using namespace Testing;
+
 using namespace std::chrono_literals;
 
 constexpr auto kPassLimit = 10s;           // a pass over a cached layer takes milliseconds
 constexpr int kRequestsPerRecordWrite = 2; // 80 bytes in requests of at most 59
-
-// Every request the layer's transports wrote: cluster, address, command.
-class Wire {
-public:
-    void Add(std::string serial, std::uint8_t address, std::uint8_t command)
-    {
-        std::lock_guard lock(_lock);
-        _requests.push_back({std::move(serial), address, command});
-    }
-    int Count(COMMAND command) const
-    {
-        std::lock_guard lock(_lock);
-        int n = 0;
-        for (const auto& r : _requests)
-            n += r.command == static_cast<std::uint8_t>(command);
-        return n;
-    }
-
-private:
-    struct Request {
-        std::string serial;
-        std::uint8_t address;
-        std::uint8_t command;
-    };
-    mutable std::mutex _lock; // guards _requests
-    std::vector<Request> _requests;
-};
-
-class RecordingTransacter final : public ITransacter {
-public:
-    RecordingTransacter(std::shared_ptr<ITransacter> inner, std::shared_ptr<Wire> wire)
-        : _inner(std::move(inner)), _wire(std::move(wire))
-    {
-    }
-    int Init() override { return _inner->Init(); }
-    void Exit() override { _inner->Exit(); }
-    int List(std::uint16_t v, std::uint16_t p, std::vector<std::string>& serials) override
-    {
-        return _inner->List(v, p, serials);
-    }
-    int Open(std::uint16_t v, std::uint16_t p, const std::string& serial) override
-    {
-        _opened = serial;
-        return _inner->Open(v, p, serial);
-    }
-    void Close() override { _inner->Close(); }
-    int Write(std::span<const std::uint8_t> bytes) override
-    {
-        // First report of a request: offset 0 at bytes 1-2, address at 7, command at 8.
-        if (bytes.size() == kHidReportSize && bytes[1] == 0 && bytes[2] == 0)
-            _wire->Add(_opened, bytes[7], bytes[8]);
-        return _inner->Write(bytes);
-    }
-    int Read(Report& bytes, std::uint32_t timeout) override { return _inner->Read(bytes, timeout); }
-
-private:
-    std::shared_ptr<ITransacter> _inner;
-    std::shared_ptr<Wire> _wire;
-    std::string _opened;
-};
 
 // The updater category's lines, from any thread.
 class LogCapture {

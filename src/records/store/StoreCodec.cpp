@@ -1,5 +1,6 @@
 #include "records/store/StoreCodec.h"
 
+#include "records/QuenrixUtils.h"
 #include "records/nrbf/DotNet.h"
 #include "records/nrbf/NrbfReader.h"
 #include "records/nrbf/NrbfWriter.h"
@@ -22,10 +23,7 @@ namespace Net = Nrbf::DotNet;
 
 QString ToQString(const std::string& text)
 {
-    // "" must stay distinct from null.
-    if (text.empty())
-        return QStringLiteral("");
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QuenrixUtils::FromUtf8Exact(std::string_view(text));
 }
 
 std::string ToUtf8(const QString& text)

@@ -1,5 +1,6 @@
 #include "records/store/StoreJson.h"
 
+#include "records/QuenrixUtils.h"
 #include "records/store/StoreMembers.h"
 
 #include <nlohmann/json.hpp>
@@ -457,10 +458,7 @@ struct Bad {
 
 QString ToQString(const std::string& utf8)
 {
-    // fromUtf8 of an empty range may give a null string; "" must stay distinct from null.
-    if (utf8.empty())
-        return QStringLiteral("");
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return QuenrixUtils::FromUtf8Exact(std::string_view(utf8));
 }
 
 template <typename Record>

@@ -32,6 +32,17 @@ bool SameList(const std::vector<std::shared_ptr<T>>& a, const std::vector<std::s
 
 } // namespace
 
+void TakePreset(CompletedTests& test, const WizardSelectedPreset& preset)
+{
+    test.preset = preset;
+    test.treshhold = preset.threshold;
+    test.ampTime = preset.ampTime;
+    test.type1 = preset.channel1;
+    test.type2 = preset.channel2;
+    test.type3 = preset.channel3;
+    test.type4 = preset.channel4;
+}
+
 GameProgressData GameProgressData::Default(const QString& adminPasswordMd5)
 {
     auto admin = std::make_shared<UserData>();

@@ -196,6 +196,10 @@ struct CompletedTests {
     friend bool operator==(const CompletedTests&, const CompletedTests&) = default;
 };
 
+// The record takes the preset and what it fixes: threshold, amplification time and the
+// four targets.
+void TakePreset(CompletedTests& test, const WizardSelectedPreset& preset);
+
 using UserPtr = std::shared_ptr<UserData>;
 using TestPtr = std::shared_ptr<CompletedTests>;
 

@@ -234,3 +234,19 @@ TEST(StoreCodec, FaultsNameTheOffsetOrTheMember)
 
 } // namespace
 } // namespace Quenrix
+
+namespace Quenrix {
+namespace {
+
+TEST(StoreCodec, LeadingByteOrderMarkInATextIsData)
+{
+    GameProgressData progress = GameProgressData::Default(QStringLiteral("x"));
+    progress.users[0]->fullName = QString::fromUtf16(u"\uFEFFZoë");
+    QString error;
+    const auto back = StoreCodec::ReadGameProgress(*StoreCodec::Write(progress, &error), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->users[0]->fullName, progress.users[0]->fullName);
+}
+
+} // namespace
+} // namespace Quenrix
