@@ -266,9 +266,11 @@ void GadgetElement::UpdateElement(const SDeviceStatus& status)
                         host.ResendNVM(*this);
                     }
                 } else if (oldStatus == DeviceStatus::InProgress
-                           && IsOneOf(status.status, {DeviceStatus::Available, DeviceStatus::Ready,
-                                                      DeviceStatus::Finished})) {
-                    // The run has just ended: the last points may not have been fetched.
+                           && IsOneOf(status.status,
+                                      {DeviceStatus::Available, DeviceStatus::Ready,
+                                       DeviceStatus::Finished, DeviceStatus::Error})) {
+                    // The run has just ended: the last points may not have been fetched. A
+                    // device failing between two points ends it too, with no new point.
                     CollectPoints();
                 }
             } else if (n == 0 && status.status == DeviceStatus::Error && !isFinished && curTest

@@ -1,15 +1,21 @@
 // The desktop supervision end to end: the real session (access layer, threaded cluster
 // updater, core, clusters, saving, error log) against the in-process simulated fleet, driven
-// on the Qt event loop as the operator would drive it.
+// as the operator would drive it. Every scenario runs on a virtual clock: the UI's timers on
+// a ManualScheduler and the devices on a ManualClock, moved together by the test, so a run
+// of forty device minutes takes a fraction of a second and each step sees the same fleet.
+// One scenario also runs on Qt's event loop against a fast real-time fleet, the timer path
+// of the application itself.
 #include "app/DesktopSession.h"
 #include "app/GadgetElement.h"
 #include "app/Scheduler.h"
+#include "app/SupervisionState.h"
 #include "app/WizardController.h"
 #include "protocol/Enums.h"
 #include "records/SampleSerializerCSV.h"
 #include "records/SiteSettings.h"
 #include "records/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
+#include "sim/Framing.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
 
@@ -23,10 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +45,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kGuardMs = 30'000;
-const QString kCode = QStringLiteral("0011");
+constexpr int kGuardMs = 30'000;              // real-time path: how long the event loop may take
+const QString kCode = QStringLiteral("0011"); // a 40-minute run
+constexpr int kRunPoints = 40 * 60 / 30 + 1;  // one at the start, then one every 30 s
+
+// Virtual path. Device time per second of UI time: less than the 30 s between two points, so
+// the first point of a run is seen on its own as on a real fleet; a run then ends within
+// about 120 ticks of the session (one a second).
+constexpr std::int64_t kDeviceMsPerUiSecond = 20'000;
+constexpr double kVirtualGuardSeconds = 600; // UI seconds a condition may take
+// Real time a worker thread may take to hand its work over: a guard against a hang only.
+constexpr auto kHandOverLimit = 10s;
+
+enum class Timing { Virtual, Real };
 
 void EnsureApplication()
 {
@@ -48,19 +69,6 @@ void EnsureApplication()
         // The session's own log would bury the test output.
         QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
     }
-}
-
-// Runs the event loop until the condition holds; false after the guard time.
-bool WaitFor(const std::function<bool()>& condition, int guardMs = kGuardMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
 }
 
 int CountFiles(const QString& folder, const QString& pattern)
@@ -75,6 +83,121 @@ bool Ended(const GadgetElement& el)
            && (test->status == TestStatus::completed || test->status == TestStatus::error
                || test->status == TestStatus::user_aborted);
 }
+
+std::string Unlisted(const QString& master)
+{
+    std::string serial = master.toStdString();
+    while (!serial.empty() && serial.back() == '\0')
+        serial.pop_back();
+    return serial;
+}
+
+// Marker requests seen per master. The access layer runs queued commands at the end of a
+// worker's cycle, after its status and point reads; a queued inclination read (which nothing
+// in the session asks for) seen on the wire thus tells that the cycle before it is complete.
+class Markers {
+public:
+    static constexpr std::uint8_t kCommand = static_cast<std::uint8_t>(COMMAND::GET_INCLINATION);
+
+    void Seen(const std::string& serial)
+    {
+        {
+            std::lock_guard guard(lock);
+            ++counts[serial];
+        }
+        changed.notify_all();
+    }
+    int Count(const std::string& serial) const
+    {
+        std::lock_guard guard(lock);
+        const auto it = counts.find(serial);
+        return it == counts.end() ? 0 : it->second;
+    }
+    // Until every master has reached its count; false after `limit`.
+    bool WaitFor(const std::map<std::string, int>& targets, std::chrono::milliseconds limit) const
+    {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, limit, [&] {
+            for (const auto& [serial, target] : targets) {
+                const auto it = counts.find(serial);
+                if (it == counts.end() || it->second < target)
+                    return false;
+            }
+            return true;
+        });
+    }
+
+private:
+    mutable std::mutex lock;
+    mutable std::condition_variable changed;
+    std::map<std::string, int> counts;
+};
+
+// The in-process transport, telling `markers` of every marker request it carries.
+class MarkedTransacter final : public ITransacter {
+public:
+    MarkedTransacter(std::shared_ptr<Sim::Simulator> fleet, std::shared_ptr<Markers> seen)
+        : inner(std::move(fleet), 0us), markers(std::move(seen))
+    {
+    }
+
+    int Init() override { return inner.Init(); }
+    void Exit() override { inner.Exit(); }
+    int List(std::uint16_t vid, std::uint16_t pid, std::vector<std::string>& serials) override
+    {
+        return inner.List(vid, pid, serials);
+    }
+    int Open(std::uint16_t vid, std::uint16_t pid, const std::string& serial) override
+    {
+        opened = Unlisted(QString::fromStdString(serial));
+        requests.Reset();
+        return inner.Open(vid, pid, serial);
+    }
+    void Close() override { inner.Close(); }
+    int Write(std::span<const std::uint8_t> bytes) override
+    {
+        const int result = inner.Write(bytes);
+        std::span<const std::uint8_t> body = bytes;
+        if (body.size() == kHidReportSize)
+            body = body.subspan(1);
+        if (result == 0 && body.size() == kReportSize) {
+            Report report;
+            std::copy(body.begin(), body.end(), report.begin());
+            const Sim::RequestAssembler::Outcome outcome = requests.Feed(report);
+            if (outcome.complete && !outcome.request.payload.empty()
+                && outcome.request.payload.front() == Markers::kCommand)
+                markers->Seen(opened);
+        }
+        return result;
+    }
+    int Read(Report& bytes, std::uint32_t nTimeout) override { return inner.Read(bytes, nTimeout); }
+
+private:
+    Sim::SimTransacter inner;
+    std::shared_ptr<Markers> markers;
+    Sim::RequestAssembler requests;
+    std::string opened;
+};
+
+// Runs the event loop until the condition holds; false after the guard time.
+bool WaitOnEventLoop(const std::function<bool()>& condition, int guardMs = kGuardMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > guardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+// What a test looked like when its files were first written.
+struct FirstSave {
+    TestStatus status = TestStatus::ready;
+    QString cartridgeID;
+    int timeDateUnix = 0;
+};
 
 class DesktopEndToEnd : public ::testing::Test {
 protected:
@@ -93,17 +216,31 @@ protected:
         store.reset();
     }
 
-    void Open(const std::string& uri, bool exportToLis)
+    void Open(const std::string& uri, bool exportToLis, Timing mode = Timing::Virtual)
     {
+        timing = mode;
         std::string error;
         const std::optional<Sim::SimConfig> config = Sim::SimConfig::FromUri(uri, &error);
         ASSERT_TRUE(config) << error;
         devices = config->clusters * config->devicesPerCluster;
-        sim = std::make_shared<Sim::Simulator>(*config,
-                                               std::make_shared<Sim::RealClock>(config->speed));
-        std::shared_ptr<Sim::Simulator> fleet = sim;
-        auto transport = [fleet]() -> std::shared_ptr<ITransacter> {
-            return std::make_shared<Sim::SimTransacter>(fleet, 0us);
+        std::shared_ptr<Sim::SimClock> simClock;
+        if (timing == Timing::Virtual) {
+            deviceClock = std::make_shared<Sim::ManualClock>();
+            simClock = deviceClock;
+        } else {
+            simClock = std::make_shared<Sim::RealClock>(config->speed);
+        }
+        sim = std::make_shared<Sim::Simulator>(*config, simClock);
+        // On the virtual clock nothing is attached until the access layer runs on device
+        // time: its discovery thread gives a worker the clock it has when it makes the worker.
+        std::vector<std::string> attached;
+        if (timing == Timing::Virtual) {
+            attached = sim->ListSerials();
+            for (const std::string& serial : attached)
+                ASSERT_TRUE(sim->Unplug(serial));
+        }
+        auto transport = [fleet = sim, seen = markers]() -> std::shared_ptr<ITransacter> {
+            return std::make_shared<MarkedTransacter>(fleet, seen);
         };
 
         ASSERT_TRUE(QDir().mkpath(DataFolder()));
@@ -115,15 +252,85 @@ protected:
 
         SiteSettings settings;
         settings.Set(QStringLiteral("build/productWord"), QStringLiteral("Quenrix"));
-        scheduler = std::make_unique<QtScheduler>();
+        if (timing == Timing::Virtual) {
+            auto manual = std::make_unique<ManualScheduler>();
+            timers = manual.get();
+            scheduler = std::move(manual);
+        } else {
+            scheduler = std::make_unique<QtScheduler>();
+        }
         session = std::make_unique<DesktopSession>(*scheduler, *store, transport, settings,
                                                    QStringLiteral("9.9.9"));
+        if (timing == Timing::Virtual) {
+            QuenrixMultiThread& layer = session->Access();
+            layer.nowMs = [clock = deviceClock] { return clock->NowMs(); };
+            // Real time does not move this fleet: a failed update is retried almost at once.
+            layer.RetryDelayMs = 1;
+            for (const std::string& serial : attached)
+                ASSERT_TRUE(sim->Replug(serial));
+        }
         session->Core().onTestFilesSaved = [this](const CompletedTests& test, bool ok) {
-            ++saves[test.id];
+            if (++saves[test.id] == 1)
+                firstSaves[test.id] = {test.status, test.cartridgeID, test.timeDateUnix};
             EXPECT_TRUE(ok) << test.id.toStdString();
         };
         session->Start();
         ASSERT_TRUE(session->LogIn(QStringLiteral("Admin")));
+        if (timing == Timing::Virtual)
+            timers->Advance(0.5); // the session's once-a-second tick then falls mid-step
+    }
+
+    // Until the condition holds: on the event loop, or step by step on the virtual clock
+    // (at most `guardSeconds` of UI time). False when it did not come.
+    bool Until(const std::function<bool()>& condition, double guardSeconds = kVirtualGuardSeconds)
+    {
+        if (timing == Timing::Real)
+            return WaitOnEventLoop(condition);
+        for (double waited = 0; !condition(); waited += 1)
+            if (waited >= guardSeconds || !Step())
+                return false;
+        return true;
+    }
+
+    // One second of UI time on the virtual clock. The devices move on first and the access
+    // layer's workers catch up with them; then the UI's timers run frame by frame, the cluster
+    // updater's pass handed back before each next frame, as the frame check expects it.
+    bool Step()
+    {
+        deviceClock->Advance(kDeviceMsPerUiSecond);
+        if (!CatchUpLayer())
+            return false;
+        const double frame = ThreadDesktopUpdater::kFrameSeconds;
+        for (double done = 0; done < 1.0 - 1e-9; done += frame) {
+            timers->Advance(std::min(frame, 1.0 - done));
+            if (!session->Updater().WaitForPass(kHandOverLimit)) {
+                ADD_FAILURE() << "the updater's pass was not handed over";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The layer lists the fleet again and every attached master's worker completes a cycle
+    // begun after now: two marker rounds, as the first may close a cycle already under way.
+    bool CatchUpLayer()
+    {
+        QuenrixMultiThread& layer = session->Access();
+        layer.RunDiscoveryPass();
+        for (int round = 0; round < 2; ++round) {
+            std::map<std::string, int> targets;
+            for (const std::string& serial : sim->ListSerials()) {
+                const int before = markers->Count(serial);
+                SInclination ignored;
+                if (layer.GetInclination({serial + '\0', 0}, ignored) == Result::Success)
+                    targets[serial] = before + 1;
+            }
+            if (!markers->WaitFor(targets, kHandOverLimit)) {
+                ADD_FAILURE() << "the access layer did not catch up with the fleet";
+                return false;
+            }
+        }
+        return true;
     }
 
     QString DataFolder() const { return dir.path() + QStringLiteral("/data"); }
@@ -138,13 +345,21 @@ protected:
         return out;
     }
 
+    GadgetElement* OnlineElement(const QString& uid) const
+    {
+        for (GadgetElement* el : Online())
+            if (el->uid == uid)
+                return el;
+        return nullptr;
+    }
+
     // Prepares a test on every device (each has a cartridge) and starts them with start-all.
     std::vector<GadgetElement*> PrepareAndStartAll()
     {
         std::vector<GadgetElement*> els;
         if (!session)
             return els;
-        const bool found = WaitFor([&] {
+        const bool found = Until([&] {
             els = Online();
             if (static_cast<int>(els.size()) != devices)
                 return false;
@@ -167,7 +382,7 @@ protected:
             EXPECT_TRUE(wizard.CheckPermissions(el)) << el->uid.toStdString();
             wizard.StartTest(el, QStringLiteral("Sample"), preset);
         }
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(Until([&] {
             for (const GadgetElement* el : els)
                 if (el->deviceStatus.status != DeviceStatus::Ready)
                     return false;
@@ -175,6 +390,16 @@ protected:
         })) << "not every device became Ready";
         session->Clusters().StartStop().ClickedStartAll();
         return els;
+    }
+
+    bool AllEnded(const std::vector<GadgetElement*>& els)
+    {
+        return Until([&] {
+            for (const GadgetElement* el : els)
+                if (!Ended(*el))
+                    return false;
+            return true;
+        });
     }
 
     static bool Running(const GadgetElement& el)
@@ -191,7 +416,7 @@ protected:
         if (els.size() != 2)
             return nullptr;
         GadgetElement& failing = *els[0];
-        if (!WaitFor([&] { return Running(failing); })) {
+        if (!Until([&] { return Running(failing); })) {
             ADD_FAILURE() << "the run did not start";
             return nullptr;
         }
@@ -200,13 +425,13 @@ protected:
             ADD_FAILURE() << error;
             return nullptr;
         }
-        const bool seen = WaitFor([&] {
+        const bool seen = Until([&] {
             return failing.deviceStatus.status == DeviceStatus::Error && failing.CurTest()
                    && failing.CurTest()->isErrorSaved;
         });
         EXPECT_TRUE(seen) << "the error was not seen";
         // Later reports of the same error go by while the other run ends.
-        const bool ended = WaitFor([&] { return Ended(failing) && Ended(*els[1]); });
+        const bool ended = Until([&] { return Ended(failing) && Ended(*els[1]); });
         EXPECT_TRUE(ended) << "the runs did not end";
         return seen && ended ? &failing : nullptr;
     }
@@ -245,26 +470,35 @@ protected:
         return std::nullopt;
     }
 
+    void ExpectFilesOnce(int tests)
+    {
+        EXPECT_EQ(CountFiles(Results(), QStringLiteral("*.csv")), tests);
+        EXPECT_EQ(CountFiles(Results() + QStringLiteral("/LIMS"), QStringLiteral("*.astm")), tests);
+        EXPECT_EQ(CountFiles(Results() + QStringLiteral("/JSON"), QStringLiteral("*.json")), tests);
+    }
+
     QTemporaryDir dir;
+    Timing timing = Timing::Virtual;
+    std::shared_ptr<Markers> markers = std::make_shared<Markers>();
+    std::shared_ptr<Sim::ManualClock> deviceClock; // virtual path only
     std::shared_ptr<Sim::Simulator> sim;
     std::unique_ptr<MainDataStorage> store;
-    std::unique_ptr<QtScheduler> scheduler;
+    std::unique_ptr<Scheduler> scheduler;
+    ManualScheduler* timers = nullptr; // the scheduler, on the virtual path
     std::unique_ptr<DesktopSession> session;
     std::map<QString, int> saves;
+    std::map<QString, FirstSave> firstSaves;
     int devices = 0;
 };
 
-TEST_F(DesktopEndToEnd, StartAllRunsEveryClusterToItsEndAndExportsEachTestOnce)
+class StartAllEndToEnd : public DesktopEndToEnd, public ::testing::WithParamInterface<Timing> {};
+
+TEST_P(StartAllEndToEnd, RunsEveryClusterToItsEndAndExportsEachTestOnce)
 {
-    Open("sim:3?devices=2&speed=2000&seed=3", true);
+    Open("sim:3?devices=2&speed=2000&seed=3", true, GetParam());
     const std::vector<GadgetElement*> els = PrepareAndStartAll();
     ASSERT_EQ(static_cast<int>(els.size()), 6);
-    ASSERT_TRUE(WaitFor([&] {
-        for (const GadgetElement* el : els)
-            if (!Ended(*el))
-                return false;
-        return true;
-    })) << "not every run ended";
+    ASSERT_TRUE(AllEnded(els)) << "not every run ended";
 
     std::vector<QString> keys;
     for (const GadgetElement* el : els) {
@@ -274,16 +508,12 @@ TEST_F(DesktopEndToEnd, StartAllRunsEveryClusterToItsEndAndExportsEachTestOnce)
         EXPECT_GE(saves[el->uid], 1) << el->uid.toStdString();
         EXPECT_EQ(CsvStatusOf(*el), SampleStatus::Finished) << el->uid.toStdString();
     }
-    EXPECT_EQ(CountFiles(Results(), QStringLiteral("*.csv")), 6);
-    EXPECT_EQ(CountFiles(Results() + QStringLiteral("/LIMS"), QStringLiteral("*.astm")), 6);
-    EXPECT_EQ(CountFiles(Results() + QStringLiteral("/JSON"), QStringLiteral("*.json")), 6);
+    ExpectFilesOnce(6);
 
     // A second save of the same tests rewrites the sample file only.
     for (GadgetElement* el : els)
         session->Core().SaveTestFiles(*el->CurTest());
-    EXPECT_EQ(CountFiles(Results(), QStringLiteral("*.csv")), 6);
-    EXPECT_EQ(CountFiles(Results() + QStringLiteral("/LIMS"), QStringLiteral("*.astm")), 6);
-    EXPECT_EQ(CountFiles(Results() + QStringLiteral("/JSON"), QStringLiteral("*.json")), 6);
+    ExpectFilesOnce(6);
     EXPECT_EQ(ErrorLogEntries(), 0);
 
     // The export mark is in the store as written to disk, not only in memory.
@@ -301,17 +531,22 @@ TEST_F(DesktopEndToEnd, StartAllRunsEveryClusterToItsEndAndExportsEachTestOnce)
     }
 }
 
-// One device, slow enough that the stop reaches it mid-run (the session polls once a second).
+INSTANTIATE_TEST_SUITE_P(Clocks, StartAllEndToEnd, ::testing::Values(Timing::Virtual, Timing::Real),
+                         [](const ::testing::TestParamInfo<Timing>& param) {
+                             return param.param == Timing::Virtual ? "Virtual" : "RealTime";
+                         });
+
+// One device; the stop reaches it mid-run (the session polls once a second).
 TEST_F(DesktopEndToEnd, OperatorStopEndsAsUserAbortedSavesOnceAndALaterErrorIsNotLogged)
 {
     Open("sim:1?devices=1&speed=300&seed=4", true);
     const std::vector<GadgetElement*> els = PrepareAndStartAll();
     ASSERT_EQ(static_cast<int>(els.size()), 1);
     GadgetElement& el = *els[0];
-    ASSERT_TRUE(WaitFor([&] { return Running(el); })) << "the run did not start";
+    ASSERT_TRUE(Until([&] { return Running(el); })) << "the run did not start";
 
     session->Core().StopTestDirect(el);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(Until([&] {
         return Ended(el) && el.deviceStatus.status == DeviceStatus::Finished;
     })) << "the run did not end";
     EXPECT_EQ(el.CurTest()->status, TestStatus::user_aborted);
@@ -323,15 +558,13 @@ TEST_F(DesktopEndToEnd, OperatorStopEndsAsUserAbortedSavesOnceAndALaterErrorIsNo
     // Saved at the stop and again at the end of the run: one export all the same.
     EXPECT_GE(saves[el.uid], 1);
     EXPECT_EQ(CsvStatusOf(el), SampleStatus::Cancelled);
-    EXPECT_EQ(CountFiles(Results(), QStringLiteral("*.csv")), 1);
-    EXPECT_EQ(CountFiles(Results() + QStringLiteral("/LIMS"), QStringLiteral("*.astm")), 1);
-    EXPECT_EQ(CountFiles(Results() + QStringLiteral("/JSON"), QStringLiteral("*.json")), 1);
+    ExpectFilesOnce(1);
 
     // The firmware keeps the interrupt flag when it fails next: Error with UserInterrupted,
     // which is the operator's doing and no device failure to report.
     std::string error;
     ASSERT_TRUE(sim->RaiseError(el.master_uid.toStdString(), el.nAddress, 0x503, &error)) << error;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(Until([&] {
         return el.deviceStatus.status == DeviceStatus::Error && el.CurTest()
                && el.CurTest()->isErrorSaved;
     })) << "the error was not seen";
@@ -358,6 +591,121 @@ TEST_F(DesktopEndToEnd, DeviceErrorMidRunEndsTheTestAsError)
     ASSERT_TRUE(failing);
     EXPECT_EQ(failing->CurTest()->status, TestStatus::error);
     EXPECT_EQ(CsvStatusOf(*failing), SampleStatus::Error);
+}
+
+// A master unplugged mid-run while its devices go on measuring: once it is back, its
+// elements take up the same tests (identity from the device memory) and each run is saved
+// once, at its end.
+TEST_F(DesktopEndToEnd, MasterUnpluggedMidRunIsPickedUpAgainAndEachTestSavedOnce)
+{
+    Open("sim:3?devices=2&seed=6", true);
+    const std::vector<GadgetElement*> els = PrepareAndStartAll();
+    ASSERT_EQ(static_cast<int>(els.size()), 6);
+    const QString master = els[0]->master_uid;
+    std::vector<QString> away;
+    for (const GadgetElement* el : els)
+        if (el->master_uid == master)
+            away.push_back(el->uid);
+    ASSERT_EQ(away.size(), 2u);
+    ASSERT_TRUE(Until([&] {
+        for (const GadgetElement* el : els)
+            if (!Running(*el) || el->deviceStatus.uCntPoints < 3)
+                return false;
+        return true;
+    })) << "the runs did not start";
+    struct Identity {
+        QString cartridgeID;
+        int timeDateUnix = 0;
+        int points = 0;
+    };
+    std::map<QString, Identity> before;
+    for (const QString& uid : away) {
+        const GadgetElement& el = *OnlineElement(uid);
+        before[uid] = {el.CurTest()->cartridgeID, el.CurTest()->timeDateUnix,
+                       el.deviceStatus.uCntPoints};
+    }
+
+    ASSERT_TRUE(sim->Unplug(Unlisted(master)));
+    const auto gone = [&] {
+        for (const QString& uid : away)
+            if (OnlineElement(uid))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Until(gone)) << "the unplugged master's devices stayed online";
+    // A while away (ten device minutes): the runs go on, nothing is ended or saved for them.
+    ASSERT_FALSE(Until([&] { return !gone(); }, 30));
+    for (const QString& uid : away)
+        EXPECT_EQ(saves[uid], 0) << uid.toStdString();
+
+    ASSERT_TRUE(sim->Replug(Unlisted(master)));
+    ASSERT_TRUE(Until([&] {
+        for (const QString& uid : away) {
+            const GadgetElement* el = OnlineElement(uid);
+            if (!el || !Running(*el))
+                return false;
+        }
+        return true;
+    })) << "the replugged master's runs were not picked up";
+    for (const QString& uid : away) {
+        const GadgetElement& el = *OnlineElement(uid);
+        SCOPED_TRACE(uid.toStdString());
+        EXPECT_EQ(el.CurTest()->cartridgeID, before[uid].cartridgeID);
+        EXPECT_EQ(el.CurTest()->timeDateUnix, before[uid].timeDateUnix);
+        const std::optional<SNvmInfo> memory = session->Core().GetNvm(uid);
+        ASSERT_TRUE(memory);
+        EXPECT_EQ(QString::fromStdU16String(memory->ID).remove(QChar(u'\0')),
+                  before[uid].cartridgeID);
+        EXPECT_EQ(static_cast<int>(memory->TimeUTC), before[uid].timeDateUnix);
+        EXPECT_GE(el.deviceStatus.uCntPoints, before[uid].points + 20); // measured while away
+    }
+
+    std::vector<GadgetElement*> now;
+    for (const GadgetElement* el : els)
+        now.push_back(OnlineElement(el->uid));
+    ASSERT_EQ(std::count(now.begin(), now.end(), nullptr), 0);
+    ASSERT_TRUE(AllEnded(now)) << "not every run ended";
+    for (const GadgetElement* el : now) {
+        SCOPED_TRACE(el->uid.toStdString());
+        EXPECT_EQ(el->CurTest()->status, TestStatus::completed);
+        EXPECT_EQ(el->CurTest()->cntPoints, kRunPoints); // those measured while away as well
+        EXPECT_GE(saves[el->uid], 1);
+        EXPECT_EQ(firstSaves[el->uid].status, TestStatus::completed);
+        EXPECT_EQ(CsvStatusOf(*el), SampleStatus::Finished);
+        const TestPtr* stored = session->Store().progress.gadgetDict.Find(el->uid);
+        ASSERT_TRUE(stored && *stored);
+        EXPECT_TRUE((*stored)->isLisSaved);
+    }
+    for (const QString& uid : away) {
+        SCOPED_TRACE(uid.toStdString());
+        EXPECT_EQ(firstSaves[uid].cartridgeID, before[uid].cartridgeID);
+        EXPECT_EQ(firstSaves[uid].timeDateUnix, before[uid].timeDateUnix);
+    }
+    ExpectFilesOnce(6);
+    EXPECT_EQ(ErrorLogEntries(), 0);
+}
+
+// A device added behind a running master: the cluster is enumerated again and the new
+// device shows as one more element, the others staying as they were.
+TEST_F(DesktopEndToEnd, DeviceAddedBehindAMasterAppearsOnline)
+{
+    Open("sim:2?devices=2&seed=7", false);
+    ASSERT_TRUE(Until([&] { return static_cast<int>(Online().size()) == devices; }));
+    std::vector<QString> uids;
+    for (const GadgetElement* el : Online())
+        uids.push_back(el->uid);
+    const std::string master = sim->ListSerials().front();
+    ASSERT_TRUE(sim->AddDevice(master));
+    const QString added = DeviceKey(sim->InfoOf(master, 2)->nSerial);
+
+    ASSERT_TRUE(Until([&] { return OnlineElement(added) != nullptr; })) << "not picked up";
+    const GadgetElement& el = *OnlineElement(added);
+    EXPECT_EQ(Unlisted(el.master_uid), master);
+    EXPECT_EQ(el.nAddress, 2);
+    EXPECT_EQ(el.deviceStatus.status, DeviceStatus::Available);
+    EXPECT_EQ(static_cast<int>(Online().size()), devices + 1);
+    for (const QString& uid : uids)
+        EXPECT_TRUE(OnlineElement(uid)) << uid.toStdString();
 }
 
 } // namespace
