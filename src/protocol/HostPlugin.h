@@ -4,16 +4,29 @@
 
 namespace Quenrix {
 
-// The USB host calls of the phone build's host plugin, as TransacterJava uses them. The plugin
-// keeps its own USB device; reports travel as hexadecimal text (see JavaController).
+// The phone build's host plugin: the runtime-permission and location prompts the application
+// layer uses, and the USB host calls of TransacterJava. The plugin keeps its own USB device;
+// reports travel as hexadecimal text (see JavaController).
 //
-// Implementations may throw; TransacterJava contains every exception. Calls come from the thread
-// that drives the transport.
+// Implementations may throw; TransacterJava contains every exception. The USB calls come from
+// the thread that drives the transport, the others from the UI thread.
 //
-// The plugin's permission and location prompts belong to the application layer, not here.
+// The prompts' defaults are those of a host without runtime permissions or a location
+// requirement (a desktop): nothing to ask, location on.
 class IHostPlugin {
 public:
     virtual ~IHostPlugin() = default;
+
+    // True when the Bluetooth scan and connect permissions must be asked for at run time.
+    virtual bool NeedToAskPermissions() { return false; }
+    virtual void RequestScanPermission() {}
+    virtual void RequestConnectPermission() {}
+    // Asks the user to allow Bluetooth.
+    virtual void InitScanPermissions() {}
+    // Asks the user to switch location on.
+    virtual void PleaseEnableGPS() {}
+    // Whether the location service, which BLE scanning needs on some platforms, is on.
+    virtual bool IsLocationEnabled() { return true; }
 
     // Prepares the USB host device; failures are ignored by the caller.
     virtual void initUsbDevice() = 0;

@@ -35,21 +35,27 @@ Result QuenrixMobile::GetDeviceInfo(const SAddress& adr, SDeviceInfo& di)
     const int result = Transact(adr);
     if (result != 0)
         return As<Result>(result);
-    std::span<const std::uint8_t> r(_abRead);
-    di.nProtocolVersion = qx::ReadLE<std::uint16_t>(r, 1);
-    di.nHardwareVersion = qx::ReadLE<std::uint16_t>(r, 3);
-    di.nFirmwareVersion = qx::ReadLE<std::uint16_t>(r, 5);
-    di.nProductionMonth = r[7];
-    di.nProductionYear = r[8];
-    di.nSerial = qx::ReadBE<std::uint64_t>(r, 9);
-    di.nRevision = qx::ReadLE<std::uint32_t>(r, 17);
-    di.nCommandMaxSize = qx::ReadLE<std::uint16_t>(r, 21);
-    di.nCntDetChannels = r[23];
-    di.nCntHeatChannels = r[24];
-    di.nFirmwareRevisionFlag = r[25];
-    di.szMfgSerial.assign(reinterpret_cast<const char*>(r.data() + 26), 8);
-    di.szMfgSerial.push_back('\0');
+    di = DecodeDeviceInfo(std::span<const std::uint8_t, 33>(_abRead.data() + 1, 33));
     return Result::Success;
+}
+
+SDeviceInfo QuenrixMobile::DecodeDeviceInfo(std::span<const std::uint8_t, 33> f)
+{
+    SDeviceInfo di;
+    di.nProtocolVersion = qx::ReadLE<std::uint16_t>(f, 0);
+    di.nHardwareVersion = qx::ReadLE<std::uint16_t>(f, 2);
+    di.nFirmwareVersion = qx::ReadLE<std::uint16_t>(f, 4);
+    di.nProductionMonth = f[6];
+    di.nProductionYear = f[7];
+    di.nSerial = qx::ReadBE<std::uint64_t>(f, 8);
+    di.nRevision = qx::ReadLE<std::uint32_t>(f, 16);
+    di.nCommandMaxSize = qx::ReadLE<std::uint16_t>(f, 20);
+    di.nCntDetChannels = f[22];
+    di.nCntHeatChannels = f[23];
+    di.nFirmwareRevisionFlag = f[24];
+    di.szMfgSerial.assign(reinterpret_cast<const char*>(f.data() + 25), 8);
+    di.szMfgSerial.push_back('\0');
+    return di;
 }
 
 Result QuenrixMobile::Enumerate(const SAddress& adr, std::vector<SDevice>& records, int& cntDevices)
@@ -60,19 +66,28 @@ Result QuenrixMobile::Enumerate(const SAddress& adr, std::vector<SDevice>& recor
     const int result = Transact(SAddress{adr.sSerial, 0}, kEnumerateTimeoutMs);
     if (result != 0)
         return As<Result>(result);
-    std::span<const std::uint8_t> r(_abRead);
-    const int n = r[1];
+    const int n = _abRead[1];
     if (2 + 9 * n > _cntRead)
         return As<Result>(kMalformed);
-    records.resize(n);
-    for (int i = 0; i < n; ++i) {
-        records[i].nAddress = r[2 + 9 * i];
-        records[i].nSerial = qx::ReadBE<std::uint64_t>(r, 3 + 9 * i);
-    }
+    records = DecodeEnumeration(Response());
     std::stable_sort(records.begin(), records.end(),
                      [](const SDevice& a, const SDevice& b) { return a.nAddress < b.nAddress; });
     cntDevices = n;
     return Result::Success;
+}
+
+std::vector<SDevice> QuenrixMobile::DecodeEnumeration(std::span<const std::uint8_t> payload)
+{
+    constexpr std::size_t kRecord = 9;
+    const std::size_t declared = payload.size() > 1 ? payload[1] : 0;
+    const std::size_t n =
+        std::min(declared, payload.size() > 2 ? (payload.size() - 2) / kRecord : 0);
+    std::vector<SDevice> records(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        records[i].nAddress = payload[2 + kRecord * i];
+        records[i].nSerial = qx::ReadBE<std::uint64_t>(payload, 3 + kRecord * i);
+    }
+    return records;
 }
 
 // --- Status ------------------------------------------------------------------------------
@@ -170,17 +185,28 @@ int QuenrixMobile::ReadPoints(const SAddress& adr, PointGrid& points, int& cntPo
     const int result = Transact(adr);
     if (result != 0)
         return result;
-    std::span<const std::uint8_t> r(_abRead);
-    const int n = qx::ReadLE<std::uint16_t>(r, 3);
+    const int n = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 3);
     if (7 + 8 * n > _cntRead)
         return kMalformed;
-    points.rows = n;
-    points.columns = 4;
-    points.values.resize(static_cast<std::size_t>(n) * 4);
-    for (int i = 0; i < n * 4; ++i)
-        points.values[i] = qx::ReadLE<std::uint16_t>(r, 7 + 2 * i);
+    points = DecodePoints(Response());
     cntPoints = n;
     return 0;
+}
+
+PointGrid QuenrixMobile::DecodePoints(std::span<const std::uint8_t> payload)
+{
+    constexpr std::size_t kFirst = 7;
+    constexpr std::size_t kPoint = 8;
+    const std::size_t declared = payload.size() >= 5 ? qx::ReadLE<std::uint16_t>(payload, 3) : 0;
+    const std::size_t n =
+        std::min(declared, payload.size() > kFirst ? (payload.size() - kFirst) / kPoint : 0);
+    PointGrid points;
+    points.rows = static_cast<int>(n);
+    points.columns = 4;
+    points.values.resize(n * 4);
+    for (std::size_t i = 0; i < n * 4; ++i)
+        points.values[i] = qx::ReadLE<std::uint16_t>(payload, kFirst + 2 * i);
+    return points;
 }
 
 GP_Result QuenrixMobile::GetPoints(const SAddress& adr, int row, int from, int cnt,

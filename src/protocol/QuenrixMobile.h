@@ -51,6 +51,15 @@ public:
     // The status record from its 21 bytes as GET_DEVICE_STATUS sends them after the command
     // code. Shared with the simulated firmware, so both sides read one layout.
     static SDeviceStatus DecodeDeviceStatus(std::span<const std::uint8_t, 21> fields);
+    // The information record from the 33 bytes GET_DEVICE_INFO sends after the command code.
+    static SDeviceInfo DecodeDeviceInfo(std::span<const std::uint8_t, 33> fields);
+    // The records of an ENUMERATE answer (`payload` starts at the echoed command code), in
+    // the order the device sent them. Only records wholly inside `payload` are taken, so a
+    // caller that needs the whole declared count checks it first.
+    static std::vector<SDevice> DecodeEnumeration(std::span<const std::uint8_t> payload);
+    // The points of a GET_PD_DATA answer (n x 4, `payload` as above); likewise only the points
+    // wholly inside `payload`. Shared with the BLE engine, whose answer is one notification.
+    static PointGrid DecodePoints(std::span<const std::uint8_t> payload);
 
     // The payload of the last successful transaction (byte 0 is the echoed command code).
     std::span<const std::uint8_t> Response() const
