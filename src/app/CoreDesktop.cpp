@@ -3,6 +3,7 @@
 #include "app/Collectors.h"
 #include "app/ErrorMailLogger.h"
 #include "app/PrioritizedSender.h"
+#include "app/QueueMobileManager.h"
 #include "app/Scheduler.h"
 #include "app/TestPreparator.h"
 #include "protocol/IQuenrix.h"
@@ -42,12 +43,14 @@ CoreDesktop::~CoreDesktop()
     parts.scheduler.Cancel(kInitTask);
     parts.scheduler.Cancel(kTickTask);
     parts.scheduler.Cancel(kStopCheckTask);
+    CancelPhoneTasks();
     if (self == this)
         self = nullptr;
 }
 
 void CoreDesktop::Init()
 {
+    isSingleMobile = true;
     if (!MainDataStorage::Self()) {
         parts.scheduler.RunOnce(kInitTask, 0.1, [this] { Init(); });
         return;
@@ -58,6 +61,27 @@ void CoreDesktop::Init()
     state.isConnected = false;
     state.cntDevices = 0;
     isBluetooth = false;
+    if (!parts.transBlue) {
+        InitDesktop();
+    } else {
+        isBluetooth = true;
+        if (parts.qxad) {
+            parts.qxad->SetTransacter(parts.transBlue);
+            parts.qxad->SetResults(this);
+        }
+        SetScreenState(ScreenState::Connection);
+    }
+    if (parts.clusterInit)
+        parts.clusterInit();
+    if (parts.queueManager && parts.qxad)
+        parts.queueManager->Init(*this, *parts.qxad);
+    if (parts.transBlue)
+        parts.transBlue->FirstInit();
+    initialised = true;
+}
+
+void CoreDesktop::InitDesktop()
+{
     if (parts.prioritizedSender) {
         parts.prioritizedSender->SetStartedTestHandler(this);
         parts.prioritizedSender->Init();
@@ -84,9 +108,18 @@ void CoreDesktop::Init()
         parts.desktopUpdater->Init(core);
     }
     parts.scheduler.RunEvery(kTickTask, 1.0, [this] { UpdateDevice(); });
-    if (parts.clusterInit)
-        parts.clusterInit();
-    initialised = true;
+}
+
+bool CoreDesktop::LogIn(const QString& username)
+{
+    for (const UserPtr& user : parts.store.progress.users) {
+        if (user && user->username == username) {
+            parts.store.progress.currentUser = user;
+            isLogged = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CoreDesktop::UpdateDevice()
@@ -302,8 +335,8 @@ void CoreDesktop::ReadFromDeviceBT(GadgetElement& el)
 void CoreDesktop::Queue(SendingQueueData data, bool check)
 {
     queueList.push_back(std::move(data));
-    if (check && parts.checkQueue)
-        parts.checkQueue();
+    if (check)
+        CheckQueue();
 }
 
 void CoreDesktop::GetDeviceStatusBT(std::uint8_t addr)
@@ -374,8 +407,7 @@ void CoreDesktop::StartTestBT(int secTime, GadgetElement* el)
         }
         Queue(std::move(data), false);
     }
-    if (parts.checkQueue)
-        parts.checkQueue();
+    CheckQueue();
 }
 
 void CoreDesktop::ReadFromDeviceBT(std::uint8_t addr, GadgetElement* elem)
@@ -406,8 +438,7 @@ void CoreDesktop::WriteDeviceIphoneBT(GadgetElement& el)
                           bytes->begin() + static_cast<std::ptrdiff_t>(from + kChunk));
         Queue(std::move(data), false);
     }
-    if (parts.checkQueue)
-        parts.checkQueue();
+    CheckQueue();
 }
 
 int CoreDesktop::GetPointsBT(GadgetElement& el)
@@ -445,8 +476,7 @@ int CoreDesktop::GetPointsBT(GadgetElement& el)
             ++pages;
         }
     }
-    if (parts.checkQueue)
-        parts.checkQueue();
+    CheckQueue();
     return pages;
 }
 
@@ -679,8 +709,10 @@ void CoreDesktop::PhoneShowElement(GadgetElement&, bool)
 {
 }
 
-void CoreDesktop::PhoneArchived(const CompletedTests&)
+void CoreDesktop::PhoneArchived(const CompletedTests& copy)
 {
+    if (onTestArchived)
+        onTestArchived(copy);
 }
 
 GadgetElement* CoreDesktop::SingleSelectedElement()

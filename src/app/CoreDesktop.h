@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/ClusterInterfaces.h"
+#include "app/CoreMobile.h"
 #include "app/GadgetElement.h"
 #include "app/SendingQueueData.h"
 #include "app/SupervisionState.h"
+#include "app/TransacterBluetooth.h"
 #include "app/UpdaterInterfaces.h"
 #include "app/WizardController.h"
 #include "records/store/StoreRecords.h"
@@ -19,17 +21,20 @@
 // test-control operations by which the operator, the wizard and the device elements act on
 // the devices. It is the host the elements, the wizard, the cluster view and the prioritized
 // sender work through. Everything runs on the UI thread; the cluster updater's worker writes
-// only the supervision state, under its lock. The phone setting's queue and BLE engine are
-// not attached yet: their operations here are the desktop's.
+// only the supervision state, under its lock. In the phone setting (a BLE link manager in
+// the parts) it also runs the single-device poll loop and takes the BLE engine's answers
+// (CoreDesktopPhone.cpp).
 namespace Quenrix {
 
 class ErrorMailLogger;
+class IHostPlugin;
 class IQuenrix;
 class LisSerializerCSV;
 class MainDataStorage;
 class NvmCollector;
 class PointsCollector;
 class PrioritizedSender;
+class QueueMobileManager;
 class Samples;
 class Scheduler;
 class TestSaver;
@@ -38,7 +43,9 @@ class WarningReasonCollector;
 class CoreDesktop final : public IGadgetHost,
                           public IWizardHost,
                           public IStartedTestHandler,
-                          public IClusterHost {
+                          public IClusterHost,
+                          public IMobileResults,
+                          public IBleLinkHost {
 public:
     // The collaborators, made by the composition root; every reference outlives the core.
     struct Parts {
@@ -71,6 +78,22 @@ public:
         std::function<void(bool)> setDisplayError = {};
         std::function<void(const QString&)> gotReasonBT = {};
         std::function<void()> selectionChanged = {};
+        // The phone setting: its presence (the link manager) selects it. The engine, the
+        // queue manager and the host plugin come with it.
+        TransacterBluetooth* transBlue = nullptr;
+        CoreMobile* qxad = nullptr;
+        QueueMobileManager* queueManager = nullptr;
+        IHostPlugin* hostPlugin = nullptr;
+        std::function<bool()> isDebug = {}; // the options' debug mode
+        // The phone's screens, as far as the core drives them.
+        std::function<void()> hideSelectedGraphs = {};
+        std::function<void()> hideUpdatingSign = {};
+        std::function<void()> showBottomDetails = {};
+        std::function<void()> showMultiMobile = {};
+        std::function<void()> mainMenuDisconnect = {}; // MainMenuDesktop.ClickedDisconnect
+        std::function<void(bool)> showNoLocationSign = {};
+        std::function<void()> restartConnectionAnimation = {};
+        std::function<void(ScreenState)> setScreenState = {};
     };
 
     explicit CoreDesktop(Parts parts);
@@ -83,6 +106,8 @@ public:
     // The start-up sequence of the desktop setting: waits (0.1 s steps) for the data store,
     // then wires the updater, the sender and the collectors and starts the 1 s tick.
     void Init();
+    // Makes the data store's user of that name the current one and lets the tick work.
+    bool LogIn(const QString& username);
     // The desktop tick: the cluster updater's cycle while an operator is logged in.
     void UpdateDevice();
     // Application end: the updater's worker stops and the access layer is cleared.
@@ -118,15 +143,46 @@ public:
     void StartTestBT(int secTime, GadgetElement* el);
     void ReadFromDeviceBT(std::uint8_t addr, GadgetElement* elem);
     void WriteDeviceIphoneBT(GadgetElement& el);
-    void ResultDeviceStartOrStopBT(Result r, int code);
-    void ResultSetAssayStatusBT(Result r);
-    void ResultResetErrorsBT(Result r);
-    void ResultWriteToDevice(Result r);
-    void ResultConfirmBT(Result r, std::int16_t reason, ConfirmType ct);
-    void ResultReadFromDeviceBT(Result r, const SNvmInfo& nvmInfo);
-    void ResultPointsBT(Result r, const RawPoints& points, int cntPoints);
+    void ResultDeviceStartOrStopBT(Result r, int code) override;
+    void ResultSetAssayStatusBT(Result r) override;
+    void ResultResetErrorsBT(Result r) override;
+    void ResultWriteToDevice(Result r) override;
+    void ResultConfirmBT(Result r, std::int16_t reason, ConfirmType ct) override;
+    void ResultReadFromDeviceBT(Result r, const SNvmInfo& nvmInfo) override;
+    void ResultPointsBT(Result r, const RawPoints& points, int cntPoints) override;
+
+    // The phone setting's poll loop and its handlers (CoreDesktopPhone.cpp).
+    void StartUpdateBT();
+    // Phone: the poll period; the desktop ignores it.
+    void SetUpdateTimer(double time);
+    void EnumerateBT();
+    void CheckEnumeration();
+    void CheckIfGeoChanged();
+    void PleaseAllowBluetooth();
+    void PleaseEnableGPS();
+    // One poll of the loop.
+    void PollBT();
+
+    // IMobileResults (the engine's answers; the others are declared above)
+    void ResultDeviceStatusBT(Result r, const SDeviceStatus& ds) override;
+    void ResultEnumerateBT(Result r, int cntDevices, const std::vector<SDevice>& devices) override;
+    void ResultDeviceInfoBT(Result r, const SDeviceInfo& devInfo) override;
+    void CheckQueue() override;
+    void ShowDebugLine(const QString& text) override;
+
+    // IBleLinkHost
+    bool CanConnect() const override { return canConnect; }
+    void SetCanConnect(bool value) override { canConnect = value; }
+    void SetCoreConnected(bool value) override { state.isConnected = value; }
+    void ClearQueue() override;
+    void ClearDevices() override;
+    void SetScreenState(ScreenState screen) override;
+    void RestartConnectionAnimation() override;
+    void ShowNoLocationSign(bool shown) override;
+    void StartGeoCheck() override;
 
     // State.
+    static inline bool canConnect = false;
     bool isBluetooth = false;
     bool isSingleMobile = true;
     bool isLogged = false;
@@ -141,9 +197,21 @@ public:
     double timeToCheck = 2.0;
     int selectedTemperature = 6700;
     std::vector<SendingQueueData> queueList;
+    // The phone poll loop's state.
+    int isFreeCounter = 0;
+    double currentUpdateTime = 3.0;
+    bool updateDeviceBTStarted = false;
+    int missedStatusCounter = 0;
+    bool isEnumerating = false;
+    QString masterName = QStringLiteral("unnamedMaster");
+    int deviceIndex = 0;
+    QString curDeviceGettingStatusUID;
+    ScreenState screenState = ScreenState::Connection;
 
     // IGadgetHost
-    bool IsBluetooth() const override { return isBluetooth; }
+    // The layout decides the setting: with a link manager in the parts it is the phone's
+    // from the start, also for the objects built before Init.
+    bool IsBluetooth() const override { return isBluetooth || parts.transBlue != nullptr; }
     bool SeveralDevices() const override { return !isSingleMobile; }
     Scheduler& Timers() override { return parts.scheduler; }
     double UnixNow() const override;
@@ -192,6 +260,8 @@ public:
 
     // Told after the files of a finished or stopped test were written (ok) or failed.
     std::function<void(const CompletedTests&, bool ok)> onTestFilesSaved;
+    // Phone: told after a finished test was copied into the archive.
+    std::function<void(const CompletedTests&)> onTestArchived;
 
     TestSaver& Saver();
 
@@ -206,6 +276,11 @@ private:
     // Marks a stored test (and its entry in gadgetDict) exported, saves the store, and writes
     // the files of a clone; the LIS/LIMS export only when it was not marked before.
     void SaveFilesOnce(CompletedTests& test, const QString& key);
+    void InitDesktop();
+    // The poll loop's steps (CoreDesktopPhone.cpp).
+    void PollLoopStep();
+    void CancelPhoneTasks();
+    void MainMenuDisconnect();
 
     Parts parts;
     std::unique_ptr<TestSaver> saver;

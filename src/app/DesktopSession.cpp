@@ -66,14 +66,7 @@ void DesktopSession::Start()
 
 bool DesktopSession::LogIn(const QString& username)
 {
-    for (const UserPtr& user : store.progress.users) {
-        if (user && user->username == username) {
-            store.progress.currentUser = user;
-            core.isLogged = true;
-            return true;
-        }
-    }
-    return false;
+    return core.LogIn(username);
 }
 
 void DesktopSession::Stop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RawPoints.h"
 #include "protocol/Records.h"
 #include "protocol/SNvmInfo.h"
 #include "records/store/StoreRecords.h"
@@ -21,10 +22,6 @@ class GadgetElement;
 class MainDataStorage;
 class Samples;
 class Scheduler;
-
-// Raw points as the devices send them: one row per point, one column per optical channel.
-using RawPointRow = std::array<std::uint16_t, 4>;
-using RawPoints = std::vector<RawPointRow>;
 
 // Everything an element needs from the rest of the application. The core implements it;
 // tests implement it with fakes.

@@ -20,7 +20,7 @@ QString DeviceKey(std::uint64_t serial)
 }
 
 void SupervisionState::RecordDeviceInfo(const QString& key, const SDeviceInfo& info,
-                                        MainDataStorage* store)
+                                        MainDataStorage* store, bool recordType)
 {
     // Built outside the lock: the UI reads these maps on every repaint.
     QString manufacturer = QString::fromLatin1(info.szMfgSerial.data(),
@@ -33,7 +33,8 @@ void SupervisionState::RecordDeviceInfo(const QString& key, const SDeviceInfo& i
         store->uidToFirmwareGeneration[key] = std::move(generation);
     }
     dictOfFirmware[key] = static_cast<int>(info.nRevision);
-    dictOfType[key] = type;
+    if (recordType)
+        dictOfType[key] = type;
 }
 
 std::optional<int> SupervisionState::FirmwareOf(const QString& key) const

@@ -40,9 +40,11 @@ public:
     SDeviceStatus deviceStatus; // last record read
     int selectedTemperature = 6700;
 
-    // The worker's write of one device's information: firmware revision, Lodrix type and,
-    // when `store` is given, its manufacturer serial and hardware generation.
-    void RecordDeviceInfo(const QString& key, const SDeviceInfo& info, MainDataStorage* store);
+    // The worker's write of one device's information: firmware revision, Lodrix type (the
+    // desktop's only) and, when `store` is given, its manufacturer serial and hardware
+    // generation.
+    void RecordDeviceInfo(const QString& key, const SDeviceInfo& info, MainDataStorage* store,
+                          bool recordType = true);
 
     std::optional<int> FirmwareOf(const QString& key) const;
     std::optional<int> TypeOf(const QString& key) const;

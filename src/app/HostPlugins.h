@@ -1,0 +1,43 @@
+#pragma once
+
+#include "protocol/HostPlugin.h"
+
+#include <string>
+
+// The host plugins the application runs with where there is no phone platform: the desktop's
+// (no runtime permissions, no USB host device of its own: the desktop reaches its masters
+// through hidapi) and a scriptable one for tests and the simulated phone.
+namespace Quenrix {
+
+class DesktopHostPlugin final : public IHostPlugin {
+public:
+    void initUsbDevice() override {}
+    std::string InitList() override { return {}; }
+    std::string Write(const std::string&) override { return {}; }
+    std::string Read(const std::string&) override { return {}; }
+};
+
+// Permissions and location as the test sets them; counts the prompts.
+class ScriptedHostPlugin final : public IHostPlugin {
+public:
+    bool needToAskPermissions = false;
+    bool locationEnabled = true;
+    int scanPermissionRequests = 0;
+    int connectPermissionRequests = 0;
+    int allowBluetoothPrompts = 0;
+    int enableLocationPrompts = 0;
+
+    bool NeedToAskPermissions() override { return needToAskPermissions; }
+    void RequestScanPermission() override { ++scanPermissionRequests; }
+    void RequestConnectPermission() override { ++connectPermissionRequests; }
+    void InitScanPermissions() override { ++allowBluetoothPrompts; }
+    void PleaseEnableGPS() override { ++enableLocationPrompts; }
+    bool IsLocationEnabled() override { return locationEnabled; }
+
+    void initUsbDevice() override {}
+    std::string InitList() override { return {}; }
+    std::string Write(const std::string&) override { return {}; }
+    std::string Read(const std::string&) override { return {}; }
+};
+
+} // namespace Quenrix

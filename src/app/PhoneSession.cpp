@@ -1,0 +1,81 @@
+#include "app/PhoneSession.h"
+
+#include "app/Scheduler.h"
+#include "protocol/HostPlugin.h"
+#include "records/store/MainDataStorage.h"
+
+#include <cmath>
+
+namespace Quenrix {
+
+namespace {
+
+QString ProductWord(const SiteSettings& settings)
+{
+    return settings.Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
+}
+
+// The phone shows one column; several rows only in debug mode, with several devices kept.
+constexpr int kPhoneColumns = 1;
+constexpr int kPhoneRows = 8;
+
+} // namespace
+
+PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBleCentral& central,
+                           IHostPlugin& plugin, const SiteSettings& settings,
+                           QString applicationVersion)
+    : store(dataStore),
+      lis({ProductWord(settings), [this](const QString& uid) { return core.GetManuf(uid); },
+           [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
+      errorLog(dataStore.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
+      errorMail(mail, errorLog,
+                {[this](const QString& uid) { return core.GetManuf(uid); },
+                 [this](const QString& uid) { return core.state.FirmwareOf(uid); },
+                 {},
+                 std::move(applicationVersion)}),
+      engine(scheduler, central), core({.scheduler = scheduler,
+                                        .store = dataStore,
+                                        .samples = samples,
+                                        .clusters = &clusters,
+                                        .clusterView = &clusters,
+                                        .clusterInit = [this] { clusters.Init(); },
+                                        .errorMail = &errorMail,
+                                        .productWord = ProductWord(settings),
+                                        .lisSerializer = &lis,
+                                        .transBlue = &link,
+                                        .qxad = &engine,
+                                        .queueManager = &queue,
+                                        .hostPlugin = &plugin,
+                                        .isDebug = [this] { return debug; }}),
+      link(scheduler, central, plugin, core), clusters(core, kPhoneColumns, kPhoneRows)
+{
+}
+
+PhoneSession::~PhoneSession()
+{
+    Stop();
+}
+
+void PhoneSession::Start()
+{
+    core.Init();
+    link.Initialize();
+    core.StartUpdateBT();
+    link.ResetAnim();
+}
+
+bool PhoneSession::LogIn(const QString& username)
+{
+    return core.LogIn(username);
+}
+
+void PhoneSession::Stop()
+{
+    if (stopped)
+        return;
+    stopped = true;
+    if (link.isConnected || link.isConnecting)
+        link.ClickedDisconnect();
+}
+
+} // namespace Quenrix
