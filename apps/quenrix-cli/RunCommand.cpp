@@ -4,6 +4,7 @@
 // every run to its end and prints one JSON line per event and a summary.
 #include "Commands.h"
 #include "Common.h"
+#include "RunPhone.h"
 
 #include "app/DesktopSession.h"
 #include "app/Scheduler.h"
@@ -11,8 +12,6 @@
 #include "app/WizardController.h"
 #include "records/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,19 +30,22 @@ namespace Quenrix::Cli {
 namespace {
 
 const char* const kUsage =
-    "Usage: quenrix-cli run --transport URI --code CODE [--setting desktop] [--sample NAME]\n"
+    "Usage: quenrix-cli run --transport URI --code CODE [--setting desktop|phone] [--sample NAME]\n"
     "                       [--devices all|KEY,..] [--user NAME] [--save-path DIR]\n"
     "                       [--timeout SECONDS] [--data-dir DIR] [--config FILE]\n"
     "\n"
     "Prepares a test with CODE on every listed device that has a cartridge, starts them all,\n"
     "follows every run to its end, saves and exports the results as the application does, and\n"
     "prints one JSON line per event (started, progress, finished, error, saved, lost) and a\n"
-    "summary. Exit 0 when every started run ended and was saved.\n"
+    "summary. Exit 0 when every started run ended and was saved. The phone setting runs one\n"
+    "device over BLE: it connects to the device (again when the link drops) and archives the\n"
+    "test once.\n"
     "\n"
-    "  --transport URI   hid, libusb, sim:N?devices=K&speed=F..., tcp://HOST:PORT\n"
+    "  --transport URI   desktop: hid, libusb, sim:N?devices=K&speed=F..., tcp://HOST:PORT;\n"
+    "                    phone: ble, blesim:K?speed=F&seed=S&drops=P\n"
     "  --code CODE       the test code (short, long or scanned)\n"
     "  --sample NAME     the sample name (default \"Sample\")\n"
-    "  --devices LIST    all (default) or device keys separated by commas\n"
+    "  --devices LIST    all (default) or device keys separated by commas; phone: one key\n"
     "  --user NAME       the operator (default the administrator, \"Admin\")\n"
     "  --save-path DIR   the results folder for this run (default the stored setting)\n"
     "  --timeout SECONDS give up after this long (default 3600)\n";
@@ -52,13 +54,6 @@ int Usage(const std::string& message)
 {
     std::fprintf(stderr, "quenrix-cli run: %s\n%s", message.c_str(), kUsage);
     return kExitUsage;
-}
-
-using Json = nlohmann::ordered_json;
-
-void Emit(Json event)
-{
-    std::cout << event.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
 }
 
 // One device's run as the command follows it.
@@ -102,13 +97,13 @@ public:
             savedCount += run.saved;
             errors += run.error;
             if (run.started && !run.saved)
-                Emit({{"event", "lost"}, {"device", key.toStdString()}});
+                EmitEvent({{"event", "lost"}, {"device", key.toStdString()}});
         }
-        Emit({{"event", "summary"},
-              {"started", startedCount},
-              {"finished", finishedCount},
-              {"saved", savedCount},
-              {"errors", errors}});
+        EmitEvent({{"event", "summary"},
+                   {"started", startedCount},
+                   {"finished", finishedCount},
+                   {"saved", savedCount},
+                   {"errors", errors}});
         return startedCount > 0 && savedCount == startedCount ? kExitOk : kExitFailed;
     }
 
@@ -142,7 +137,7 @@ private:
             session.Clusters().StartStop().ClickedStartAll();
             for (auto& [key, run] : runs)
                 if (run.started && run.lastPercent < 0)
-                    Emit({{"event", "started"}, {"device", key.toStdString()}});
+                    EmitEvent({{"event", "started"}, {"device", key.toStdString()}});
         }
         bool pending = runs.empty() || anyPrepared;
         for (const auto& [key, run] : runs)
@@ -178,7 +173,7 @@ private:
         const int percent = status.uPercentComplete / 10;
         if (status.status == DeviceStatus::InProgress && percent / 10 != run.lastPercent / 10) {
             run.lastPercent = percent;
-            Emit({{"event", "progress"}, {"device", key.toStdString()}, {"percent", percent}});
+            EmitEvent({{"event", "progress"}, {"device", key.toStdString()}, {"percent", percent}});
         }
         if (el.isFinished && el.CurTest())
             Finish(key, run, *el.CurTest());
@@ -190,10 +185,10 @@ private:
             return;
         run.finished = true;
         run.error = test.status == TestStatus::error;
-        Emit({{"event", run.error ? "error" : "finished"},
-              {"device", key.toStdString()},
-              {"status", static_cast<int>(test.status)},
-              {"points", test.cntPoints}});
+        EmitEvent({{"event", run.error ? "error" : "finished"},
+                   {"device", key.toStdString()},
+                   {"status", static_cast<int>(test.status)},
+                   {"points", test.cntPoints}});
     }
 
     void Saved(const CompletedTests& test, bool ok)
@@ -204,7 +199,7 @@ private:
         // The files are written at the end of the run, before the next look at the element.
         Finish(it->first, it->second, test);
         it->second.saved = it->second.saved || ok;
-        Emit({{"event", "saved"}, {"device", test.id.toStdString()}, {"ok", ok}});
+        EmitEvent({{"event", "saved"}, {"device", test.id.toStdString()}, {"ok", ok}});
     }
 
     DesktopSession& session;
@@ -246,8 +241,6 @@ int RunRun(const std::vector<std::string_view>& args)
     const std::string_view setting = line->Value("--setting").value_or("desktop");
     if (setting != "desktop" && setting != "phone")
         return Usage("--setting takes desktop or phone");
-    if (setting == "phone")
-        return Fail("run", QStringLiteral("the phone setting is not available in this build"));
     double timeout = 3600;
     if (const auto text = line->Value("--timeout")) {
         const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), timeout);
@@ -262,9 +255,15 @@ int RunRun(const std::vector<std::string_view>& args)
     const std::optional<StoreLocation> location = LocateStore(*line, "run");
     if (!location)
         return kExitFailed;
-    std::optional<TransportChoice> transport = ChooseTransport(std::string(*transportUri), &error);
-    if (!transport)
-        return Fail("run", QString::fromStdString(error));
+    const bool phone = setting == "phone";
+    if (phone && devices.size() > 1)
+        return Usage("the phone setting runs one device: --devices takes one key");
+    std::optional<TransportChoice> transport;
+    if (!phone) {
+        transport = ChooseTransport(std::string(*transportUri), &error);
+        if (!transport)
+            return Fail("run", QString::fromStdString(error));
+    }
 
     static int argc = 1;
     static char name[] = "quenrix-cli";
@@ -294,16 +293,20 @@ int RunRun(const std::vector<std::string_view>& args)
     if (!parser.ParseCode(*code, preset))
         return Fail("run", QStringLiteral("'%1' is not a test code").arg(*code));
 
+    const QString user = line->Text("--user").value_or(QStringLiteral("Admin"));
+    const QString sample = line->Text("--sample").value_or(QStringLiteral("Sample"));
+    if (phone)
+        return RunPhone(store, location->settings,
+                        {ToQString(*transportUri), preset, sample,
+                         devices.empty() ? QString() : *devices.begin(), user, timeout});
+
     QtScheduler scheduler;
     DesktopSession session(scheduler, store, transport->make, location->settings,
                            QStringLiteral(QX_VERSION));
     session.Start();
-    const QString user = line->Text("--user").value_or(QStringLiteral("Admin"));
     if (!session.LogIn(user))
         return Fail("run", QStringLiteral("no user '%1' in the data store").arg(user));
-    Supervisor supervisor(session, scheduler, parser, preset,
-                          line->Text("--sample").value_or(QStringLiteral("Sample")), devices,
-                          timeout);
+    Supervisor supervisor(session, scheduler, parser, preset, sample, devices, timeout);
     const int result = supervisor.Exec();
     session.Stop();
     return result;
