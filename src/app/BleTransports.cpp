@@ -3,10 +3,8 @@
 #include "app/QtBleCentral.h"
 #include "app/SimulatedBleCentral.h"
 #include "sim/SimClock.h"
+#include "sim/SimUri.h"
 #include "sim/Simulator.h"
-
-#include <charconv>
-#include <cmath>
 
 namespace Quenrix {
 
@@ -15,58 +13,38 @@ namespace {
 // The simulator's fleet holds at most this many masters.
 constexpr int kMaxDevices = 64;
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& value)
-{
-    if (text.empty())
-        return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 } // namespace
 
 std::optional<BleSimConfig> BleSimConfig::FromUri(std::string_view uri, std::string* error)
 {
     auto fail = [&](const std::string& why) -> std::optional<BleSimConfig> {
-        if (error != nullptr)
-            *error = "'" + std::string(uri) + "': " + why;
+        Sim::Uri::Fail(uri, why, error);
         return std::nullopt;
     };
-    constexpr std::string_view kScheme = "blesim:";
-    if (uri.substr(0, kScheme.size()) != kScheme)
-        return fail("a simulated BLE transport starts with blesim:");
-    const std::string_view rest = uri.substr(kScheme.size());
-    const std::size_t q = rest.find('?');
-    std::string_view query = q == std::string_view::npos ? std::string_view() : rest.substr(q + 1);
+    const std::optional<Sim::Uri::Parts> parts = Sim::Uri::Split(uri, "blesim:", error);
+    if (!parts)
+        return std::nullopt;
 
     BleSimConfig config;
-    if (!ParseNumber(rest.substr(0, q), config.devices) || config.devices < 1
+    if (!Sim::Uri::ParseNumber(parts->count, config.devices) || config.devices < 1
         || config.devices > kMaxDevices)
         return fail("the number of devices must be 1 to " + std::to_string(kMaxDevices));
 
-    while (!query.empty()) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-        const std::size_t eq = pair.find('=');
-        if (eq == std::string_view::npos)
-            return fail("'" + std::string(pair) + "' is not NAME=VALUE");
-        const std::string_view name = pair.substr(0, eq);
-        const std::string_view value = pair.substr(eq + 1);
+    for (const auto& [name, value] : parts->parameters) {
+        std::optional<std::string> why;
         if (name == "speed") {
-            if (!ParseNumber(value, config.speed) || !std::isfinite(config.speed)
-                || !(config.speed > 0) || config.speed > 1e6)
-                return fail("speed must be a number above 0 (up to 1000000)");
+            why = Sim::Uri::ParseSpeed(value, config.speed);
         } else if (name == "seed") {
-            if (!ParseNumber(value, config.seed))
-                return fail("seed must be an unsigned 64-bit integer");
+            why = Sim::Uri::ParseSeed(value, config.seed);
         } else if (name == "drops") {
-            if (!ParseNumber(value, config.drops) || !(config.drops >= 0) || !(config.drops < 1))
-                return fail("drops must be a probability from 0 up to (not including) 1");
+            if (!Sim::Uri::ParseNumber(value, config.drops) || !(config.drops >= 0)
+                || !(config.drops < 1))
+                why = "drops must be a probability from 0 up to (not including) 1";
         } else {
-            return fail("unknown parameter '" + std::string(name) + "' (speed, seed, drops)");
+            why = "unknown parameter '" + std::string(name) + "' (speed, seed, drops)";
         }
+        if (why)
+            return fail(*why);
     }
     return config;
 }

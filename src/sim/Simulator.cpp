@@ -37,6 +37,7 @@
 #include "base/ByteOrder.h"
 #include "sim/Firmware.h"
 #include "sim/Framing.h"
+#include "sim/SimUri.h"
 
 #include <nlohmann/json.hpp>
 
@@ -1148,70 +1149,48 @@ std::string PercentDecode(std::string_view text, bool& ok)
     return out;
 }
 
-template <typename T>
-bool ParseNumber(std::string_view text, T& value)
-{
-    if (text.empty())
-        return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 } // namespace
 
 std::optional<SimConfig> SimConfig::FromUri(std::string_view uri, std::string* error)
 {
     auto fail = [&](const std::string& why) -> std::optional<SimConfig> {
-        if (error != nullptr)
-            *error = "'" + std::string(uri) + "': " + why;
+        Uri::Fail(uri, why, error);
         return std::nullopt;
     };
-    constexpr std::string_view kScheme = "sim:";
-    if (uri.substr(0, kScheme.size()) != kScheme)
-        return fail("a simulator transport starts with sim:");
-    std::string_view rest = uri.substr(kScheme.size());
-    const std::size_t q = rest.find('?');
-    const std::string_view count = rest.substr(0, q);
-    std::string_view query = q == std::string_view::npos ? std::string_view() : rest.substr(q + 1);
+    const std::optional<Uri::Parts> parts = Uri::Split(uri, "sim:", error);
+    if (!parts)
+        return std::nullopt;
 
     SimConfig config;
-    if (!ParseNumber(count, config.clusters) || config.clusters < 1
+    if (!Uri::ParseNumber(parts->count, config.clusters) || config.clusters < 1
         || config.clusters > kMaxClusters)
         return fail("the number of clusters must be 1 to " + std::to_string(kMaxClusters));
 
-    while (!query.empty()) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-        const std::size_t eq = pair.find('=');
-        if (eq == std::string_view::npos)
-            return fail("'" + std::string(pair) + "' is not NAME=VALUE");
-        const std::string_view name = pair.substr(0, eq);
-        const std::string_view value = pair.substr(eq + 1);
+    for (const auto& [name, value] : parts->parameters) {
+        std::optional<std::string> why;
         if (name == "devices") {
-            if (!ParseNumber(value, config.devicesPerCluster) || config.devicesPerCluster < 1
+            if (!Uri::ParseNumber(value, config.devicesPerCluster) || config.devicesPerCluster < 1
                 || config.devicesPerCluster > kMaxDevices)
-                return fail("devices must be 1 to 255");
+                why = "devices must be 1 to 255";
         } else if (name == "speed") {
-            if (!ParseNumber(value, config.speed) || !std::isfinite(config.speed)
-                || !(config.speed > 0) || config.speed > 1e6)
-                return fail("speed must be a number above 0 (up to 1000000)");
+            why = Uri::ParseSpeed(value, config.speed);
         } else if (name == "seed") {
-            if (!ParseNumber(value, config.seed))
-                return fail("seed must be an unsigned 64-bit integer");
+            why = Uri::ParseSeed(value, config.seed);
         } else if (name == "faults") {
-            if (!ParseNumber(value, config.faultProbability) || !(config.faultProbability >= 0)
-                || !(config.faultProbability <= 1))
-                return fail("faults must be a probability from 0 to 1");
+            if (!Uri::ParseNumber(value, config.faultProbability)
+                || !(config.faultProbability >= 0) || !(config.faultProbability <= 1))
+                why = "faults must be a probability from 0 to 1";
         } else if (name == "scenario") {
             bool ok = false;
             config.scenarioFile = PercentDecode(value, ok);
             if (!ok || config.scenarioFile.empty())
-                return fail("scenario must name a file");
+                why = "scenario must name a file";
         } else {
-            return fail("unknown parameter '" + std::string(name)
-                        + "' (devices, speed, seed, faults, scenario)");
+            why = "unknown parameter '" + std::string(name)
+                  + "' (devices, speed, seed, faults, scenario)";
         }
+        if (why)
+            return fail(*why);
     }
     return config;
 }
