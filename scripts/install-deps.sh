@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libhidapi-dev libusb-1.0-0-dev nlohmann-json3-dev
-    qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev
+    qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev qt6-tools-dev qt6-l10n-tools
     mono-mcs mono-runtime python3
     libzxing-dev qrencode dmtx-utils
 )

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "analysis/Sample.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The geometry of the fluorescence charts, shared by every screen that draws curves and by
+// the report page: one polyline per channel scaled into a chart of fixed drawing units, the
+// common scale of a set of four curves, and the time axis under a chart. Plain data, no
+// drawing: the views and the report painter draw the vertices they get here.
+namespace Quenrix {
+
+// One polyline (one channel of a test, or the threshold line).
+class GraphDataLowLevel {
+public:
+    struct Vertex {
+        double x = 0;
+        double y = 0;
+    };
+
+    double maxLength = 300;      // chart width, drawing units
+    double verticalAmount = 330; // chart height
+    double step = 0.6;           // between two points; recomputed by FinalizeData
+    int maxPoints = 0;           // common time axis of a multi-device view (0: none)
+    bool isTreshhold = false;
+    bool visible = true;
+
+    // Loads one channel (0..3) of `points`: RawY when `isRaw`, else Y, of the first
+    // `cntPoints` rows (0: all). The threshold line is 35 copies of the first point's Y.
+    // Returns the maximum loaded. Without a grid (nullptr) the line is a single 0.
+    double SetData(const PointRows* points, int channel, int cntPoints, bool isRaw,
+                   bool treshhold);
+    // Scales to `max` and places the vertices (see the class comment of the .cpp).
+    void FinalizeData(double max);
+    void ResetData();
+
+    const std::vector<double>& RawData() const { return rawData; }
+    const std::vector<Vertex>& Vertices() const { return vertices; }
+    double MinData() const { return minData; }
+    double MaxData() const { return maxData; }
+
+private:
+    std::vector<double> rawData;
+    std::vector<double> myData;
+    std::vector<Vertex> vertices;
+    double minData = 0;
+    double maxData = 0;
+    double delta = 0;
+};
+
+// The five labels of the time axis, minutes ("0 ", ...); nullopt for a hidden label.
+struct TimeAxis {
+    std::array<std::optional<std::string>, 5> labels;
+    static TimeAxis SetTime(int numPoints);
+};
+
+// Four curves of one test on a common scale, as the selected device screen, the details
+// screen and the report page draw them.
+struct CurveSet {
+    std::array<GraphDataLowLevel, 4> curves; // red, yellow, blue, green (channels 1..4)
+    GraphDataLowLevel threshold;             // shown with the threshold-crossing smoother
+    double scaleMax = 0;
+    TimeAxis axis;
+};
+
+struct CurveSetInput {
+    const PointRows* points = nullptr;
+    int cntPoints = 0;                 // rows to draw, 0: all
+    std::array<bool, 4> shown{true, true, true, true};   // the user's colour switches
+    std::array<bool, 4> channelNone{false, false, false, false}; // channel type none
+    bool emptyNoneChannels = false;    // the selected device screen empties them (unless raw)
+    bool isRaw = false;
+    int smoothingAlgorithm = 0;        // 0: threshold line at `threshold`
+    double threshold = 0;
+    double maxLength = 300;
+    double verticalAmount = 330;
+};
+
+// Loads, scales and places the four curves and the threshold line; sets the time axis.
+CurveSet BuildCurveSet(const CurveSetInput& input);
+
+} // namespace Quenrix

@@ -1,0 +1,1 @@
+#include "app/Localization.h"

@@ -1,0 +1,1 @@
+#include "app/SelectedDeviceHelpers.h"
