@@ -1,1 +1,227 @@
 #pragma once
+
+#include "records/store/StoreRecords.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The desktop's user screens without widgets: the login screen (UsersManagementDesktop), its
+// new-account panel (NewLoginUserUI), the account checks shared with the options' account
+// management (NewUserController) and the field filter of every name/password form
+// (UserPasswordValidator). Each presenter publishes a View of plain values (texts as
+// localization keys) and tells `viewChanged`; the widgets render it and forward edits and
+// clicks. Main thread only.
+namespace Quenrix {
+
+class MainDataStorage;
+class Scheduler;
+
+// A form's message line. The view shows `key` translated while `shown`, and replays its fade
+// whenever `fadePlays` grows.
+struct MessageLine {
+    bool shown = false;
+    QString key;
+    int fadePlays = 0;
+
+    void Display(const QString& text)
+    {
+        shown = true;
+        ++fadePlays;
+        key = text;
+    }
+    void Clear()
+    {
+        shown = false;
+        key.clear();
+    }
+};
+
+// A name and password form: the texts as the presenter keeps them (filtered), the confirm
+// button and the message line.
+struct CredentialFields {
+    QString login;
+    QString password;
+    bool buttonEnabled = false;
+    double buttonOpacity = 0.2; // 1 enabled, 0.2 disabled
+    MessageLine message;
+};
+
+// Keeps a form's texts to the allowed characters and enables its button exactly when both
+// fields are filled. The presenter runs Validate after every edit it is given.
+class UserPasswordValidator {
+public:
+    // The 80 characters names and passwords may hold.
+    static inline const QString kAllowed = QStringLiteral(
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!@#$%^&*.?,[]{}<>~");
+    static inline const QString kUseLatin = QStringLiteral("Use latin");
+
+    // The text without the characters outside kAllowed; `removed` tells whether any were.
+    static QString Filter(const QString& text, bool* removed = nullptr);
+    static bool IsAllowed(const QString& text);
+
+    // `fields` must outlive the validator.
+    explicit UserPasswordValidator(CredentialFields& fields);
+
+    void Validate();
+    void EnableButton(bool v);
+
+    int curlength_pass = 0;
+    int curlength_login = 0;
+    bool hasChangedButtonStance = false;
+
+private:
+    CredentialFields& fields;
+    // The texts at the last check. A change is detected on the text, not only its length,
+    // so that a character replaced by one of the same count is filtered too.
+    QString seenLogin;
+    QString seenPassword;
+};
+
+// The account checks and the creation of an account in the data store.
+class NewUserController {
+public:
+    static inline const QString kTypeName = QStringLiteral("Please type name");
+    static inline const QString kPasswordNotNull = QStringLiteral("password not null");
+    static inline const QString kUserExists = QStringLiteral("Username already exists");
+
+    explicit NewUserController(MainDataStorage& store);
+
+    // Checks the name and password and, when `isAdd`, appends the account (the password kept
+    // as its digest only) and saves the store. A refusal shows its key on `errorTween`;
+    // `isAdd` false runs the field checks only and returns false.
+    bool ApplyAddNewUser(const QString& login, const QString& password, MessageLine& errorTween,
+                         bool isAdd, bool isAdmin);
+    // An account with exactly this name exists (case-sensitive).
+    bool FindExistingUsers(const QString& log) const;
+
+private:
+    MainDataStorage& store;
+};
+
+// The new-account panel of the login screen: anyone may create an ordinary account here.
+class NewLoginUserUI {
+public:
+    static inline const QString kHideTask = QStringLiteral("NewLoginUserUI.hide");
+    static constexpr double kHideDelaySeconds = 0.6;
+
+    struct View {
+        bool bg = false;        // the backdrop (fades)
+        bool fullPanel = false; // the whole panel (active)
+        bool workPanel = false; // the form (slides and fades)
+        CredentialFields fields;
+    };
+
+    NewLoginUserUI(MainDataStorage& store, Scheduler& scheduler);
+    ~NewLoginUserUI();
+    NewLoginUserUI(const NewLoginUserUI&) = delete;
+    NewLoginUserUI& operator=(const NewLoginUserUI&) = delete;
+
+    void Init();
+    void ClickedShowPanel();
+    // Edits of the name and password fields (the text as typed or pasted).
+    void SetLogin(const QString& text);
+    void SetPassword(const QString& text);
+    void ClickedApply();
+    void ClickedBack() { CallHide(); }
+    void CallHide();
+    void HideFullPanel();
+
+    // Told after an account was created here.
+    std::function<void()> onUserAdded;
+
+    const View& GetView() const { return view; }
+    std::function<void()> viewChanged;
+
+private:
+    void Changed();
+
+    MainDataStorage& store;
+    Scheduler& timers;
+    View view;
+    std::optional<NewUserController> nuControll;
+    std::optional<UserPasswordValidator> validator;
+};
+
+// What the login screen needs from the rest of the application; the composition root
+// implements it over the core and the other screens.
+class IUsersHost {
+public:
+    virtual ~IUsersHost() = default;
+    virtual MainDataStorage& Store() = 0;
+    virtual Scheduler& Timers() = 0;
+    // CoreDesktop's isLogged: the desktop tick polls only while it is true.
+    virtual void SetLogged(bool logged) = 0;
+    // The details screen's raw-data flag (a login returns it to smoothed data).
+    virtual void SetDetailsRaw(bool raw) = 0;
+    // The elements shown only to administrators (adminButtons), on every screen.
+    virtual void ShowAdminButtons(bool shown) = 0;
+    // The logged-in name shown elsewhere on screen (userLabel).
+    virtual void SetUserLabel(const QString& name) = 0;
+};
+
+// The login screen. Show() opens it (start-up and the core's BackToLogin); a login checked
+// against the data store's accounts closes it and lets the core poll.
+class UsersManagementDesktop {
+public:
+    static inline const QString kAuthError = QStringLiteral("Auth error");
+    static inline const QString kUserAdded = QStringLiteral("user added");
+    static inline const QString kAdminName = QStringLiteral("Admin");
+
+    struct Options {
+        // Skip logs in as "Admin" without a password. Off unless the site chooses it: an
+        // unchecked login would otherwise be one click away for anyone at the desk.
+        bool allowSkip = false;
+    };
+
+    struct View {
+        bool active = false; // the main panel
+        bool shown = false;  // fading in (true) or out (false)
+        int fadeIns = 0;
+        int fadeOuts = 0;
+        bool skipShown = false;
+        CredentialFields fields; // login, passw, btn and the message line
+    };
+
+    explicit UsersManagementDesktop(IUsersHost& host, Options options);
+    explicit UsersManagementDesktop(IUsersHost& usersHost)
+        : UsersManagementDesktop(usersHost, Options{})
+    {
+    }
+    UsersManagementDesktop(const UsersManagementDesktop&) = delete;
+    UsersManagementDesktop& operator=(const UsersManagementDesktop&) = delete;
+
+    void Show();
+    void SetLogin(const QString& text);
+    void SetPassword(const QString& text);
+    void ClickedApply();
+    void ClickedSkip();
+    // Makes the account matching the name and the password's digest the current user.
+    bool CheckLoginPass();
+    // Closes the screen after a login; administrators get their elements only when
+    // `adminRights` (a login with a password).
+    void LoginCompleted(bool adminRights);
+    void UserAdded();
+    void DisplayText(const QString& v);
+
+    NewLoginUserUI& NewLogin() { return newLoginUserUI; }
+
+    bool isTweening = false;
+    int cnt = 0;
+
+    const View& GetView() const { return view; }
+    std::function<void()> viewChanged;
+
+private:
+    void Changed();
+    void ClearPassword();
+
+    IUsersHost& host;
+    Options options;
+    View view;
+    NewLoginUserUI newLoginUserUI;
+    UserPasswordValidator validator;
+};
+
+} // namespace Quenrix
