@@ -18,7 +18,8 @@ QString ProductWord(const SiteSettings& settings)
 
 DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                                QuenrixMultiThread::TransacterFactory transport,
-                               const SiteSettings& settings, QString applicationVersion)
+                               const SiteSettings& settings, QString applicationVersion,
+                               Translator translate)
     : store(dataStore), access(std::make_unique<QuenrixMultiThread>(std::move(transport))),
       sender(*access), points(*access), nvm(*access), warnings(*access, sender),
       lis({ProductWord(settings), [this](const QString& uid) { return core.GetManuf(uid); },
@@ -28,7 +29,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                 {[this](const QString& uid) { return core.GetManuf(uid); },
                  [this](const QString& uid) { return core.state.FirmwareOf(uid); },
                  {},
-                 std::move(applicationVersion)}),
+                 applicationVersion}),
       core({.scheduler = scheduler,
             .store = dataStore,
             .samples = samples,
@@ -47,11 +48,44 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                 [this](GadgetElement& el) { distribution.PositionChangedInCluster(el); },
             .errorMail = &errorMail,
             .productWord = ProductWord(settings),
-            .lisSerializer = &lis}),
+            .lisSerializer = &lis,
+            .translate = translate,
+            .selectionChanged = [this] { SelectionChanged(); }}),
       clusters(core), distribution(core, {[this] { clusters.ClearCurrentGadgets(); },
-                                          [this] { core.UpdateDevice(); }})
+                                          [this] { core.UpdateDevice(); }}),
+      charts(translate),
+      selectedHost(core, clusters, *access, warnings, applicationVersion),
+      selected(selectedHost, SelectedDeviceDesktop::Layout{})
 {
     sender.SetWarningReasonCollector(&warnings);
+    clusters.SetChartView(&charts);
+    charts.selectDevice = [this](const QString& uid) {
+        clusters.SelectorTool().SelectElementByUID(uid);
+    };
+    charts.redrawAll = [this] { clusters.ShowAllCharts(); };
+    charts.refreshSelected = [this] { selected.UpdateWorkingData(); };
+    selectedHost.hooks.setMultiChart = [this](bool isMulti) { selected.isMulti = isMulti; };
+}
+
+void DesktopSession::SelectionChanged()
+{
+    const ClusterDesktop::View& view = clusters.GetView();
+    switch (view.screen) {
+    case ClusterDesktop::Screen::Single:
+        if (!selected.GetView().shown)
+            selected.Show();
+        selected.ShowSingle();
+        selected.SetData(view.shownElement);
+        break;
+    case ClusterDesktop::Screen::Multi:
+        if (!selected.GetView().shown)
+            selected.Show();
+        selected.ShowMulti();
+        break;
+    case ClusterDesktop::Screen::Hidden:
+        selected.Hide();
+        break;
+    }
 }
 
 DesktopSession::~DesktopSession()
@@ -62,6 +96,8 @@ DesktopSession::~DesktopSession()
 void DesktopSession::Start()
 {
     core.Init();
+    charts.Init();
+    selected.Init();
 }
 
 bool DesktopSession::LogIn(const QString& username)

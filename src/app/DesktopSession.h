@@ -3,21 +3,26 @@
 #include "app/ClusterDesktop.h"
 #include "app/Collectors.h"
 #include "app/CoreDesktop.h"
+#include "app/DesktopScreens.h"
 #include "app/ErrorLogger.h"
 #include "app/ErrorMailLogger.h"
+#include "app/MultiChartsDesktop.h"
 #include "app/OptionsManualDistrib.h"
 #include "app/PrioritizedSender.h"
+#include "app/SelectedDeviceDesktop.h"
 #include "app/ThreadDesktopUpdater.h"
 #include "protocol/QuenrixMultiThread.h"
 #include "records/LisSerializerCSV.h"
 #include "records/Samples.h"
 #include "records/SiteSettings.h"
 
+#include <functional>
 #include <memory>
 
 // The desktop setting put together: the access layer over a transport, the threaded cluster
-// updater with its sender and collectors, the core, the cluster view and the distribution
-// panel, the LIS writer and the error reporting. The window (or the command line) owns one
+// updater with its sender and collectors, the core, the cluster view with the selected-device
+// screen and the multi-device charts, the distribution panel, the LIS writer and the error
+// reporting. The window (or the command line) owns one
 // and drives it through the Scheduler's event loop.
 namespace Quenrix {
 
@@ -26,9 +31,12 @@ class Scheduler;
 
 class DesktopSession {
 public:
+    using Translator = std::function<QString(const QString& key)>;
+
+    // `translate` gives the shown text of a localization key (the key itself when empty).
     DesktopSession(Scheduler& scheduler, MainDataStorage& store,
                    QuenrixMultiThread::TransacterFactory transport, const SiteSettings& settings,
-                   QString applicationVersion);
+                   QString applicationVersion, Translator translate = {});
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -43,11 +51,17 @@ public:
     CoreDesktop& Core() { return core; }
     ClusterDesktop& Clusters() { return clusters; }
     OptionsManualDistrib& Distribution() { return distribution; }
+    SelectedDeviceDesktop& Selected() { return selected; }
+    DesktopSelectedHost& SelectedHost() { return selectedHost; }
+    MultiChartsDesktop& Charts() { return charts; }
     ThreadDesktopUpdater& Updater() { return updater; }
     QuenrixMultiThread& Access() { return *access; }
     MainDataStorage& Store() { return store; }
 
 private:
+    // The selected-device screen follows the cluster view's selection.
+    void SelectionChanged();
+
     MainDataStorage& store;
     std::unique_ptr<QuenrixMultiThread> access;
     PrioritizedSender sender;
@@ -63,6 +77,9 @@ private:
     CoreDesktop core;
     ClusterDesktop clusters;
     OptionsManualDistrib distribution;
+    MultiChartsDesktop charts;
+    DesktopSelectedHost selectedHost;
+    SelectedDeviceDesktop selected;
     bool stopped = false;
 };
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/SelectedDeviceDesktop.h"
+
+#include <functional>
+
+// The selected-device screen's host in the desktop setting: the core, the cluster view, the
+// access layer and the warning collector answer what the screen asks; the screens not built
+// here (details, new test, options) come in through hooks. UI thread.
+namespace Quenrix {
+
+class ClusterDesktop;
+class CoreDesktop;
+class IQuenrix;
+class WarningReasonCollector;
+
+class DesktopSelectedHost final : public ISelectedDeviceHost {
+public:
+    struct Hooks {
+        std::function<void(const TestPtr&)> showDetails;
+        std::function<void()> openNewTest;
+        std::function<bool()> detailsShown;
+        std::function<bool()> optionsShown;
+        std::function<bool()> mainMenuBasic;
+        std::function<void(bool)> setMultiChart;
+        std::function<double()> screenAspect;
+    };
+
+    DesktopSelectedHost(CoreDesktop& core, ClusterDesktop& clusters, IQuenrix& access,
+                        WarningReasonCollector& warnings, QString applicationVersion);
+
+    Hooks hooks;
+
+    bool IsBluetooth() const override { return false; }
+    bool SeveralDevices() const override { return false; }
+    bool SingleDeviceConnected() const override { return false; }
+    Scheduler& Timers() override;
+    double UnixNow() const override;
+    double ScreenAspect() const override;
+    QString AppVersion() const override { return version; }
+    QString ConnectedDeviceName() const override { return {}; }
+    QString Translate(const QString& key) const override;
+    QString GetManuf(const QString& uid) const override;
+    std::optional<int> FirmwareOf(const QString& uid) const override;
+    std::optional<int> TypeOf(const QString& uid) const override;
+    std::optional<QString> FirmwareGenerationOf(const QString& uid) const override;
+    MainDataStorage& Store() override;
+    QString LoggedInUserName() const override;
+    std::int16_t WarningReason(const GadgetElement& el) override;
+    void StopTestDirect(GadgetElement& el) override;
+    void SetReady(GadgetElement* el) override;
+    void AutoResetErrorsBT() override {}
+    void GetWarningBT(std::uint8_t) override {}
+    void ConfirmBT(std::uint8_t, int) override {}
+    void Confirm(const GadgetElement& el, ConfirmType ct) override;
+    void CollectPoints(GadgetElement& el) override;
+    void ShowDetails(const TestPtr& test) override;
+    void OpenNewTest() override;
+    bool DetailsShown() const override;
+    bool OptionsShown() const override;
+    bool MainMenuBasic() const override;
+    void ToggleDetailsCharts() override {}
+    void SetMenuBattery(int) override {}
+    GadgetElement* SingleSelected() override;
+    void SetMultiChart(bool isMulti) override;
+    void SwipeDetectionOff() override {}
+    void ScrollRight() override {}
+    void ScrollLeft() override {}
+    void DeselectAll() override;
+
+private:
+    CoreDesktop& core;
+    ClusterDesktop& clusters;
+    IQuenrix& access;
+    WarningReasonCollector& warnings;
+    QString version;
+};
+
+} // namespace Quenrix

@@ -1,0 +1,619 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name></name>
+    <message id="Scan">
+        <source>Scan</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="Scanning">
+        <source>Scanning…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message id="Connect_bt">
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message id="trying to connect">
+        <source>Connecting…</source>
+        <translation>Verbindung wird hergestellt…</translation>
+    </message>
+    <message id="intro 2 found">
+        <source>Device found</source>
+        <translation>Gerät gefunden</translation>
+    </message>
+    <message id="intro 2 searching">
+        <source>Searching for devices…</source>
+        <translation>Suche nach Geräten…</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading…</source>
+        <translation>Wird geladen…</translation>
+    </message>
+    <message id="errorLoadingFile">
+        <source>The file could not be loaded.</source>
+        <translation>Die Datei konnte nicht geladen werden.</translation>
+    </message>
+    <message id="Not set">
+        <source>Not set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+    <message id="Offline">
+        <source>Offline</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message id="Unassigned">
+        <source>Unassigned</source>
+        <translation>Nicht zugewiesen</translation>
+    </message>
+    <message id="Available">
+        <source>Available</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message id="Ready">
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message id="In progress">
+        <source>In progress</source>
+        <translation>Läuft</translation>
+    </message>
+    <message id="Completed">
+        <source>Completed</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="Warning">
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message id="Busy">
+        <source>Busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+    <message id="short warming up">
+        <source>Warming up</source>
+        <translation>Aufwärmphase</translation>
+    </message>
+    <message id="status warming up">
+        <source>Warming up</source>
+        <translation>Aufwärmphase</translation>
+    </message>
+    <message id="status">
+        <source>Status</source>
+        <translation>Zustand</translation>
+    </message>
+    <message id="test is working">
+        <source>Test running</source>
+        <translation>Test läuft</translation>
+    </message>
+    <message id="Probopodgotovka">
+        <source>Sample preparation</source>
+        <translation>Probenvorbereitung</translation>
+    </message>
+    <message id="min left">
+        <source>min left</source>
+        <translation>Min. verbleibend</translation>
+    </message>
+    <message id="one minute left">
+        <source>min left</source>
+        <translation>Min. verbleibend</translation>
+    </message>
+    <message id="completed">
+        <source>completed</source>
+        <translation>abgeschlossen</translation>
+    </message>
+    <message id="assay id">
+        <source>Sample ID</source>
+        <translation>Proben-ID</translation>
+    </message>
+    <message id="device id">
+        <source>Device ID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message id="tested user name">
+        <source>Sample name</source>
+        <translation>Probenname</translation>
+    </message>
+    <message id="W301">
+        <source>Check the cartridge (W301), then confirm to continue.</source>
+        <translation>Kartusche prüfen (W301) und dann zum Fortfahren bestätigen.</translation>
+    </message>
+    <message id="W302">
+        <source>Check the cartridge (W302), then confirm to continue.</source>
+        <translation>Kartusche prüfen (W302) und dann zum Fortfahren bestätigen.</translation>
+    </message>
+    <message id="W303">
+        <source>Remove the protective sticker from the cartridge, then confirm.</source>
+        <translation>Schutzfolie von der Kartusche abziehen und dann bestätigen.</translation>
+    </message>
+    <message id="W303h">
+        <source>Pierce the cartridge seal, then confirm.</source>
+        <translation>Versiegelung der Kartusche durchstechen und dann bestätigen.</translation>
+    </message>
+    <message id="W304">
+        <source>Check the cartridge (W304), then confirm to continue.</source>
+        <translation>Kartusche prüfen (W304) und dann zum Fortfahren bestätigen.</translation>
+    </message>
+    <message id="_result">
+        <source>Result:</source>
+        <translation>Ergebnis:</translation>
+    </message>
+    <message id="finalMinus">
+        <source>Negative result</source>
+        <translation>Negatives Ergebnis</translation>
+    </message>
+    <message id="finalPlus">
+        <source>Positive result</source>
+        <translation>Positives Ergebnis</translation>
+    </message>
+    <message id="covid19invalid">
+        <source>Invalid result</source>
+        <translation>Ungültiges Ergebnis</translation>
+    </message>
+    <message id="final Invalid">
+        <source>Repeat the test with a new cartridge.</source>
+        <translation>Test mit einer neuen Kartusche wiederholen.</translation>
+    </message>
+    <message id="covid19plus">
+        <source>SARS-CoV-2 detected</source>
+        <translation>SARS-CoV-2 nachgewiesen</translation>
+    </message>
+    <message id="fluAplus">
+        <source>Influenza A detected</source>
+        <translation>Influenza A nachgewiesen</translation>
+    </message>
+    <message id="fluBplus">
+        <source>Influenza B detected</source>
+        <translation>Influenza B nachgewiesen</translation>
+    </message>
+    <message id="GBSPlus">
+        <source>GBS detected</source>
+        <translation>GBS nachgewiesen</translation>
+    </message>
+    <message id="ctPlus">
+        <source>CT detected</source>
+        <translation>CT nachgewiesen</translation>
+    </message>
+    <message id="ngPlus">
+        <source>NG detected</source>
+        <translation>NG nachgewiesen</translation>
+    </message>
+    <message id="mtbPlus">
+        <source>MTB detected</source>
+        <translation>MTB nachgewiesen</translation>
+    </message>
+    <message id="MGPlus">
+        <source>MG detected</source>
+        <translation>MG nachgewiesen</translation>
+    </message>
+    <message id="No virus detected plask">
+        <source>Not detected</source>
+        <translation>Nicht nachgewiesen</translation>
+    </message>
+    <message id="Virus detected plask">
+        <source>Detected</source>
+        <translation>Nachgewiesen</translation>
+    </message>
+    <message id="negative">
+        <source>Negative</source>
+        <translation>Negativ</translation>
+    </message>
+    <message id="positive">
+        <source>Positive</source>
+        <translation>Positiv</translation>
+    </message>
+    <message id="Valid">
+        <source>Valid</source>
+        <translation>Gültig</translation>
+    </message>
+    <message id="Invalid">
+        <source>Invalid</source>
+        <translation>Ungültig</translation>
+    </message>
+    <message id="unknown">
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message id="IPC_Valid">
+        <source>IPC valid</source>
+        <translation>IPC gültig</translation>
+    </message>
+    <message id="IPC_Invalid">
+        <source>IPC invalid</source>
+        <translation>IPC ungültig</translation>
+    </message>
+    <message id="IPC_Unknown">
+        <source>IPC unknown</source>
+        <translation>IPC unbekannt</translation>
+    </message>
+    <message id="none">
+        <source>None</source>
+        <translation>Keines</translation>
+    </message>
+    <message id="fluA">
+        <source>Influenza A</source>
+        <translation>Influenza A</translation>
+    </message>
+    <message id="fluB">
+        <source>Influenza B</source>
+        <translation>Influenza B</translation>
+    </message>
+    <message id="covid">
+        <source>SARS-CoV-2</source>
+        <translation>SARS-CoV-2</translation>
+    </message>
+    <message id="ipc">
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message id="GBS">
+        <source>GBS</source>
+        <translation>GBS</translation>
+    </message>
+    <message id="CT">
+        <source>CT</source>
+        <translation>CT</translation>
+    </message>
+    <message id="NG">
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message id="MTB">
+        <source>MTB</source>
+        <translation>MTB</translation>
+    </message>
+    <message id="MG">
+        <source>MG</source>
+        <translation>MG</translation>
+    </message>
+    <message id="Hide charts">
+        <source>Hide charts</source>
+        <translation>Diagramme ausblenden</translation>
+    </message>
+    <message id="Show charts">
+        <source>Show charts</source>
+        <translation>Diagramme anzeigen</translation>
+    </message>
+    <message id="Saved">
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message id="error aborted">
+        <source>Aborted by the operator</source>
+        <translation>Vom Bediener abgebrochen</translation>
+    </message>
+    <message id="Simply error">
+        <source>Test error</source>
+        <translation>Testfehler</translation>
+    </message>
+    <message id="channel 1">
+        <source>Channel 1</source>
+        <translation>Kanal 1</translation>
+    </message>
+    <message id="channel 2">
+        <source>Channel 2</source>
+        <translation>Kanal 2</translation>
+    </message>
+    <message id="channel 3">
+        <source>Channel 3</source>
+        <translation>Kanal 3</translation>
+    </message>
+    <message id="channel 4">
+        <source>Channel 4</source>
+        <translation>Kanal 4</translation>
+    </message>
+    <message id="_quest">
+        <source>Threshold crossing</source>
+        <translation>Schwellenwertmethode</translation>
+    </message>
+    <message id="_math">
+        <source>Curve shape</source>
+        <translation>Kurvenformmethode</translation>
+    </message>
+    <message id="database connecting">
+        <source>Checking for test code updates…</source>
+        <translation>Suche nach Testcode-Aktualisierungen…</translation>
+    </message>
+    <message id="database is actual">
+        <source>Test codes are up to date</source>
+        <translation>Testcodes sind aktuell</translation>
+    </message>
+    <message id="database updated">
+        <source>Test codes updated</source>
+        <translation>Testcodes aktualisiert</translation>
+    </message>
+    <message id="database cant connect">
+        <source>Code server not reachable; using the stored test codes</source>
+        <translation>Server nicht erreichbar; gespeicherte Testcodes werden verwendet</translation>
+    </message>
+    <message id="database version">
+        <source>Code table version</source>
+        <translation>Version der Codetabelle</translation>
+    </message>
+    <message id="error wrong code">
+        <source>Invalid test code. Check the code and try again.</source>
+        <translation>Ungültiger Testcode. Bitte Code prüfen und erneut versuchen.</translation>
+    </message>
+    <message id="Please type sample name">
+        <source>Please enter a sample name.</source>
+        <translation>Bitte einen Probennamen eingeben.</translation>
+    </message>
+    <message id="ERROR: Battery power too low">
+        <source>ERROR: Battery charge too low. Charge the device.</source>
+        <translation>FEHLER: Akkuladung zu gering. Bitte das Gerät laden.</translation>
+    </message>
+    <message id="ERROR: Cartridge is not ready!">
+        <source>ERROR: The cartridge is not ready. Check that it is inserted.</source>
+        <translation>FEHLER: Die Kartusche ist nicht bereit. Bitte prüfen, ob sie eingesetzt ist.</translation>
+    </message>
+    <message id="Default test code">
+        <source>Default test code</source>
+        <translation>Standard-Testcode</translation>
+    </message>
+    <message id="lims">
+        <source>LIMS folder</source>
+        <translation>LIMS-Ordner</translation>
+    </message>
+    <message id="English">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="Japan">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="Deutch">
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message id="Russian">
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message id="Please type name">
+        <source>Please enter a user name.</source>
+        <translation>Bitte einen Benutzernamen eingeben.</translation>
+    </message>
+    <message id="password not null">
+        <source>Please enter a password.</source>
+        <translation>Bitte ein Passwort eingeben.</translation>
+    </message>
+    <message id="Username already exists">
+        <source>This user name already exists.</source>
+        <translation>Dieser Benutzername ist bereits vergeben.</translation>
+    </message>
+    <message id="Use latin">
+        <source>Use Latin letters, digits and symbols only.</source>
+        <translation>Nur lateinische Buchstaben, Ziffern und Sonderzeichen verwenden.</translation>
+    </message>
+    <message id="Auth error">
+        <source>Wrong user name or password.</source>
+        <translation>Benutzername oder Passwort ist falsch.</translation>
+    </message>
+    <message id="user added">
+        <source>User added.</source>
+        <translation>Benutzer hinzugefügt.</translation>
+    </message>
+    <message id="data updated">
+        <source>Changes saved.</source>
+        <translation>Änderungen gespeichert.</translation>
+    </message>
+    <message id="New user">
+        <source>New user</source>
+        <translation>Neuer Benutzer</translation>
+    </message>
+    <message id="Modify user">
+        <source>Edit user</source>
+        <translation>Benutzer bearbeiten</translation>
+    </message>
+    <message id="ErrorNoConnectServomotor">
+        <source>No connection to the servo motor</source>
+        <translation>Keine Verbindung zum Servomotor</translation>
+    </message>
+    <message id="ErrorNoConnectHeater">
+        <source>No connection to the heater</source>
+        <translation>Keine Verbindung zur Heizung</translation>
+    </message>
+    <message id="ErrorNoConnectOptical">
+        <source>No connection to the optical unit</source>
+        <translation>Keine Verbindung zur Optikeinheit</translation>
+    </message>
+    <message id="ErrorNoConnectRFID">
+        <source>No connection to the RFID reader</source>
+        <translation>Keine Verbindung zum RFID-Leser</translation>
+    </message>
+    <message id="ErrorNoConnectTemperatureSensor">
+        <source>No connection to the temperature sensor</source>
+        <translation>Keine Verbindung zum Temperatursensor</translation>
+    </message>
+    <message id="ErrorNoConnectPressureSensor">
+        <source>No connection to the pressure sensor</source>
+        <translation>Keine Verbindung zum Drucksensor</translation>
+    </message>
+    <message id="ErrorNoConnectChargeCircuit">
+        <source>No connection to the charging circuit</source>
+        <translation>Keine Verbindung zur Ladeschaltung</translation>
+    </message>
+    <message id="ErrorNoConnectPowerSupply">
+        <source>No connection to the power supply</source>
+        <translation>Keine Verbindung zur Stromversorgung</translation>
+    </message>
+    <message id="ErrorNoConnectAccelerometer">
+        <source>No connection to the accelerometer</source>
+        <translation>Keine Verbindung zum Beschleunigungssensor</translation>
+    </message>
+    <message id="ErrorNoConnectDisplay">
+        <source>No connection to the display</source>
+        <translation>Keine Verbindung zum Display</translation>
+    </message>
+    <message id="ErrorCurrentServomotor">
+        <source>Servo motor current out of range</source>
+        <translation>Servomotorstrom außerhalb des zulässigen Bereichs</translation>
+    </message>
+    <message id="ErrorCurrentAccumulator">
+        <source>Battery current out of range</source>
+        <translation>Akkustrom außerhalb des zulässigen Bereichs</translation>
+    </message>
+    <message id="ErrorCurrentCommonLine">
+        <source>Supply line current out of range</source>
+        <translation>Strom der Versorgungsleitung außerhalb des zulässigen Bereichs</translation>
+    </message>
+    <message id="ErrorOverheatServomotor">
+        <source>Servo motor overheated</source>
+        <translation>Servomotor überhitzt</translation>
+    </message>
+    <message id="ErrorOverheatHeater">
+        <source>Heater overheated</source>
+        <translation>Heizung überhitzt</translation>
+    </message>
+    <message id="ErrorOverheatHeaterAnalyse">
+        <source>Heater overheated during the analysis</source>
+        <translation>Heizung während der Analyse überhitzt</translation>
+    </message>
+    <message id="ErrorStartPositionServomotor">
+        <source>Servo motor not in its start position</source>
+        <translation>Servomotor nicht in Startposition</translation>
+    </message>
+    <message id="ErrorStartPositionAccelerometer">
+        <source>Wrong device position at the start (accelerometer)</source>
+        <translation>Falsche Gerätelage beim Start (Beschleunigungssensor)</translation>
+    </message>
+    <message id="ErrorStartPositionRFID">
+        <source>RFID check failed at the start</source>
+        <translation>RFID-Prüfung beim Start fehlgeschlagen</translation>
+    </message>
+    <message id="ErrorUnreachServomotor">
+        <source>Servo motor did not reach its position</source>
+        <translation>Servomotor hat seine Position nicht erreicht</translation>
+    </message>
+    <message id="ErrorWrongPositionAccelerometer">
+        <source>Device moved or tilted during the test</source>
+        <translation>Gerät während des Tests bewegt oder gekippt</translation>
+    </message>
+    <message id="ErrorAssayRejectDuringTest">
+        <source>Cartridge removed during the test</source>
+        <translation>Kartusche während des Tests entnommen</translation>
+    </message>
+    <message id="ErrorPressureNotChanging">
+        <source>Pressure does not change</source>
+        <translation>Druck ändert sich nicht</translation>
+    </message>
+    <message id="ErrorPressureAreInsufficient">
+        <source>Pressure too low</source>
+        <translation>Druck zu niedrig</translation>
+    </message>
+    <message id="ErrorLowTemperatureOnChannel">
+        <source>Channel temperature too low</source>
+        <translation>Kanaltemperatur zu niedrig</translation>
+    </message>
+    <message id="ErrorIncorrectValuesOptical">
+        <source>Optical readings out of range</source>
+        <translation>Optische Messwerte außerhalb des zulässigen Bereichs</translation>
+    </message>
+    <message id="ErrorAssayRead">
+        <source>Cartridge memory cannot be read</source>
+        <translation>Kartuschenspeicher kann nicht gelesen werden</translation>
+    </message>
+    <message id="ErrorAssayWrite">
+        <source>Cartridge memory cannot be written</source>
+        <translation>Kartuschenspeicher kann nicht beschrieben werden</translation>
+    </message>
+    <message id="ErrorUpdate">
+        <source>Firmware update failed</source>
+        <translation>Firmware-Aktualisierung fehlgeschlagen</translation>
+    </message>
+    <message id="ErrorBatteryOvervoltage">
+        <source>Battery voltage too high</source>
+        <translation>Akkuspannung zu hoch</translation>
+    </message>
+    <message id="ErrorBatteryUndervoltage">
+        <source>Battery voltage too low</source>
+        <translation>Akkuspannung zu niedrig</translation>
+    </message>
+    <message id="ErrorBatteryState">
+        <source>Battery fault</source>
+        <translation>Akkustörung</translation>
+    </message>
+    <message id="ErrorUnknown">
+        <source>Unknown device error</source>
+        <translation>Unbekannter Gerätefehler</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message id="Select all devices (Control: finished runs only)">
+        <source>Select all devices (Control: finished runs only)</source>
+        <translation>Alle Geräte auswählen (Strg: nur beendete Läufe)</translation>
+    </message>
+    <message id="Select this row">
+        <source>Select this row</source>
+        <translation>Diese Zeile auswählen</translation>
+    </message>
+    <message id="Select this column">
+        <source>Select this column</source>
+        <translation>Diese Spalte auswählen</translation>
+    </message>
+    <message id="Log in">
+        <source>Log in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message id="User name">
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message id="Password">
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message id="Wrong user name or password">
+        <source>Wrong user name or password</source>
+        <translation>Benutzername oder Passwort ist falsch</translation>
+    </message>
+    <message id="Disconnect">
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message id="Connected">
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message id="Battery">
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
+    <message id="Progress">
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message id="No device selected">
+        <source>No device selected</source>
+        <translation>Kein Gerät ausgewählt</translation>
+    </message>
+    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
+        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
+        <translation>Ein Gerät anklicken, um es zu verfolgen; mit Strg-Klick Geräte hinzufügen oder über einen Spaltenbuchstaben bzw. eine Zeilennummer gemeinsam auswählen.</translation>
+    </message>
+    <message id="Selected devices">
+        <source>Selected devices</source>
+        <translation>Ausgewählte Geräte</translation>
+    </message>
+    <message id="New account">
+        <source>New account</source>
+        <translation>Neues Konto</translation>
+    </message>
+    <message id="Skip">
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message id="Back">
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+</TS>

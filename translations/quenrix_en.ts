@@ -1,0 +1,619 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="en_US">
+<context>
+    <name></name>
+    <message id="Scan">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message id="Scanning">
+        <source>Scanning…</source>
+        <translation>Scanning…</translation>
+    </message>
+    <message id="Connect_bt">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="trying to connect">
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="intro 2 found">
+        <source>Device found</source>
+        <translation>Device found</translation>
+    </message>
+    <message id="intro 2 searching">
+        <source>Searching for devices…</source>
+        <translation>Searching for devices…</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message id="errorLoadingFile">
+        <source>The file could not be loaded.</source>
+        <translation>The file could not be loaded.</translation>
+    </message>
+    <message id="Not set">
+        <source>Not set</source>
+        <translation>Not set</translation>
+    </message>
+    <message id="Offline">
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message id="Unassigned">
+        <source>Unassigned</source>
+        <translation>Unassigned</translation>
+    </message>
+    <message id="Available">
+        <source>Available</source>
+        <translation>Available</translation>
+    </message>
+    <message id="Ready">
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message id="In progress">
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message id="Completed">
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="Warning">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message id="Busy">
+        <source>Busy</source>
+        <translation>Busy</translation>
+    </message>
+    <message id="short warming up">
+        <source>Warming up</source>
+        <translation>Warming up</translation>
+    </message>
+    <message id="status warming up">
+        <source>Warming up</source>
+        <translation>Warming up</translation>
+    </message>
+    <message id="status">
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message id="test is working">
+        <source>Test running</source>
+        <translation>Test running</translation>
+    </message>
+    <message id="Probopodgotovka">
+        <source>Sample preparation</source>
+        <translation>Sample preparation</translation>
+    </message>
+    <message id="min left">
+        <source>min left</source>
+        <translation>min left</translation>
+    </message>
+    <message id="one minute left">
+        <source>min left</source>
+        <translation>min left</translation>
+    </message>
+    <message id="completed">
+        <source>completed</source>
+        <translation>completed</translation>
+    </message>
+    <message id="assay id">
+        <source>Sample ID</source>
+        <translation>Sample ID</translation>
+    </message>
+    <message id="device id">
+        <source>Device ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message id="tested user name">
+        <source>Sample name</source>
+        <translation>Sample name</translation>
+    </message>
+    <message id="W301">
+        <source>Check the cartridge (W301), then confirm to continue.</source>
+        <translation>Check the cartridge (W301), then confirm to continue.</translation>
+    </message>
+    <message id="W302">
+        <source>Check the cartridge (W302), then confirm to continue.</source>
+        <translation>Check the cartridge (W302), then confirm to continue.</translation>
+    </message>
+    <message id="W303">
+        <source>Remove the protective sticker from the cartridge, then confirm.</source>
+        <translation>Remove the protective sticker from the cartridge, then confirm.</translation>
+    </message>
+    <message id="W303h">
+        <source>Pierce the cartridge seal, then confirm.</source>
+        <translation>Pierce the cartridge seal, then confirm.</translation>
+    </message>
+    <message id="W304">
+        <source>Check the cartridge (W304), then confirm to continue.</source>
+        <translation>Check the cartridge (W304), then confirm to continue.</translation>
+    </message>
+    <message id="_result">
+        <source>Result:</source>
+        <translation>Result:</translation>
+    </message>
+    <message id="finalMinus">
+        <source>Negative result</source>
+        <translation>Negative result</translation>
+    </message>
+    <message id="finalPlus">
+        <source>Positive result</source>
+        <translation>Positive result</translation>
+    </message>
+    <message id="covid19invalid">
+        <source>Invalid result</source>
+        <translation>Invalid result</translation>
+    </message>
+    <message id="final Invalid">
+        <source>Repeat the test with a new cartridge.</source>
+        <translation>Repeat the test with a new cartridge.</translation>
+    </message>
+    <message id="covid19plus">
+        <source>SARS-CoV-2 detected</source>
+        <translation>SARS-CoV-2 detected</translation>
+    </message>
+    <message id="fluAplus">
+        <source>Influenza A detected</source>
+        <translation>Influenza A detected</translation>
+    </message>
+    <message id="fluBplus">
+        <source>Influenza B detected</source>
+        <translation>Influenza B detected</translation>
+    </message>
+    <message id="GBSPlus">
+        <source>GBS detected</source>
+        <translation>GBS detected</translation>
+    </message>
+    <message id="ctPlus">
+        <source>CT detected</source>
+        <translation>CT detected</translation>
+    </message>
+    <message id="ngPlus">
+        <source>NG detected</source>
+        <translation>NG detected</translation>
+    </message>
+    <message id="mtbPlus">
+        <source>MTB detected</source>
+        <translation>MTB detected</translation>
+    </message>
+    <message id="MGPlus">
+        <source>MG detected</source>
+        <translation>MG detected</translation>
+    </message>
+    <message id="No virus detected plask">
+        <source>Not detected</source>
+        <translation>Not detected</translation>
+    </message>
+    <message id="Virus detected plask">
+        <source>Detected</source>
+        <translation>Detected</translation>
+    </message>
+    <message id="negative">
+        <source>Negative</source>
+        <translation>Negative</translation>
+    </message>
+    <message id="positive">
+        <source>Positive</source>
+        <translation>Positive</translation>
+    </message>
+    <message id="Valid">
+        <source>Valid</source>
+        <translation>Valid</translation>
+    </message>
+    <message id="Invalid">
+        <source>Invalid</source>
+        <translation>Invalid</translation>
+    </message>
+    <message id="unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="IPC_Valid">
+        <source>IPC valid</source>
+        <translation>IPC valid</translation>
+    </message>
+    <message id="IPC_Invalid">
+        <source>IPC invalid</source>
+        <translation>IPC invalid</translation>
+    </message>
+    <message id="IPC_Unknown">
+        <source>IPC unknown</source>
+        <translation>IPC unknown</translation>
+    </message>
+    <message id="none">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="fluA">
+        <source>Influenza A</source>
+        <translation>Influenza A</translation>
+    </message>
+    <message id="fluB">
+        <source>Influenza B</source>
+        <translation>Influenza B</translation>
+    </message>
+    <message id="covid">
+        <source>SARS-CoV-2</source>
+        <translation>SARS-CoV-2</translation>
+    </message>
+    <message id="ipc">
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message id="GBS">
+        <source>GBS</source>
+        <translation>GBS</translation>
+    </message>
+    <message id="CT">
+        <source>CT</source>
+        <translation>CT</translation>
+    </message>
+    <message id="NG">
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message id="MTB">
+        <source>MTB</source>
+        <translation>MTB</translation>
+    </message>
+    <message id="MG">
+        <source>MG</source>
+        <translation>MG</translation>
+    </message>
+    <message id="Hide charts">
+        <source>Hide charts</source>
+        <translation>Hide charts</translation>
+    </message>
+    <message id="Show charts">
+        <source>Show charts</source>
+        <translation>Show charts</translation>
+    </message>
+    <message id="Saved">
+        <source>Saved</source>
+        <translation>Saved</translation>
+    </message>
+    <message id="error aborted">
+        <source>Aborted by the operator</source>
+        <translation>Aborted by the operator</translation>
+    </message>
+    <message id="Simply error">
+        <source>Test error</source>
+        <translation>Test error</translation>
+    </message>
+    <message id="channel 1">
+        <source>Channel 1</source>
+        <translation>Channel 1</translation>
+    </message>
+    <message id="channel 2">
+        <source>Channel 2</source>
+        <translation>Channel 2</translation>
+    </message>
+    <message id="channel 3">
+        <source>Channel 3</source>
+        <translation>Channel 3</translation>
+    </message>
+    <message id="channel 4">
+        <source>Channel 4</source>
+        <translation>Channel 4</translation>
+    </message>
+    <message id="_quest">
+        <source>Threshold crossing</source>
+        <translation>Threshold crossing</translation>
+    </message>
+    <message id="_math">
+        <source>Curve shape</source>
+        <translation>Curve shape</translation>
+    </message>
+    <message id="database connecting">
+        <source>Checking for test code updates…</source>
+        <translation>Checking for test code updates…</translation>
+    </message>
+    <message id="database is actual">
+        <source>Test codes are up to date</source>
+        <translation>Test codes are up to date</translation>
+    </message>
+    <message id="database updated">
+        <source>Test codes updated</source>
+        <translation>Test codes updated</translation>
+    </message>
+    <message id="database cant connect">
+        <source>Code server not reachable; using the stored test codes</source>
+        <translation>Code server not reachable; using the stored test codes</translation>
+    </message>
+    <message id="database version">
+        <source>Code table version</source>
+        <translation>Code table version</translation>
+    </message>
+    <message id="error wrong code">
+        <source>Invalid test code. Check the code and try again.</source>
+        <translation>Invalid test code. Check the code and try again.</translation>
+    </message>
+    <message id="Please type sample name">
+        <source>Please enter a sample name.</source>
+        <translation>Please enter a sample name.</translation>
+    </message>
+    <message id="ERROR: Battery power too low">
+        <source>ERROR: Battery charge too low. Charge the device.</source>
+        <translation>ERROR: Battery charge too low. Charge the device.</translation>
+    </message>
+    <message id="ERROR: Cartridge is not ready!">
+        <source>ERROR: The cartridge is not ready. Check that it is inserted.</source>
+        <translation>ERROR: The cartridge is not ready. Check that it is inserted.</translation>
+    </message>
+    <message id="Default test code">
+        <source>Default test code</source>
+        <translation>Default test code</translation>
+    </message>
+    <message id="lims">
+        <source>LIMS folder</source>
+        <translation>LIMS folder</translation>
+    </message>
+    <message id="English">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="Japan">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="Deutch">
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message id="Russian">
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message id="Please type name">
+        <source>Please enter a user name.</source>
+        <translation>Please enter a user name.</translation>
+    </message>
+    <message id="password not null">
+        <source>Please enter a password.</source>
+        <translation>Please enter a password.</translation>
+    </message>
+    <message id="Username already exists">
+        <source>This user name already exists.</source>
+        <translation>This user name already exists.</translation>
+    </message>
+    <message id="Use latin">
+        <source>Use Latin letters, digits and symbols only.</source>
+        <translation>Use Latin letters, digits and symbols only.</translation>
+    </message>
+    <message id="Auth error">
+        <source>Wrong user name or password.</source>
+        <translation>Wrong user name or password.</translation>
+    </message>
+    <message id="user added">
+        <source>User added.</source>
+        <translation>User added.</translation>
+    </message>
+    <message id="data updated">
+        <source>Changes saved.</source>
+        <translation>Changes saved.</translation>
+    </message>
+    <message id="New user">
+        <source>New user</source>
+        <translation>New user</translation>
+    </message>
+    <message id="Modify user">
+        <source>Edit user</source>
+        <translation>Edit user</translation>
+    </message>
+    <message id="ErrorNoConnectServomotor">
+        <source>No connection to the servo motor</source>
+        <translation>No connection to the servo motor</translation>
+    </message>
+    <message id="ErrorNoConnectHeater">
+        <source>No connection to the heater</source>
+        <translation>No connection to the heater</translation>
+    </message>
+    <message id="ErrorNoConnectOptical">
+        <source>No connection to the optical unit</source>
+        <translation>No connection to the optical unit</translation>
+    </message>
+    <message id="ErrorNoConnectRFID">
+        <source>No connection to the RFID reader</source>
+        <translation>No connection to the RFID reader</translation>
+    </message>
+    <message id="ErrorNoConnectTemperatureSensor">
+        <source>No connection to the temperature sensor</source>
+        <translation>No connection to the temperature sensor</translation>
+    </message>
+    <message id="ErrorNoConnectPressureSensor">
+        <source>No connection to the pressure sensor</source>
+        <translation>No connection to the pressure sensor</translation>
+    </message>
+    <message id="ErrorNoConnectChargeCircuit">
+        <source>No connection to the charging circuit</source>
+        <translation>No connection to the charging circuit</translation>
+    </message>
+    <message id="ErrorNoConnectPowerSupply">
+        <source>No connection to the power supply</source>
+        <translation>No connection to the power supply</translation>
+    </message>
+    <message id="ErrorNoConnectAccelerometer">
+        <source>No connection to the accelerometer</source>
+        <translation>No connection to the accelerometer</translation>
+    </message>
+    <message id="ErrorNoConnectDisplay">
+        <source>No connection to the display</source>
+        <translation>No connection to the display</translation>
+    </message>
+    <message id="ErrorCurrentServomotor">
+        <source>Servo motor current out of range</source>
+        <translation>Servo motor current out of range</translation>
+    </message>
+    <message id="ErrorCurrentAccumulator">
+        <source>Battery current out of range</source>
+        <translation>Battery current out of range</translation>
+    </message>
+    <message id="ErrorCurrentCommonLine">
+        <source>Supply line current out of range</source>
+        <translation>Supply line current out of range</translation>
+    </message>
+    <message id="ErrorOverheatServomotor">
+        <source>Servo motor overheated</source>
+        <translation>Servo motor overheated</translation>
+    </message>
+    <message id="ErrorOverheatHeater">
+        <source>Heater overheated</source>
+        <translation>Heater overheated</translation>
+    </message>
+    <message id="ErrorOverheatHeaterAnalyse">
+        <source>Heater overheated during the analysis</source>
+        <translation>Heater overheated during the analysis</translation>
+    </message>
+    <message id="ErrorStartPositionServomotor">
+        <source>Servo motor not in its start position</source>
+        <translation>Servo motor not in its start position</translation>
+    </message>
+    <message id="ErrorStartPositionAccelerometer">
+        <source>Wrong device position at the start (accelerometer)</source>
+        <translation>Wrong device position at the start (accelerometer)</translation>
+    </message>
+    <message id="ErrorStartPositionRFID">
+        <source>RFID check failed at the start</source>
+        <translation>RFID check failed at the start</translation>
+    </message>
+    <message id="ErrorUnreachServomotor">
+        <source>Servo motor did not reach its position</source>
+        <translation>Servo motor did not reach its position</translation>
+    </message>
+    <message id="ErrorWrongPositionAccelerometer">
+        <source>Device moved or tilted during the test</source>
+        <translation>Device moved or tilted during the test</translation>
+    </message>
+    <message id="ErrorAssayRejectDuringTest">
+        <source>Cartridge removed during the test</source>
+        <translation>Cartridge removed during the test</translation>
+    </message>
+    <message id="ErrorPressureNotChanging">
+        <source>Pressure does not change</source>
+        <translation>Pressure does not change</translation>
+    </message>
+    <message id="ErrorPressureAreInsufficient">
+        <source>Pressure too low</source>
+        <translation>Pressure too low</translation>
+    </message>
+    <message id="ErrorLowTemperatureOnChannel">
+        <source>Channel temperature too low</source>
+        <translation>Channel temperature too low</translation>
+    </message>
+    <message id="ErrorIncorrectValuesOptical">
+        <source>Optical readings out of range</source>
+        <translation>Optical readings out of range</translation>
+    </message>
+    <message id="ErrorAssayRead">
+        <source>Cartridge memory cannot be read</source>
+        <translation>Cartridge memory cannot be read</translation>
+    </message>
+    <message id="ErrorAssayWrite">
+        <source>Cartridge memory cannot be written</source>
+        <translation>Cartridge memory cannot be written</translation>
+    </message>
+    <message id="ErrorUpdate">
+        <source>Firmware update failed</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message id="ErrorBatteryOvervoltage">
+        <source>Battery voltage too high</source>
+        <translation>Battery voltage too high</translation>
+    </message>
+    <message id="ErrorBatteryUndervoltage">
+        <source>Battery voltage too low</source>
+        <translation>Battery voltage too low</translation>
+    </message>
+    <message id="ErrorBatteryState">
+        <source>Battery fault</source>
+        <translation>Battery fault</translation>
+    </message>
+    <message id="ErrorUnknown">
+        <source>Unknown device error</source>
+        <translation>Unknown device error</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="Select all devices (Control: finished runs only)">
+        <source>Select all devices (Control: finished runs only)</source>
+        <translation>Select all devices (Control: finished runs only)</translation>
+    </message>
+    <message id="Select this row">
+        <source>Select this row</source>
+        <translation>Select this row</translation>
+    </message>
+    <message id="Select this column">
+        <source>Select this column</source>
+        <translation>Select this column</translation>
+    </message>
+    <message id="Log in">
+        <source>Log in</source>
+        <translation>Log in</translation>
+    </message>
+    <message id="User name">
+        <source>User name</source>
+        <translation>User name</translation>
+    </message>
+    <message id="Password">
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message id="Wrong user name or password">
+        <source>Wrong user name or password</source>
+        <translation>Wrong user name or password</translation>
+    </message>
+    <message id="Disconnect">
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message id="Connected">
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message id="Battery">
+        <source>Battery</source>
+        <translation>Battery</translation>
+    </message>
+    <message id="Progress">
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
+    <message id="No device selected">
+        <source>No device selected</source>
+        <translation>No device selected</translation>
+    </message>
+    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
+        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
+        <translation>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</translation>
+    </message>
+    <message id="Selected devices">
+        <source>Selected devices</source>
+        <translation>Selected devices</translation>
+    </message>
+    <message id="New account">
+        <source>New account</source>
+        <translation>New account</translation>
+    </message>
+    <message id="Skip">
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message id="Back">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+</TS>

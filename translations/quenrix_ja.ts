@@ -1,0 +1,619 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en_US">
+<context>
+    <name></name>
+    <message id="Scan">
+        <source>Scan</source>
+        <translation>スキャン</translation>
+    </message>
+    <message id="Scanning">
+        <source>Scanning…</source>
+        <translation>スキャン中…</translation>
+    </message>
+    <message id="Connect_bt">
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message id="trying to connect">
+        <source>Connecting…</source>
+        <translation>接続中…</translation>
+    </message>
+    <message id="intro 2 found">
+        <source>Device found</source>
+        <translation>デバイスが見つかりました</translation>
+    </message>
+    <message id="intro 2 searching">
+        <source>Searching for devices…</source>
+        <translation>デバイスを検索中…</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading…</source>
+        <translation>読み込み中…</translation>
+    </message>
+    <message id="errorLoadingFile">
+        <source>The file could not be loaded.</source>
+        <translation>ファイルを読み込めませんでした。</translation>
+    </message>
+    <message id="Not set">
+        <source>Not set</source>
+        <translation>未設定</translation>
+    </message>
+    <message id="Offline">
+        <source>Offline</source>
+        <translation>オフライン</translation>
+    </message>
+    <message id="Unassigned">
+        <source>Unassigned</source>
+        <translation>未割り当て</translation>
+    </message>
+    <message id="Available">
+        <source>Available</source>
+        <translation>使用可能</translation>
+    </message>
+    <message id="Ready">
+        <source>Ready</source>
+        <translation>準備完了</translation>
+    </message>
+    <message id="In progress">
+        <source>In progress</source>
+        <translation>測定中</translation>
+    </message>
+    <message id="Completed">
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message id="Warning">
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message id="Busy">
+        <source>Busy</source>
+        <translation>処理中</translation>
+    </message>
+    <message id="short warming up">
+        <source>Warming up</source>
+        <translation>ウォームアップ中</translation>
+    </message>
+    <message id="status warming up">
+        <source>Warming up</source>
+        <translation>ウォームアップ中</translation>
+    </message>
+    <message id="status">
+        <source>Status</source>
+        <translation>ステータス</translation>
+    </message>
+    <message id="test is working">
+        <source>Test running</source>
+        <translation>検査実行中</translation>
+    </message>
+    <message id="Probopodgotovka">
+        <source>Sample preparation</source>
+        <translation>検体前処理中</translation>
+    </message>
+    <message id="min left">
+        <source>min left</source>
+        <translation>分後に終了</translation>
+    </message>
+    <message id="one minute left">
+        <source>min left</source>
+        <translation>分後に終了</translation>
+    </message>
+    <message id="completed">
+        <source>completed</source>
+        <translation>完了</translation>
+    </message>
+    <message id="assay id">
+        <source>Sample ID</source>
+        <translation>検体ID</translation>
+    </message>
+    <message id="device id">
+        <source>Device ID</source>
+        <translation>デバイスID</translation>
+    </message>
+    <message id="tested user name">
+        <source>Sample name</source>
+        <translation>検体名</translation>
+    </message>
+    <message id="W301">
+        <source>Check the cartridge (W301), then confirm to continue.</source>
+        <translation>カートリッジを確認してから、続行してください（W301）。</translation>
+    </message>
+    <message id="W302">
+        <source>Check the cartridge (W302), then confirm to continue.</source>
+        <translation>カートリッジを確認してから、続行してください（W302）。</translation>
+    </message>
+    <message id="W303">
+        <source>Remove the protective sticker from the cartridge, then confirm.</source>
+        <translation>カートリッジの保護シールをはがしてから、確認してください。</translation>
+    </message>
+    <message id="W303h">
+        <source>Pierce the cartridge seal, then confirm.</source>
+        <translation>カートリッジのシールに穴を開けてから、確認してください。</translation>
+    </message>
+    <message id="W304">
+        <source>Check the cartridge (W304), then confirm to continue.</source>
+        <translation>カートリッジを確認してから、続行してください（W304）。</translation>
+    </message>
+    <message id="_result">
+        <source>Result:</source>
+        <translation>結果：</translation>
+    </message>
+    <message id="finalMinus">
+        <source>Negative result</source>
+        <translation>陰性</translation>
+    </message>
+    <message id="finalPlus">
+        <source>Positive result</source>
+        <translation>陽性</translation>
+    </message>
+    <message id="covid19invalid">
+        <source>Invalid result</source>
+        <translation>無効な結果</translation>
+    </message>
+    <message id="final Invalid">
+        <source>Repeat the test with a new cartridge.</source>
+        <translation>新しいカートリッジで再検査してください。</translation>
+    </message>
+    <message id="covid19plus">
+        <source>SARS-CoV-2 detected</source>
+        <translation>SARS-CoV-2 検出</translation>
+    </message>
+    <message id="fluAplus">
+        <source>Influenza A detected</source>
+        <translation>インフルエンザA 検出</translation>
+    </message>
+    <message id="fluBplus">
+        <source>Influenza B detected</source>
+        <translation>インフルエンザB 検出</translation>
+    </message>
+    <message id="GBSPlus">
+        <source>GBS detected</source>
+        <translation>GBS 検出</translation>
+    </message>
+    <message id="ctPlus">
+        <source>CT detected</source>
+        <translation>CT 検出</translation>
+    </message>
+    <message id="ngPlus">
+        <source>NG detected</source>
+        <translation>NG 検出</translation>
+    </message>
+    <message id="mtbPlus">
+        <source>MTB detected</source>
+        <translation>MTB 検出</translation>
+    </message>
+    <message id="MGPlus">
+        <source>MG detected</source>
+        <translation>MG 検出</translation>
+    </message>
+    <message id="No virus detected plask">
+        <source>Not detected</source>
+        <translation>検出されず</translation>
+    </message>
+    <message id="Virus detected plask">
+        <source>Detected</source>
+        <translation>検出</translation>
+    </message>
+    <message id="negative">
+        <source>Negative</source>
+        <translation>陰性</translation>
+    </message>
+    <message id="positive">
+        <source>Positive</source>
+        <translation>陽性</translation>
+    </message>
+    <message id="Valid">
+        <source>Valid</source>
+        <translation>有効</translation>
+    </message>
+    <message id="Invalid">
+        <source>Invalid</source>
+        <translation>無効</translation>
+    </message>
+    <message id="unknown">
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message id="IPC_Valid">
+        <source>IPC valid</source>
+        <translation>IPC 有効</translation>
+    </message>
+    <message id="IPC_Invalid">
+        <source>IPC invalid</source>
+        <translation>IPC 無効</translation>
+    </message>
+    <message id="IPC_Unknown">
+        <source>IPC unknown</source>
+        <translation>IPC 不明</translation>
+    </message>
+    <message id="none">
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message id="fluA">
+        <source>Influenza A</source>
+        <translation>インフルエンザA</translation>
+    </message>
+    <message id="fluB">
+        <source>Influenza B</source>
+        <translation>インフルエンザB</translation>
+    </message>
+    <message id="covid">
+        <source>SARS-CoV-2</source>
+        <translation>SARS-CoV-2</translation>
+    </message>
+    <message id="ipc">
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message id="GBS">
+        <source>GBS</source>
+        <translation>GBS</translation>
+    </message>
+    <message id="CT">
+        <source>CT</source>
+        <translation>CT</translation>
+    </message>
+    <message id="NG">
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message id="MTB">
+        <source>MTB</source>
+        <translation>MTB</translation>
+    </message>
+    <message id="MG">
+        <source>MG</source>
+        <translation>MG</translation>
+    </message>
+    <message id="Hide charts">
+        <source>Hide charts</source>
+        <translation>グラフを隠す</translation>
+    </message>
+    <message id="Show charts">
+        <source>Show charts</source>
+        <translation>グラフを表示</translation>
+    </message>
+    <message id="Saved">
+        <source>Saved</source>
+        <translation>保存しました</translation>
+    </message>
+    <message id="error aborted">
+        <source>Aborted by the operator</source>
+        <translation>操作者により中止</translation>
+    </message>
+    <message id="Simply error">
+        <source>Test error</source>
+        <translation>検査エラー</translation>
+    </message>
+    <message id="channel 1">
+        <source>Channel 1</source>
+        <translation>チャネル1</translation>
+    </message>
+    <message id="channel 2">
+        <source>Channel 2</source>
+        <translation>チャネル2</translation>
+    </message>
+    <message id="channel 3">
+        <source>Channel 3</source>
+        <translation>チャネル3</translation>
+    </message>
+    <message id="channel 4">
+        <source>Channel 4</source>
+        <translation>チャネル4</translation>
+    </message>
+    <message id="_quest">
+        <source>Threshold crossing</source>
+        <translation>閾値交差法</translation>
+    </message>
+    <message id="_math">
+        <source>Curve shape</source>
+        <translation>曲線形状法</translation>
+    </message>
+    <message id="database connecting">
+        <source>Checking for test code updates…</source>
+        <translation>検査コードの更新を確認中…</translation>
+    </message>
+    <message id="database is actual">
+        <source>Test codes are up to date</source>
+        <translation>検査コードは最新です</translation>
+    </message>
+    <message id="database updated">
+        <source>Test codes updated</source>
+        <translation>検査コードを更新しました</translation>
+    </message>
+    <message id="database cant connect">
+        <source>Code server not reachable; using the stored test codes</source>
+        <translation>サーバーに接続できません。保存済みの検査コードを使用します</translation>
+    </message>
+    <message id="database version">
+        <source>Code table version</source>
+        <translation>コード表のバージョン</translation>
+    </message>
+    <message id="error wrong code">
+        <source>Invalid test code. Check the code and try again.</source>
+        <translation>検査コードが無効です。コードを確認して、もう一度お試しください。</translation>
+    </message>
+    <message id="Please type sample name">
+        <source>Please enter a sample name.</source>
+        <translation>検体名を入力してください。</translation>
+    </message>
+    <message id="ERROR: Battery power too low">
+        <source>ERROR: Battery charge too low. Charge the device.</source>
+        <translation>エラー：バッテリー残量が不足しています。デバイスを充電してください。</translation>
+    </message>
+    <message id="ERROR: Cartridge is not ready!">
+        <source>ERROR: The cartridge is not ready. Check that it is inserted.</source>
+        <translation>エラー：カートリッジの準備ができていません。挿入されているか確認してください。</translation>
+    </message>
+    <message id="Default test code">
+        <source>Default test code</source>
+        <translation>既定の検査コード</translation>
+    </message>
+    <message id="lims">
+        <source>LIMS folder</source>
+        <translation>LIMS フォルダー</translation>
+    </message>
+    <message id="English">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="Japan">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="Deutch">
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message id="Russian">
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message id="Please type name">
+        <source>Please enter a user name.</source>
+        <translation>ユーザー名を入力してください。</translation>
+    </message>
+    <message id="password not null">
+        <source>Please enter a password.</source>
+        <translation>パスワードを入力してください。</translation>
+    </message>
+    <message id="Username already exists">
+        <source>This user name already exists.</source>
+        <translation>このユーザー名は既に使われています。</translation>
+    </message>
+    <message id="Use latin">
+        <source>Use Latin letters, digits and symbols only.</source>
+        <translation>半角英数字と記号のみ使用できます。</translation>
+    </message>
+    <message id="Auth error">
+        <source>Wrong user name or password.</source>
+        <translation>ユーザー名またはパスワードが正しくありません。</translation>
+    </message>
+    <message id="user added">
+        <source>User added.</source>
+        <translation>ユーザーを追加しました。</translation>
+    </message>
+    <message id="data updated">
+        <source>Changes saved.</source>
+        <translation>変更を保存しました。</translation>
+    </message>
+    <message id="New user">
+        <source>New user</source>
+        <translation>新規ユーザー</translation>
+    </message>
+    <message id="Modify user">
+        <source>Edit user</source>
+        <translation>ユーザーを編集</translation>
+    </message>
+    <message id="ErrorNoConnectServomotor">
+        <source>No connection to the servo motor</source>
+        <translation>サーボモーターと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectHeater">
+        <source>No connection to the heater</source>
+        <translation>ヒーターと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectOptical">
+        <source>No connection to the optical unit</source>
+        <translation>光学ユニットと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectRFID">
+        <source>No connection to the RFID reader</source>
+        <translation>RFIDリーダーと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectTemperatureSensor">
+        <source>No connection to the temperature sensor</source>
+        <translation>温度センサーと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectPressureSensor">
+        <source>No connection to the pressure sensor</source>
+        <translation>圧力センサーと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectChargeCircuit">
+        <source>No connection to the charging circuit</source>
+        <translation>充電回路と通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectPowerSupply">
+        <source>No connection to the power supply</source>
+        <translation>電源ユニットと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectAccelerometer">
+        <source>No connection to the accelerometer</source>
+        <translation>加速度センサーと通信できません</translation>
+    </message>
+    <message id="ErrorNoConnectDisplay">
+        <source>No connection to the display</source>
+        <translation>ディスプレイと通信できません</translation>
+    </message>
+    <message id="ErrorCurrentServomotor">
+        <source>Servo motor current out of range</source>
+        <translation>サーボモーターの電流が範囲外です</translation>
+    </message>
+    <message id="ErrorCurrentAccumulator">
+        <source>Battery current out of range</source>
+        <translation>バッテリーの電流が範囲外です</translation>
+    </message>
+    <message id="ErrorCurrentCommonLine">
+        <source>Supply line current out of range</source>
+        <translation>電源ラインの電流が範囲外です</translation>
+    </message>
+    <message id="ErrorOverheatServomotor">
+        <source>Servo motor overheated</source>
+        <translation>サーボモーターが過熱しました</translation>
+    </message>
+    <message id="ErrorOverheatHeater">
+        <source>Heater overheated</source>
+        <translation>ヒーターが過熱しました</translation>
+    </message>
+    <message id="ErrorOverheatHeaterAnalyse">
+        <source>Heater overheated during the analysis</source>
+        <translation>分析中にヒーターが過熱しました</translation>
+    </message>
+    <message id="ErrorStartPositionServomotor">
+        <source>Servo motor not in its start position</source>
+        <translation>サーボモーターが開始位置にありません</translation>
+    </message>
+    <message id="ErrorStartPositionAccelerometer">
+        <source>Wrong device position at the start (accelerometer)</source>
+        <translation>開始時のデバイスの姿勢が正しくありません（加速度センサー）</translation>
+    </message>
+    <message id="ErrorStartPositionRFID">
+        <source>RFID check failed at the start</source>
+        <translation>開始時のRFID確認に失敗しました</translation>
+    </message>
+    <message id="ErrorUnreachServomotor">
+        <source>Servo motor did not reach its position</source>
+        <translation>サーボモーターが目標位置に到達しませんでした</translation>
+    </message>
+    <message id="ErrorWrongPositionAccelerometer">
+        <source>Device moved or tilted during the test</source>
+        <translation>検査中にデバイスが動かされたか傾きました</translation>
+    </message>
+    <message id="ErrorAssayRejectDuringTest">
+        <source>Cartridge removed during the test</source>
+        <translation>検査中にカートリッジが取り外されました</translation>
+    </message>
+    <message id="ErrorPressureNotChanging">
+        <source>Pressure does not change</source>
+        <translation>圧力が変化しません</translation>
+    </message>
+    <message id="ErrorPressureAreInsufficient">
+        <source>Pressure too low</source>
+        <translation>圧力が不足しています</translation>
+    </message>
+    <message id="ErrorLowTemperatureOnChannel">
+        <source>Channel temperature too low</source>
+        <translation>チャネルの温度が低すぎます</translation>
+    </message>
+    <message id="ErrorIncorrectValuesOptical">
+        <source>Optical readings out of range</source>
+        <translation>光学測定値が範囲外です</translation>
+    </message>
+    <message id="ErrorAssayRead">
+        <source>Cartridge memory cannot be read</source>
+        <translation>カートリッジのメモリを読み取れません</translation>
+    </message>
+    <message id="ErrorAssayWrite">
+        <source>Cartridge memory cannot be written</source>
+        <translation>カートリッジのメモリに書き込めません</translation>
+    </message>
+    <message id="ErrorUpdate">
+        <source>Firmware update failed</source>
+        <translation>ファームウェアの更新に失敗しました</translation>
+    </message>
+    <message id="ErrorBatteryOvervoltage">
+        <source>Battery voltage too high</source>
+        <translation>バッテリー電圧が高すぎます</translation>
+    </message>
+    <message id="ErrorBatteryUndervoltage">
+        <source>Battery voltage too low</source>
+        <translation>バッテリー電圧が低すぎます</translation>
+    </message>
+    <message id="ErrorBatteryState">
+        <source>Battery fault</source>
+        <translation>バッテリーの異常</translation>
+    </message>
+    <message id="ErrorUnknown">
+        <source>Unknown device error</source>
+        <translation>不明なデバイスエラー</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message id="Select all devices (Control: finished runs only)">
+        <source>Select all devices (Control: finished runs only)</source>
+        <translation>すべてのデバイスを選択（Control：終了した測定のみ）</translation>
+    </message>
+    <message id="Select this row">
+        <source>Select this row</source>
+        <translation>この行を選択</translation>
+    </message>
+    <message id="Select this column">
+        <source>Select this column</source>
+        <translation>この列を選択</translation>
+    </message>
+    <message id="Log in">
+        <source>Log in</source>
+        <translation>ログイン</translation>
+    </message>
+    <message id="User name">
+        <source>User name</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message id="Password">
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message id="Wrong user name or password">
+        <source>Wrong user name or password</source>
+        <translation>ユーザー名またはパスワードが正しくありません</translation>
+    </message>
+    <message id="Disconnect">
+        <source>Disconnect</source>
+        <translation>切断</translation>
+    </message>
+    <message id="Connected">
+        <source>Connected</source>
+        <translation>接続済み</translation>
+    </message>
+    <message id="Battery">
+        <source>Battery</source>
+        <translation>バッテリー</translation>
+    </message>
+    <message id="Progress">
+        <source>Progress</source>
+        <translation>進行状況</translation>
+    </message>
+    <message id="No device selected">
+        <source>No device selected</source>
+        <translation>デバイスが選択されていません</translation>
+    </message>
+    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
+        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
+        <translation>デバイスをクリックすると、その状態を表示します。Control キーを押しながらクリックするとデバイスを追加でき、列の文字や行の番号でまとめて選択できます。</translation>
+    </message>
+    <message id="Selected devices">
+        <source>Selected devices</source>
+        <translation>選択したデバイス</translation>
+    </message>
+    <message id="New account">
+        <source>New account</source>
+        <translation>新規アカウント</translation>
+    </message>
+    <message id="Skip">
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message id="Back">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+</context>
+</TS>

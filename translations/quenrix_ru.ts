@@ -1,0 +1,619 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en_US">
+<context>
+    <name></name>
+    <message id="Scan">
+        <source>Scan</source>
+        <translation>Поиск</translation>
+    </message>
+    <message id="Scanning">
+        <source>Scanning…</source>
+        <translation>Идёт поиск…</translation>
+    </message>
+    <message id="Connect_bt">
+        <source>Connect</source>
+        <translation>Подключить</translation>
+    </message>
+    <message id="trying to connect">
+        <source>Connecting…</source>
+        <translation>Подключение…</translation>
+    </message>
+    <message id="intro 2 found">
+        <source>Device found</source>
+        <translation>Устройство найдено</translation>
+    </message>
+    <message id="intro 2 searching">
+        <source>Searching for devices…</source>
+        <translation>Поиск устройств…</translation>
+    </message>
+    <message id="Loading">
+        <source>Loading…</source>
+        <translation>Загрузка…</translation>
+    </message>
+    <message id="errorLoadingFile">
+        <source>The file could not be loaded.</source>
+        <translation>Не удалось загрузить файл.</translation>
+    </message>
+    <message id="Not set">
+        <source>Not set</source>
+        <translation>Не задано</translation>
+    </message>
+    <message id="Offline">
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message id="Unassigned">
+        <source>Unassigned</source>
+        <translation>Не назначено</translation>
+    </message>
+    <message id="Available">
+        <source>Available</source>
+        <translation>Доступно</translation>
+    </message>
+    <message id="Ready">
+        <source>Ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message id="In progress">
+        <source>In progress</source>
+        <translation>Выполняется</translation>
+    </message>
+    <message id="Completed">
+        <source>Completed</source>
+        <translation>Завершено</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message id="Warning">
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message id="Busy">
+        <source>Busy</source>
+        <translation>Занято</translation>
+    </message>
+    <message id="short warming up">
+        <source>Warming up</source>
+        <translation>Прогрев</translation>
+    </message>
+    <message id="status warming up">
+        <source>Warming up</source>
+        <translation>Прогрев</translation>
+    </message>
+    <message id="status">
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message id="test is working">
+        <source>Test running</source>
+        <translation>Идёт тест</translation>
+    </message>
+    <message id="Probopodgotovka">
+        <source>Sample preparation</source>
+        <translation>Пробоподготовка</translation>
+    </message>
+    <message id="min left">
+        <source>min left</source>
+        <translation>мин осталось</translation>
+    </message>
+    <message id="one minute left">
+        <source>min left</source>
+        <translation>минута осталась</translation>
+    </message>
+    <message id="completed">
+        <source>completed</source>
+        <translation>выполнено</translation>
+    </message>
+    <message id="assay id">
+        <source>Sample ID</source>
+        <translation>ID образца</translation>
+    </message>
+    <message id="device id">
+        <source>Device ID</source>
+        <translation>ID устройства</translation>
+    </message>
+    <message id="tested user name">
+        <source>Sample name</source>
+        <translation>Название образца</translation>
+    </message>
+    <message id="W301">
+        <source>Check the cartridge (W301), then confirm to continue.</source>
+        <translation>Проверьте картридж (W301) и подтвердите продолжение.</translation>
+    </message>
+    <message id="W302">
+        <source>Check the cartridge (W302), then confirm to continue.</source>
+        <translation>Проверьте картридж (W302) и подтвердите продолжение.</translation>
+    </message>
+    <message id="W303">
+        <source>Remove the protective sticker from the cartridge, then confirm.</source>
+        <translation>Снимите защитную наклейку с картриджа и подтвердите.</translation>
+    </message>
+    <message id="W303h">
+        <source>Pierce the cartridge seal, then confirm.</source>
+        <translation>Проколите защитную плёнку картриджа и подтвердите.</translation>
+    </message>
+    <message id="W304">
+        <source>Check the cartridge (W304), then confirm to continue.</source>
+        <translation>Проверьте картридж (W304) и подтвердите продолжение.</translation>
+    </message>
+    <message id="_result">
+        <source>Result:</source>
+        <translation>Результат:</translation>
+    </message>
+    <message id="finalMinus">
+        <source>Negative result</source>
+        <translation>Отрицательный результат</translation>
+    </message>
+    <message id="finalPlus">
+        <source>Positive result</source>
+        <translation>Положительный результат</translation>
+    </message>
+    <message id="covid19invalid">
+        <source>Invalid result</source>
+        <translation>Недействительный результат</translation>
+    </message>
+    <message id="final Invalid">
+        <source>Repeat the test with a new cartridge.</source>
+        <translation>Повторите тест с новым картриджем.</translation>
+    </message>
+    <message id="covid19plus">
+        <source>SARS-CoV-2 detected</source>
+        <translation>Обнаружен SARS-CoV-2</translation>
+    </message>
+    <message id="fluAplus">
+        <source>Influenza A detected</source>
+        <translation>Обнаружен грипп A</translation>
+    </message>
+    <message id="fluBplus">
+        <source>Influenza B detected</source>
+        <translation>Обнаружен грипп B</translation>
+    </message>
+    <message id="GBSPlus">
+        <source>GBS detected</source>
+        <translation>Обнаружен GBS</translation>
+    </message>
+    <message id="ctPlus">
+        <source>CT detected</source>
+        <translation>Обнаружен CT</translation>
+    </message>
+    <message id="ngPlus">
+        <source>NG detected</source>
+        <translation>Обнаружен NG</translation>
+    </message>
+    <message id="mtbPlus">
+        <source>MTB detected</source>
+        <translation>Обнаружен MTB</translation>
+    </message>
+    <message id="MGPlus">
+        <source>MG detected</source>
+        <translation>Обнаружен MG</translation>
+    </message>
+    <message id="No virus detected plask">
+        <source>Not detected</source>
+        <translation>Не обнаружено</translation>
+    </message>
+    <message id="Virus detected plask">
+        <source>Detected</source>
+        <translation>Обнаружено</translation>
+    </message>
+    <message id="negative">
+        <source>Negative</source>
+        <translation>Отрицательно</translation>
+    </message>
+    <message id="positive">
+        <source>Positive</source>
+        <translation>Положительно</translation>
+    </message>
+    <message id="Valid">
+        <source>Valid</source>
+        <translation>Действительно</translation>
+    </message>
+    <message id="Invalid">
+        <source>Invalid</source>
+        <translation>Недействительно</translation>
+    </message>
+    <message id="unknown">
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message id="IPC_Valid">
+        <source>IPC valid</source>
+        <translation>ВПК действителен</translation>
+    </message>
+    <message id="IPC_Invalid">
+        <source>IPC invalid</source>
+        <translation>ВПК недействителен</translation>
+    </message>
+    <message id="IPC_Unknown">
+        <source>IPC unknown</source>
+        <translation>ВПК: неизвестно</translation>
+    </message>
+    <message id="none">
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message id="fluA">
+        <source>Influenza A</source>
+        <translation>Грипп A</translation>
+    </message>
+    <message id="fluB">
+        <source>Influenza B</source>
+        <translation>Грипп B</translation>
+    </message>
+    <message id="covid">
+        <source>SARS-CoV-2</source>
+        <translation>SARS-CoV-2</translation>
+    </message>
+    <message id="ipc">
+        <source>IPC</source>
+        <translation>ВПК</translation>
+    </message>
+    <message id="GBS">
+        <source>GBS</source>
+        <translation>GBS</translation>
+    </message>
+    <message id="CT">
+        <source>CT</source>
+        <translation>CT</translation>
+    </message>
+    <message id="NG">
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message id="MTB">
+        <source>MTB</source>
+        <translation>MTB</translation>
+    </message>
+    <message id="MG">
+        <source>MG</source>
+        <translation>MG</translation>
+    </message>
+    <message id="Hide charts">
+        <source>Hide charts</source>
+        <translation>Скрыть графики</translation>
+    </message>
+    <message id="Show charts">
+        <source>Show charts</source>
+        <translation>Показать графики</translation>
+    </message>
+    <message id="Saved">
+        <source>Saved</source>
+        <translation>Сохранено</translation>
+    </message>
+    <message id="error aborted">
+        <source>Aborted by the operator</source>
+        <translation>Прервано оператором</translation>
+    </message>
+    <message id="Simply error">
+        <source>Test error</source>
+        <translation>Ошибка теста</translation>
+    </message>
+    <message id="channel 1">
+        <source>Channel 1</source>
+        <translation>Канал 1</translation>
+    </message>
+    <message id="channel 2">
+        <source>Channel 2</source>
+        <translation>Канал 2</translation>
+    </message>
+    <message id="channel 3">
+        <source>Channel 3</source>
+        <translation>Канал 3</translation>
+    </message>
+    <message id="channel 4">
+        <source>Channel 4</source>
+        <translation>Канал 4</translation>
+    </message>
+    <message id="_quest">
+        <source>Threshold crossing</source>
+        <translation>Пороговый метод</translation>
+    </message>
+    <message id="_math">
+        <source>Curve shape</source>
+        <translation>Анализ формы кривой</translation>
+    </message>
+    <message id="database connecting">
+        <source>Checking for test code updates…</source>
+        <translation>Проверка обновлений кодов тестов…</translation>
+    </message>
+    <message id="database is actual">
+        <source>Test codes are up to date</source>
+        <translation>Коды тестов актуальны</translation>
+    </message>
+    <message id="database updated">
+        <source>Test codes updated</source>
+        <translation>Коды тестов обновлены</translation>
+    </message>
+    <message id="database cant connect">
+        <source>Code server not reachable; using the stored test codes</source>
+        <translation>Сервер недоступен; используются сохранённые коды тестов</translation>
+    </message>
+    <message id="database version">
+        <source>Code table version</source>
+        <translation>Версия таблицы кодов</translation>
+    </message>
+    <message id="error wrong code">
+        <source>Invalid test code. Check the code and try again.</source>
+        <translation>Неверный код теста. Проверьте код и повторите попытку.</translation>
+    </message>
+    <message id="Please type sample name">
+        <source>Please enter a sample name.</source>
+        <translation>Введите название образца.</translation>
+    </message>
+    <message id="ERROR: Battery power too low">
+        <source>ERROR: Battery charge too low. Charge the device.</source>
+        <translation>ОШИБКА: низкий заряд батареи. Зарядите устройство.</translation>
+    </message>
+    <message id="ERROR: Cartridge is not ready!">
+        <source>ERROR: The cartridge is not ready. Check that it is inserted.</source>
+        <translation>ОШИБКА: картридж не готов. Проверьте, что он вставлен.</translation>
+    </message>
+    <message id="Default test code">
+        <source>Default test code</source>
+        <translation>Код теста по умолчанию</translation>
+    </message>
+    <message id="lims">
+        <source>LIMS folder</source>
+        <translation>Папка LIMS</translation>
+    </message>
+    <message id="English">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="Japan">
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message id="Deutch">
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message id="Russian">
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message id="Please type name">
+        <source>Please enter a user name.</source>
+        <translation>Введите имя пользователя.</translation>
+    </message>
+    <message id="password not null">
+        <source>Please enter a password.</source>
+        <translation>Введите пароль.</translation>
+    </message>
+    <message id="Username already exists">
+        <source>This user name already exists.</source>
+        <translation>Пользователь с таким именем уже существует.</translation>
+    </message>
+    <message id="Use latin">
+        <source>Use Latin letters, digits and symbols only.</source>
+        <translation>Используйте только латинские буквы, цифры и символы.</translation>
+    </message>
+    <message id="Auth error">
+        <source>Wrong user name or password.</source>
+        <translation>Неверное имя пользователя или пароль.</translation>
+    </message>
+    <message id="user added">
+        <source>User added.</source>
+        <translation>Пользователь добавлен.</translation>
+    </message>
+    <message id="data updated">
+        <source>Changes saved.</source>
+        <translation>Изменения сохранены.</translation>
+    </message>
+    <message id="New user">
+        <source>New user</source>
+        <translation>Новый пользователь</translation>
+    </message>
+    <message id="Modify user">
+        <source>Edit user</source>
+        <translation>Изменить пользователя</translation>
+    </message>
+    <message id="ErrorNoConnectServomotor">
+        <source>No connection to the servo motor</source>
+        <translation>Нет связи с сервоприводом</translation>
+    </message>
+    <message id="ErrorNoConnectHeater">
+        <source>No connection to the heater</source>
+        <translation>Нет связи с нагревателем</translation>
+    </message>
+    <message id="ErrorNoConnectOptical">
+        <source>No connection to the optical unit</source>
+        <translation>Нет связи с оптическим блоком</translation>
+    </message>
+    <message id="ErrorNoConnectRFID">
+        <source>No connection to the RFID reader</source>
+        <translation>Нет связи с считывателем RFID</translation>
+    </message>
+    <message id="ErrorNoConnectTemperatureSensor">
+        <source>No connection to the temperature sensor</source>
+        <translation>Нет связи с датчиком температуры</translation>
+    </message>
+    <message id="ErrorNoConnectPressureSensor">
+        <source>No connection to the pressure sensor</source>
+        <translation>Нет связи с датчиком давления</translation>
+    </message>
+    <message id="ErrorNoConnectChargeCircuit">
+        <source>No connection to the charging circuit</source>
+        <translation>Нет связи с схемой зарядки</translation>
+    </message>
+    <message id="ErrorNoConnectPowerSupply">
+        <source>No connection to the power supply</source>
+        <translation>Нет связи с блоком питания</translation>
+    </message>
+    <message id="ErrorNoConnectAccelerometer">
+        <source>No connection to the accelerometer</source>
+        <translation>Нет связи с акселерометром</translation>
+    </message>
+    <message id="ErrorNoConnectDisplay">
+        <source>No connection to the display</source>
+        <translation>Нет связи с дисплеем</translation>
+    </message>
+    <message id="ErrorCurrentServomotor">
+        <source>Servo motor current out of range</source>
+        <translation>Ток сервопривода вне допустимого диапазона</translation>
+    </message>
+    <message id="ErrorCurrentAccumulator">
+        <source>Battery current out of range</source>
+        <translation>Ток аккумулятора вне допустимого диапазона</translation>
+    </message>
+    <message id="ErrorCurrentCommonLine">
+        <source>Supply line current out of range</source>
+        <translation>Ток линии питания вне допустимого диапазона</translation>
+    </message>
+    <message id="ErrorOverheatServomotor">
+        <source>Servo motor overheated</source>
+        <translation>Перегрев сервопривода</translation>
+    </message>
+    <message id="ErrorOverheatHeater">
+        <source>Heater overheated</source>
+        <translation>Перегрев нагревателя</translation>
+    </message>
+    <message id="ErrorOverheatHeaterAnalyse">
+        <source>Heater overheated during the analysis</source>
+        <translation>Перегрев нагревателя во время анализа</translation>
+    </message>
+    <message id="ErrorStartPositionServomotor">
+        <source>Servo motor not in its start position</source>
+        <translation>Сервопривод не в начальном положении</translation>
+    </message>
+    <message id="ErrorStartPositionAccelerometer">
+        <source>Wrong device position at the start (accelerometer)</source>
+        <translation>Неправильное положение устройства при запуске (акселерометр)</translation>
+    </message>
+    <message id="ErrorStartPositionRFID">
+        <source>RFID check failed at the start</source>
+        <translation>Ошибка проверки RFID при запуске</translation>
+    </message>
+    <message id="ErrorUnreachServomotor">
+        <source>Servo motor did not reach its position</source>
+        <translation>Сервопривод не достиг заданного положения</translation>
+    </message>
+    <message id="ErrorWrongPositionAccelerometer">
+        <source>Device moved or tilted during the test</source>
+        <translation>Устройство сдвинули или наклонили во время теста</translation>
+    </message>
+    <message id="ErrorAssayRejectDuringTest">
+        <source>Cartridge removed during the test</source>
+        <translation>Картридж извлечён во время теста</translation>
+    </message>
+    <message id="ErrorPressureNotChanging">
+        <source>Pressure does not change</source>
+        <translation>Давление не изменяется</translation>
+    </message>
+    <message id="ErrorPressureAreInsufficient">
+        <source>Pressure too low</source>
+        <translation>Недостаточное давление</translation>
+    </message>
+    <message id="ErrorLowTemperatureOnChannel">
+        <source>Channel temperature too low</source>
+        <translation>Низкая температура канала</translation>
+    </message>
+    <message id="ErrorIncorrectValuesOptical">
+        <source>Optical readings out of range</source>
+        <translation>Показания оптического блока вне допустимого диапазона</translation>
+    </message>
+    <message id="ErrorAssayRead">
+        <source>Cartridge memory cannot be read</source>
+        <translation>Не удаётся прочитать память картриджа</translation>
+    </message>
+    <message id="ErrorAssayWrite">
+        <source>Cartridge memory cannot be written</source>
+        <translation>Не удаётся записать память картриджа</translation>
+    </message>
+    <message id="ErrorUpdate">
+        <source>Firmware update failed</source>
+        <translation>Ошибка обновления прошивки</translation>
+    </message>
+    <message id="ErrorBatteryOvervoltage">
+        <source>Battery voltage too high</source>
+        <translation>Слишком высокое напряжение батареи</translation>
+    </message>
+    <message id="ErrorBatteryUndervoltage">
+        <source>Battery voltage too low</source>
+        <translation>Слишком низкое напряжение батареи</translation>
+    </message>
+    <message id="ErrorBatteryState">
+        <source>Battery fault</source>
+        <translation>Неисправность батареи</translation>
+    </message>
+    <message id="ErrorUnknown">
+        <source>Unknown device error</source>
+        <translation>Неизвестная ошибка устройства</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message id="Select all devices (Control: finished runs only)">
+        <source>Select all devices (Control: finished runs only)</source>
+        <translation>Выбрать все устройства (Control: только завершённые тесты)</translation>
+    </message>
+    <message id="Select this row">
+        <source>Select this row</source>
+        <translation>Выбрать эту строку</translation>
+    </message>
+    <message id="Select this column">
+        <source>Select this column</source>
+        <translation>Выбрать этот столбец</translation>
+    </message>
+    <message id="Log in">
+        <source>Log in</source>
+        <translation>Войти</translation>
+    </message>
+    <message id="User name">
+        <source>User name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message id="Password">
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message id="Wrong user name or password">
+        <source>Wrong user name or password</source>
+        <translation>Неверное имя пользователя или пароль</translation>
+    </message>
+    <message id="Disconnect">
+        <source>Disconnect</source>
+        <translation>Отключить</translation>
+    </message>
+    <message id="Connected">
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message id="Battery">
+        <source>Battery</source>
+        <translation>Батарея</translation>
+    </message>
+    <message id="Progress">
+        <source>Progress</source>
+        <translation>Ход теста</translation>
+    </message>
+    <message id="No device selected">
+        <source>No device selected</source>
+        <translation>Устройство не выбрано</translation>
+    </message>
+    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
+        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
+        <translation>Щёлкните устройство, чтобы следить за ним; щелчок с Control добавляет устройства, буква столбца или номер строки выбирает их вместе.</translation>
+    </message>
+    <message id="Selected devices">
+        <source>Selected devices</source>
+        <translation>Выбранные устройства</translation>
+    </message>
+    <message id="New account">
+        <source>New account</source>
+        <translation>Новая учётная запись</translation>
+    </message>
+    <message id="Skip">
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message id="Back">
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+</TS>
