@@ -142,4 +142,56 @@ void DesktopSelectedHost::DeselectAll()
     clusters.DeselectAll();
 }
 
+DesktopMenuHost::DesktopMenuHost(CoreDesktop& core_, SelectedDeviceDesktop& selected_)
+    : core(core_), selected(selected_)
+{
+}
+
+bool DesktopMenuHost::IsConnected() const
+{
+    return core.state.isConnected;
+}
+
+int DesktopMenuHost::ConnectedDevices() const
+{
+    return core.state.cntDevices;
+}
+
+double DesktopMenuHost::ScreenAspect() const
+{
+    return hooks.screenAspect ? hooks.screenAspect() : 16.0 / 9.0;
+}
+
+MainDataStorage& DesktopMenuHost::Store()
+{
+    return core.Store();
+}
+
+bool DesktopMenuHost::DetailsRaw() const
+{
+    return ChartRawFlag::isRaw;
+}
+
+void DesktopMenuHost::SetRawToggle(bool raw)
+{
+    selected.ClickedRawData(raw);
+}
+
+void DesktopMenuHost::ShowNewTest()
+{
+    if (hooks.showNewTest)
+        hooks.showNewTest();
+}
+
+void DesktopMenuHost::DisplayArchive()
+{
+    if (hooks.displayArchive)
+        hooks.displayArchive();
+}
+
+void DesktopMenuHost::SetScreenState(ScreenState state)
+{
+    core.SetScreenState(state);
+}
+
 } // namespace Quenrix

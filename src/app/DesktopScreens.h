@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/MainMenuDesktop.h"
 #include "app/SelectedDeviceDesktop.h"
 
 #include <functional>
 
-// The selected-device screen's host in the desktop setting: the core, the cluster view, the
+// The hosts of the desktop's screens. The selected-device screen's: the core, the cluster view, the
 // access layer and the warning collector answer what the screen asks; the screens not built
 // here (details, new test, options) come in through hooks. UI thread.
 namespace Quenrix {
@@ -74,6 +75,37 @@ private:
     IQuenrix& access;
     WarningReasonCollector& warnings;
     QString version;
+};
+
+// The main menu's host in the desktop setting.
+class DesktopMenuHost final : public IMainMenuHost {
+public:
+    struct Hooks {
+        std::function<void()> showNewTest;
+        std::function<void()> displayArchive;
+        std::function<double()> screenAspect;
+    };
+
+    DesktopMenuHost(CoreDesktop& core, SelectedDeviceDesktop& selected);
+
+    Hooks hooks;
+
+    bool IsBluetooth() const override { return false; }
+    bool IsMobile() const override { return false; }
+    bool IsConnected() const override;
+    int ConnectedDevices() const override;
+    double ScreenAspect() const override;
+    MainDataStorage& Store() override;
+    bool DetailsRaw() const override;
+    void SetRawToggle(bool raw) override;
+    void ShowNewTest() override;
+    void DisplayArchive() override;
+    void DisconnectAndScan() override {}
+    void SetScreenState(ScreenState state) override;
+
+private:
+    CoreDesktop& core;
+    SelectedDeviceDesktop& selected;
 };
 
 } // namespace Quenrix

@@ -42,6 +42,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
             .clusters = &clusters,
             .clusterView = &clusters,
             .distributionPanel = &distribution,
+            .mainMenu = &menu,
             .clusterInit = [this] { clusters.Init(); },
             .distribClicked = [this](GadgetElement& el) { distribution.ClickedGadget(el); },
             .distribPositionChanged =
@@ -55,8 +56,10 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                                           [this] { core.UpdateDevice(); }}),
       charts(translate),
       selectedHost(core, clusters, *access, warnings, applicationVersion),
-      selected(selectedHost, SelectedDeviceDesktop::Layout{})
+      selected(selectedHost, SelectedDeviceDesktop::Layout{}), menuHost(core, selected),
+      menu(menuHost)
 {
+    selectedHost.hooks.mainMenuBasic = [this] { return menu.isBasicMenu; };
     sender.SetWarningReasonCollector(&warnings);
     clusters.SetChartView(&charts);
     charts.selectDevice = [this](const QString& uid) {
@@ -98,6 +101,7 @@ void DesktopSession::Start()
     core.Init();
     charts.Init();
     selected.Init();
+    menu.Init();
 }
 
 bool DesktopSession::LogIn(const QString& username)

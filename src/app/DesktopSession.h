@@ -54,6 +54,8 @@ public:
     SelectedDeviceDesktop& Selected() { return selected; }
     DesktopSelectedHost& SelectedHost() { return selectedHost; }
     MultiChartsDesktop& Charts() { return charts; }
+    MainMenuDesktop& Menu() { return menu; }
+    DesktopMenuHost& MenuHost() { return menuHost; }
     ThreadDesktopUpdater& Updater() { return updater; }
     QuenrixMultiThread& Access() { return *access; }
     MainDataStorage& Store() { return store; }
@@ -80,6 +82,8 @@ private:
     MultiChartsDesktop charts;
     DesktopSelectedHost selectedHost;
     SelectedDeviceDesktop selected;
+    DesktopMenuHost menuHost;
+    MainMenuDesktop menu;
     bool stopped = false;
 };
 
