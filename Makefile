@@ -1,5 +1,5 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
-.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo format clean
+.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo demo-cli format clean
 
 JOBS ?= $(shell nproc)
 # CI builds our own code with warnings as errors.
@@ -47,16 +47,22 @@ bench: build
 	    bench/store_side_by_side.py build/bin/bench_store mono build/tests/records/interop/fields/StoreFixture.exe; \
 	fi
 
-# Until the operator application lands, the demo shows a simulated fleet live through the
-# command-line tool: three masters of four devices, device time 60 times real time, so the
-# 40-minute runs of demo/fleet.json (with a pulled cartridge, a warning and a heater error)
-# end within the 45 seconds watched.
+# The operator application on a simulated fleet: three masters of four devices, device time
+# 60 times real time (a 40-minute run takes 40 s), with the simulator's control panel. Log in
+# as "Admin" with the password "demo1234" (demo/site.ini). `make demo-cli` shows the same
+# fleet headless through the command-line tool.
 demo: build
+	@mkdir -p build/demo/data
+	build/bin/quenrix --demo --transport 'sim:3?devices=4&speed=60' \
+	    --data-dir build/demo/data --config demo/site.ini
+
+demo-cli: build
 	@build/bin/quenrix-cli devices --table --watch 10 \
 	    --transport 'sim:3?devices=4&speed=60&scenario=demo/fleet.json'
 	@echo "== a test on every device with a cartridge, followed to its saved result"
 	@build/bin/quenrix-cli run --transport 'sim:3?devices=4&speed=120' --code 0011 \
-	    --save-path build/demo/results --data-dir build/demo/data --timeout 300
+	    --save-path build/demo/results --data-dir build/demo/data --config demo/site.ini \
+	    --timeout 300
 
 format:
 	find src tests bench fuzz apps -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -615,5 +615,101 @@
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
+    <message id="Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.">
+        <source>Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.</source>
+        <translation>Ein Gerät anklicken, um es zu verfolgen. Strg-Klick fügt Geräte hinzu; ein Spaltenbuchstabe oder eine Zeilennummer wählt sie gemeinsam aus.</translation>
+    </message>
+    <message id="Low battery">
+        <source>Low battery</source>
+        <translation>Akku schwach</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message id="No cartridge">
+        <source>No cartridge</source>
+        <translation>Keine Kartusche</translation>
+    </message>
+    <message id="Firmware update required">
+        <source>Firmware update required</source>
+        <translation>Firmware-Aktualisierung erforderlich</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>Fortfahren</translation>
+    </message>
+    <message id="Sure? Continue">
+        <source>Sure? Continue</source>
+        <translation>Sicher? Fortfahren</translation>
+    </message>
+    <message id="Stop the test">
+        <source>Stop the test</source>
+        <translation>Test stoppen</translation>
+    </message>
+    <message id="New test">
+        <source>New test</source>
+        <translation>Neuer Test</translation>
+    </message>
+    <message id="Rename">
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message id="Results">
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message id="Previous result">
+        <source>Previous result</source>
+        <translation>Vorheriges Ergebnis</translation>
+    </message>
+    <message id="Abort test">
+        <source>Abort test</source>
+        <translation>Test abbrechen</translation>
+    </message>
+    <message id="Confirm abort">
+        <source>Confirm abort</source>
+        <translation>Abbruch bestätigen</translation>
+    </message>
+    <message id="Help">
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="Click a curve to follow its device.">
+        <source>Click a curve to follow its device.</source>
+        <translation>Eine Kurve anklicken, um ihr Gerät zu verfolgen.</translation>
+    </message>
+    <message id="No points received yet">
+        <source>No points received yet</source>
+        <translation>Noch keine Messpunkte empfangen</translation>
+    </message>
+    <message id="Check the cartridge">
+        <source>Check the cartridge</source>
+        <translation>Kartusche prüfen</translation>
+    </message>
+    <message id="Remove the sticker from the cartridge">
+        <source>Remove the sticker from the cartridge</source>
+        <translation>Schutzfolie von der Kartusche abziehen</translation>
+    </message>
+    <message id="Prepare again">
+        <source>Prepare again</source>
+        <translation>Erneut vorbereiten</translation>
+    </message>
+    <message id="When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.">
+        <source>When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.</source>
+        <translation>Nach Ende eines Laufs erscheint das Ergebnis hier und wird im Ergebnisordner gespeichert. Zum erneuten Start die Kartusche entnehmen.</translation>
+    </message>
+    <message id="Insert a new cartridge, then press New test to name the sample and enter the cartridge code.">
+        <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
+        <translation>Eine neue Kartusche einsetzen und dann „Neuer Test“ drücken, um die Probe zu benennen und den Kartuschencode einzugeben.</translation>
+    </message>
 </context>
 </TS>

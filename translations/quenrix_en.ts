@@ -615,5 +615,101 @@
         <source>Back</source>
         <translation>Back</translation>
     </message>
+    <message id="Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.">
+        <source>Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.</source>
+        <translation>Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.</translation>
+    </message>
+    <message id="Low battery">
+        <source>Low battery</source>
+        <translation>Low battery</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="No cartridge">
+        <source>No cartridge</source>
+        <translation>No cartridge</translation>
+    </message>
+    <message id="Firmware update required">
+        <source>Firmware update required</source>
+        <translation>Firmware update required</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="Sure? Continue">
+        <source>Sure? Continue</source>
+        <translation>Sure? Continue</translation>
+    </message>
+    <message id="Stop the test">
+        <source>Stop the test</source>
+        <translation>Stop the test</translation>
+    </message>
+    <message id="New test">
+        <source>New test</source>
+        <translation>New test</translation>
+    </message>
+    <message id="Rename">
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message id="Results">
+        <source>Results</source>
+        <translation>Results</translation>
+    </message>
+    <message id="Previous result">
+        <source>Previous result</source>
+        <translation>Previous result</translation>
+    </message>
+    <message id="Abort test">
+        <source>Abort test</source>
+        <translation>Abort test</translation>
+    </message>
+    <message id="Confirm abort">
+        <source>Confirm abort</source>
+        <translation>Confirm abort</translation>
+    </message>
+    <message id="Help">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="Click a curve to follow its device.">
+        <source>Click a curve to follow its device.</source>
+        <translation>Click a curve to follow its device.</translation>
+    </message>
+    <message id="No points received yet">
+        <source>No points received yet</source>
+        <translation>No points received yet</translation>
+    </message>
+    <message id="Check the cartridge">
+        <source>Check the cartridge</source>
+        <translation>Check the cartridge</translation>
+    </message>
+    <message id="Remove the sticker from the cartridge">
+        <source>Remove the sticker from the cartridge</source>
+        <translation>Remove the sticker from the cartridge</translation>
+    </message>
+    <message id="Prepare again">
+        <source>Prepare again</source>
+        <translation>Prepare again</translation>
+    </message>
+    <message id="When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.">
+        <source>When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.</source>
+        <translation>When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.</translation>
+    </message>
+    <message id="Insert a new cartridge, then press New test to name the sample and enter the cartridge code.">
+        <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
+        <translation>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</translation>
+    </message>
 </context>
 </TS>

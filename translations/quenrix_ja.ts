@@ -615,5 +615,101 @@
         <source>Back</source>
         <translation>戻る</translation>
     </message>
+    <message id="Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.">
+        <source>Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.</source>
+        <translation>デバイスをクリックすると、その状態を表示します。Control キーを押しながらクリックするとデバイスを追加でき、列の文字や行の番号でまとめて選択できます。</translation>
+    </message>
+    <message id="Low battery">
+        <source>Low battery</source>
+        <translation>バッテリー残量低下</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message id="No cartridge">
+        <source>No cartridge</source>
+        <translation>カートリッジなし</translation>
+    </message>
+    <message id="Firmware update required">
+        <source>Firmware update required</source>
+        <translation>ファームウェアの更新が必要です</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>続行</translation>
+    </message>
+    <message id="Sure? Continue">
+        <source>Sure? Continue</source>
+        <translation>続行を確定</translation>
+    </message>
+    <message id="Stop the test">
+        <source>Stop the test</source>
+        <translation>検査を停止</translation>
+    </message>
+    <message id="New test">
+        <source>New test</source>
+        <translation>新規検査</translation>
+    </message>
+    <message id="Rename">
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message id="Results">
+        <source>Results</source>
+        <translation>結果</translation>
+    </message>
+    <message id="Previous result">
+        <source>Previous result</source>
+        <translation>前回の結果</translation>
+    </message>
+    <message id="Abort test">
+        <source>Abort test</source>
+        <translation>検査を中止</translation>
+    </message>
+    <message id="Confirm abort">
+        <source>Confirm abort</source>
+        <translation>中止を確定</translation>
+    </message>
+    <message id="Help">
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="Click a curve to follow its device.">
+        <source>Click a curve to follow its device.</source>
+        <translation>曲線をクリックすると、そのデバイスの状態を表示します。</translation>
+    </message>
+    <message id="No points received yet">
+        <source>No points received yet</source>
+        <translation>まだ測定点を受信していません</translation>
+    </message>
+    <message id="Check the cartridge">
+        <source>Check the cartridge</source>
+        <translation>カートリッジを確認してください</translation>
+    </message>
+    <message id="Remove the sticker from the cartridge">
+        <source>Remove the sticker from the cartridge</source>
+        <translation>カートリッジの保護シールをはがしてください</translation>
+    </message>
+    <message id="Prepare again">
+        <source>Prepare again</source>
+        <translation>再準備</translation>
+    </message>
+    <message id="When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.">
+        <source>When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.</source>
+        <translation>測定が終了すると、結果がここに表示され、結果フォルダーに保存されます。再び開始するには、カートリッジを取り外してください。</translation>
+    </message>
+    <message id="Insert a new cartridge, then press New test to name the sample and enter the cartridge code.">
+        <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
+        <translation>新しいカートリッジを挿入し、「新規検査」を押して検体名とカートリッジコードを入力してください。</translation>
+    </message>
 </context>
 </TS>

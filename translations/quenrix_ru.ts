@@ -615,5 +615,101 @@
         <source>Back</source>
         <translation>Назад</translation>
     </message>
+    <message id="Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.">
+        <source>Click a device to follow it. Control-click adds devices; a column letter or a row number selects them together.</source>
+        <translation>Щёлкните устройство, чтобы следить за ним. Щелчок с Control добавляет устройства; буква столбца или номер строки выбирает их вместе.</translation>
+    </message>
+    <message id="Low battery">
+        <source>Low battery</source>
+        <translation>Низкий заряд батареи</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message id="No cartridge">
+        <source>No cartridge</source>
+        <translation>Нет картриджа</translation>
+    </message>
+    <message id="Firmware update required">
+        <source>Firmware update required</source>
+        <translation>Требуется обновление прошивки</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message id="Sure? Continue">
+        <source>Sure? Continue</source>
+        <translation>Уверены? Продолжить</translation>
+    </message>
+    <message id="Stop the test">
+        <source>Stop the test</source>
+        <translation>Остановить тест</translation>
+    </message>
+    <message id="New test">
+        <source>New test</source>
+        <translation>Новый тест</translation>
+    </message>
+    <message id="Rename">
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message id="Results">
+        <source>Results</source>
+        <translation>Результаты</translation>
+    </message>
+    <message id="Previous result">
+        <source>Previous result</source>
+        <translation>Предыдущий результат</translation>
+    </message>
+    <message id="Abort test">
+        <source>Abort test</source>
+        <translation>Прервать тест</translation>
+    </message>
+    <message id="Confirm abort">
+        <source>Confirm abort</source>
+        <translation>Подтвердить прерывание</translation>
+    </message>
+    <message id="Help">
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message id="Close">
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message id="Click a curve to follow its device.">
+        <source>Click a curve to follow its device.</source>
+        <translation>Щёлкните кривую, чтобы следить за её устройством.</translation>
+    </message>
+    <message id="No points received yet">
+        <source>No points received yet</source>
+        <translation>Точки измерений ещё не получены</translation>
+    </message>
+    <message id="Check the cartridge">
+        <source>Check the cartridge</source>
+        <translation>Проверьте картридж</translation>
+    </message>
+    <message id="Remove the sticker from the cartridge">
+        <source>Remove the sticker from the cartridge</source>
+        <translation>Снимите наклейку с картриджа</translation>
+    </message>
+    <message id="Prepare again">
+        <source>Prepare again</source>
+        <translation>Подготовить заново</translation>
+    </message>
+    <message id="When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.">
+        <source>When a run ends, the result appears here and is saved to the results folder. Remove the cartridge to start again.</source>
+        <translation>По окончании теста результат появится здесь и будет сохранён в папку результатов. Чтобы начать снова, извлеките картридж.</translation>
+    </message>
+    <message id="Insert a new cartridge, then press New test to name the sample and enter the cartridge code.">
+        <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
+        <translation>Вставьте новый картридж и нажмите «Новый тест», чтобы задать название образца и ввести код картриджа.</translation>
+    </message>
 </context>
 </TS>

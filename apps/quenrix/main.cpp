@@ -1,4 +1,391 @@
-int main()
+// The operator application's composition root: reads the options, builds the data store,
+// the scheduler, the session of the chosen setting and its window, and runs the event loop.
+#include "app/BleTransports.h"
+#include "app/DesktopSession.h"
+#include "app/HostPlugins.h"
+#include "app/Localization.h"
+#include "app/PhoneSession.h"
+#include "app/Scheduler.h"
+#include "app/Transports.h"
+#include "app/UsersManagementDesktop.h"
+#include "app/WizardController.h"
+#include "records/SiteSettings.h"
+#include "records/WizardCodeParser.h"
+#include "records/store/MainDataStorage.h"
+#include "sim/SimClock.h"
+#include "sim/Simulator.h"
+#include "ui/LoginView.h"
+#include "ui/MainWindow.h"
+#include "ui/PhoneWindow.h"
+#include "ui/SimulatorDock.h"
+#include "ui/UsersHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace Quenrix;
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "Usage: quenrix [OPTIONS]\n"
+    "The operator application for Quenrix test devices.\n"
+    "\n"
+    "Options:\n"
+    "  --transport URI     where devices are reached: hid (default), libusb, sim:N?...,\n"
+    "                      tcp://HOST:PORT; with --setting phone: ble (default), blesim:K?...\n"
+    "  --data-dir DIR      the persistent data folder (dv.dat, gp.dat, cf.dat, logs/)\n"
+    "  --config FILE       the site settings file (INI)\n"
+    "  --setting desktop|phone\n"
+    "                      force the setting (default desktop)\n"
+    "  --demo              show the simulator's control panel (needs a sim: transport)\n"
+    "  --quit-when-shown   quit once the main window has been painted (start-up timing)\n"
+    "  --help              print this help and exit\n"
+    "  --version           print the version and exit\n"
+    "\n"
+    "Window: Ctrl+1 native size, Ctrl+2 1920 x 1080 windowed, F11 full screen, Ctrl+Q quit.\n";
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool demo = false;
+    bool quitWhenShown = false;
+    std::optional<std::string> transport;
+    std::optional<QString> dataDir;
+    std::optional<QString> config;
+    std::string setting = "desktop";
+};
+
+// Qt's own options (one dash) that take a value; QApplication consumes them.
+bool IsQtOptionWithValue(std::string_view a)
 {
-    return 0;
+    static const std::vector<std::string_view> valued = {"-platform",        "-platformpluginpath",
+                                                         "-platformtheme",   "-plugin",
+                                                         "-style",           "-stylesheet",
+                                                         "-qwindowgeometry", "-qwindowtitle",
+                                                         "-qwindowicon",     "-display",
+                                                         "-geometry",        "-title",
+                                                         "-session",         "-widgetcount"};
+    for (std::string_view v : valued)
+        if (a == v)
+            return true;
+    return false;
+}
+
+std::optional<Options> Parse(int argc, char** argv, std::string* error)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                *error = "'" + std::string(a) + "' needs a value";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--quit-when-shown") {
+            o.quitWhenShown = true;
+        } else if (a == "--transport" || a == "--data-dir" || a == "--config" || a == "--setting") {
+            const auto v = value();
+            if (!v)
+                return std::nullopt;
+            if (a == "--transport")
+                o.transport = *v;
+            else if (a == "--data-dir")
+                o.dataDir = QString::fromStdString(*v);
+            else if (a == "--config")
+                o.config = QString::fromStdString(*v);
+            else
+                o.setting = *v;
+        } else if (a.starts_with("-") && !a.starts_with("--") && a.size() > 1) {
+            if (IsQtOptionWithValue(a))
+                ++i; // Qt's, with its value
+        } else {
+            *error = "'" + std::string(a) + "' is not an option";
+            return std::nullopt;
+        }
+    }
+    if (o.setting != "desktop" && o.setting != "phone") {
+        *error = "--setting takes desktop or phone, not '" + o.setting + "'";
+        return std::nullopt;
+    }
+    if (o.demo && o.setting == "desktop" && o.transport && !o.transport->starts_with("sim:")) {
+        *error = "--demo runs on the simulator: give --transport 'sim:N?...'";
+        return std::nullopt;
+    }
+    return o;
+}
+
+// Quits the application at the window's first paint: the moment an operator first sees it.
+class QuitOnFirstPaint final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !quitting) {
+            quitting = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool quitting = false;
+};
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "quenrix: %s\nTry 'quenrix --help'.\n", message.c_str());
+    return kExitUsage;
+}
+
+int Fail(const QString& message)
+{
+    std::fprintf(stderr, "quenrix: %s\n", message.toUtf8().constData());
+    return kExitFailed;
+}
+
+// The fleet of a `sim:` URI, built here so that the demo's controls hold the simulator and
+// its clock.
+struct DemoFleet {
+    std::shared_ptr<Sim::Simulator> simulator;
+    std::shared_ptr<Sim::RealClock> clock;
+    QuenrixMultiThread::TransacterFactory factory;
+};
+
+std::optional<DemoFleet> BuildFleet(const std::string& uri, std::string* error)
+{
+    const std::optional<Sim::SimConfig> config = Sim::SimConfig::FromUri(uri, error);
+    if (!config)
+        return std::nullopt;
+    DemoFleet fleet;
+    fleet.clock = std::make_shared<Sim::RealClock>(config->speed);
+    fleet.simulator = std::make_shared<Sim::Simulator>(*config, fleet.clock);
+    if (!config->scenarioFile.empty()
+        && !fleet.simulator->LoadScenario(config->scenarioFile, error))
+        return std::nullopt;
+    fleet.factory = [sim = fleet.simulator]() -> std::shared_ptr<ITransacter> {
+        return std::make_shared<Sim::SimTransacter>(sim);
+    };
+    return fleet;
+}
+
+// Columns the simulated fleet fills: one per master and one per heated device (which takes a
+// column of its own), and one spare for a master added from the demo's controls.
+int ColumnsFor(const Sim::Simulator& simulator)
+{
+    constexpr std::uint16_t kHeatedBit = 0x1000;
+    int columns = 1;
+    for (const std::string& serial : simulator.ListSerials()) {
+        ++columns;
+        for (int address = 0; address < 16; ++address)
+            if (const auto info = simulator.InfoOf(serial, address))
+                columns += (info->nHardwareVersion & kHeatedBit) != 0 ? 1 : 0;
+    }
+    return std::min(columns, 12);
+}
+
+// The demo's stand-in for the test wizard (not part of this window yet): its last step, the
+// permission check and the start, with a code and a generated sample name. The devices then
+// become Ready and Start all starts them.
+QString PrepareTests(DesktopSession& session, const QString& code)
+{
+    MainDataStorage& store = session.Store();
+    WizardCodeParser parser;
+    parser.Init(store.basicCodes, store.basicParamsData.isManual);
+    WizardSelectedPreset preset;
+    if (!parser.ParseCode(code, preset))
+        return QStringLiteral("'%1' is not a test code").arg(code);
+    std::vector<GadgetElement*> targets = session.Clusters().Selected();
+    if (targets.empty())
+        for (const auto& [key, el] : session.Clusters().CurrentGadgets())
+            if (el && el->isOnline && el->deviceStatus.status == DeviceStatus::Available)
+                targets.push_back(el);
+    WizardController wizard(session.Core());
+    int prepared = 0;
+    for (GadgetElement* el : targets) {
+        if (!el->isOnline || !wizard.CheckPermissions(el))
+            continue;
+        wizard.StartTest(el, QStringLiteral("Demo ") + session.Core().GetManuf(el->uid), preset);
+        ++prepared;
+    }
+    if (prepared == 0)
+        return QStringLiteral("No device can take a test (cartridge inserted, battery above 20%)");
+    return QStringLiteral("%1 test(s) prepared with code %2: press Start all")
+        .arg(prepared)
+        .arg(code);
+}
+
+void FitToScreen(QWidget& window)
+{
+    const QScreen* display = QGuiApplication::primaryScreen();
+    const QSize wanted(1920, 1080);
+    if (!display) {
+        window.resize(wanted);
+        return;
+    }
+    const QRect area = display->availableGeometry();
+    window.resize(wanted.boundedTo(area.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<Options> options = Parse(argc, argv, &error);
+    if (!options)
+        return Usage(error);
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("quenrix %s\n", QX_VERSION);
+        return 0;
+    }
+    const bool phone = options->setting == "phone";
+    const std::string transportUri = options->transport.value_or(phone ? "ble" : "hid");
+
+    SiteSettings settings =
+        SiteSettings::Load(options->config.value_or(SiteSettings::DefaultPath()));
+    if (options->config && !settings.Problem().isEmpty())
+        return Fail(settings.Problem());
+
+    // Desktop transports are checked before any window opens.
+    std::optional<DemoFleet> fleet;
+    std::optional<TransportChoice> transport;
+    if (!phone) {
+        if (transportUri.starts_with("sim:")) {
+            fleet = BuildFleet(transportUri, &error);
+            if (!fleet)
+                return Fail(QString::fromStdString(error));
+        } else {
+            transport = ChooseTransport(transportUri, &error);
+            if (!transport)
+                return Fail(QString::fromStdString(error));
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quenrix"));
+    QApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*.debug=false"));
+
+    const QString dataFolder = options->dataDir.value_or(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/quenrix"));
+    if (!QDir().mkpath(dataFolder))
+        return Fail(dataFolder + QStringLiteral(": cannot create the folder"));
+    MainDataStorage store(
+        {dataFolder, settings.DefaultAdminPasswordMd5().value_or(QString()), false, {}});
+    if (!store.Init()) {
+        const MainDataStorage::Problem& problem = store.Problems().front();
+        return Fail(store.FilePath(problem.file) + QStringLiteral(": ") + problem.reason);
+    }
+    // Without a results folder nothing finished could be written: use one in the data folder
+    // for this run until the operator chooses another.
+    if (store.basicParamsData.savePath.isEmpty())
+        store.basicParamsData.savePath = dataFolder + QStringLiteral("/results");
+    QDir().mkpath(store.basicParamsData.savePath);
+    // The interface language the operator chose last (English when unknown).
+    Localization localization;
+    const QString language =
+        Localization::CodeOfLanguageName(store.basicParamsData.param_selectedLang);
+    if (!language.isEmpty())
+        localization.SetLanguage(language);
+    const QString productWord =
+        settings.Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
+    const QString version = QStringLiteral(QX_VERSION);
+
+    QtScheduler scheduler;
+    if (phone) {
+        QString why;
+        std::optional<BleTransport> ble =
+            ChooseBleTransport(QString::fromStdString(transportUri), scheduler, &why);
+        if (!ble)
+            return Fail(why);
+        DesktopHostPlugin plugin;
+        PhoneSession session(scheduler, store, *ble->central, plugin, settings, version);
+        session.Start();
+        session.LogIn(QStringLiteral("Admin"));
+        Ui::PhoneWindow window(
+            session, [&session](const QString& key) { return session.Core().Translate(key); },
+            productWord);
+        window.show();
+        const int result = QApplication::exec();
+        session.Stop();
+        return result;
+    }
+
+    if (fleet)
+        store.basicParamsData.numClusters =
+            std::max(store.basicParamsData.numClusters, ColumnsFor(*fleet->simulator));
+    DesktopSession session(scheduler, store, fleet ? fleet->factory : transport->make, settings,
+                           version, localization.TranslateFunction());
+    session.Start();
+
+    Ui::MainWindow::Options windowOptions;
+    windowOptions.translate = [&session](const QString& key) {
+        return session.Core().Translate(key);
+    };
+    windowOptions.productWord = productWord;
+    windowOptions.version = version;
+    Ui::SessionUsersHost usersHost(session);
+    UsersManagementDesktop users(usersHost);
+    windowOptions.users = &users;
+    Ui::MainWindow window(session, windowOptions);
+    usersHost.userLabel = [&window](const QString& name) { window.SetUserLabel(name); };
+    users.Show();
+    if (options->demo && fleet) {
+        auto* dock = new Ui::SimulatorDock(fleet->simulator, fleet->clock, &window);
+        dock->selectedDevice = [&session]() -> std::optional<std::pair<std::string, int>> {
+            const GadgetElement* el = session.Clusters().SingleSelected();
+            if (!el || el->master_uid.isEmpty())
+                return std::nullopt;
+            QString serial = el->master_uid;
+            serial.remove(QChar(u'\0'));
+            return std::make_pair(serial.toStdString(), static_cast<int>(el->nAddress));
+        };
+        dock->prepare = [&session](const QString& code) { return PrepareTests(session, code); };
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        // Until the wizard is part of the window, "New test" prepares the default code.
+        session.SelectedHost().hooks.openNewTest = [&session, &window] {
+            window.ShowMessage(PrepareTests(session, QStringLiteral("0011")));
+        };
+        window.Login().SetUser(UsersManagementDesktop::kAdminName);
+    }
+    FitToScreen(window);
+    QuitOnFirstPaint quitOnPaint;
+    if (options->quitWhenShown)
+        window.installEventFilter(&quitOnPaint);
+    window.show();
+    const int result = QApplication::exec();
+    session.Stop();
+    return result;
 }

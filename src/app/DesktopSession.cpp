@@ -9,6 +9,9 @@ namespace Quenrix {
 
 namespace {
 
+// A master serves up to sixteen devices; the view gives each a cell of its column.
+constexpr int kRowsPerColumn = 16;
+
 QString ProductWord(const SiteSettings& settings)
 {
     return settings.Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
@@ -52,7 +55,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
             .lisSerializer = &lis,
             .translate = translate,
             .selectionChanged = [this] { SelectionChanged(); }}),
-      clusters(core), distribution(core, {[this] { clusters.ClearCurrentGadgets(); },
+      clusters(core, ClusterDesktop::kMaxColumns, kRowsPerColumn), distribution(core, {[this] { clusters.ClearCurrentGadgets(); },
                                           [this] { core.UpdateDevice(); }}),
       charts(translate),
       selectedHost(core, clusters, *access, warnings, applicationVersion),

@@ -1,1 +1,419 @@
 #include "ui/MainWindow.h"
+
+#include "app/DesktopSession.h"
+#include "app/MainMenuDesktop.h"
+#include "app/UsersManagementDesktop.h"
+#include "records/store/MainDataStorage.h"
+#include "ui/ClusterGridWidget.h"
+#include "ui/LoginView.h"
+#include "ui/SelectedDeviceView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Quenrix::Ui {
+
+namespace {
+
+// X11 keysyms of the two Control keys; other platforms do not tell them apart here and
+// count as the left one.
+constexpr quint32 kXkControlR = 0xffe4;
+constexpr int kStopButtonWidth = 274;
+
+bool IsRightControl(const QKeyEvent& key)
+{
+    return key.nativeVirtualKey() == kXkControlR;
+}
+
+} // namespace
+
+MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
+    : QMainWindow(parent), session(desktop), options(std::move(opts))
+{
+    if (!options.translate)
+        options.translate = [](const QString& key) { return key; };
+    setWindowTitle(options.productWord);
+    setStyleSheet(StyleSheet());
+    setFont(UiFont(15));
+    setMinimumSize(1024, 640);
+
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("central"));
+    if (options.users) {
+        login = new LoginView(*options.users, options.translate, options.productWord, pages);
+        pages->addWidget(login);
+    }
+    working = BuildWorkingScreen();
+    pages->addWidget(working);
+    setCentralWidget(pages);
+
+    summary = new QLabel(this);
+    summary->setFont(UiFont(15, true));
+    message = new QLabel(this);
+    message->setFont(UiFont(15, true));
+    message->setStyleSheet(QStringLiteral("color: #ffd640; font-weight: bold;"));
+    statusBar()->addWidget(summary, 1);
+    statusBar()->addPermanentWidget(message);
+    statusBar()->setSizeGripEnabled(false);
+
+    const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::ApplicationShortcut);
+        connect(s, &QShortcut::activated, this, std::move(action));
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { SetNativeResolution(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { SetDefaultResolution(); });
+    shortcut(QKeySequence(Qt::Key_F11), [this] { ToggleFullScreen(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_Escape),
+             [this] { session.Clusters().SelectorTool().DeselectAll(); });
+
+    ClusterDesktop& cd = session.Clusters();
+    cd.viewChanged = [this] { ScheduleRefresh(); };
+    session.Menu().viewChanged = [this] { ScheduleRefresh(); };
+    // The screens this window does not have yet say so instead of doing nothing.
+    DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
+    hooks.openNewTest = [this] {
+        ShowMessage(Tr(QStringLiteral("The test wizard is not available in this version")));
+    };
+    hooks.showDetails = [this](const TestPtr&) {
+        ShowMessage(
+            Tr(QStringLiteral("The result details screen is not available in this version")));
+    };
+    hooks.screenAspect = [this] { return height() > 0 ? double(width()) / height() : 16.0 / 9.0; };
+    grid->elementChanged = [this](GadgetElement&) { ScheduleRefresh(); };
+    grid->beforeClick = [this](Qt::KeyboardModifiers mods) { ClickModifiers(mods); };
+    qApp->installEventFilter(this);
+
+    if (options.users) {
+        UsersManagementDesktop& users = *options.users;
+        users.viewChanged = [this] {
+            login->Render();
+            SyncLoginPage();
+        };
+        users.NewLogin().viewChanged = [this] { login->Render(); };
+        SyncLoginPage();
+    } else {
+        ShowWorkingScreen();
+    }
+    RefreshNow();
+}
+
+void MainWindow::SyncLoginPage()
+{
+    // A login fades the screen out: leave it as soon as it starts to.
+    const UsersManagementDesktop::View& v = options.users->GetView();
+    if (v.active && v.shown) {
+        pages->setCurrentWidget(login);
+        statusBar()->hide();
+    } else {
+        ShowWorkingScreen();
+    }
+}
+
+void MainWindow::SetUserLabel(const QString& name)
+{
+    operatorName->setText(
+        name.isEmpty() ? QString() : Tr(QStringLiteral("Operator")) + QStringLiteral(": ") + name);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    session.Clusters().viewChanged = nullptr;
+    session.Menu().viewChanged = nullptr;
+    DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
+    hooks.openNewTest = nullptr;
+    hooks.showDetails = nullptr;
+    hooks.screenAspect = nullptr;
+    if (options.users) {
+        options.users->viewChanged = nullptr;
+        options.users->NewLogin().viewChanged = nullptr;
+    }
+}
+
+QString MainWindow::Tr(const QString& key) const
+{
+    return options.translate(key);
+}
+
+QWidget* MainWindow::BuildWorkingScreen()
+{
+    auto* screen = new QWidget(pages);
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    topBar = new QWidget(screen);
+    topBar->setObjectName(QStringLiteral("topBar"));
+    topBar->setAttribute(Qt::WA_StyledBackground);
+    auto* bar = new QHBoxLayout(topBar);
+    bar->setContentsMargins(14, 8, 14, 8);
+    bar->setSpacing(12);
+    auto* title = new QLabel(options.productWord, topBar);
+    title->setFont(UiFont(24, true));
+    bar->addWidget(title);
+    connection = new QLabel(topBar);
+    connection->setFont(UiFont(16, true));
+    connection->setObjectName(QStringLiteral("connection"));
+    bar->addWidget(connection);
+    bar->addSpacing(10);
+    operatorName = new QLabel(topBar);
+    operatorName->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 15px;"));
+    bar->addWidget(operatorName);
+    bar->addStretch(1);
+
+    startAll = new QPushButton(Tr(QStringLiteral("Start all")), topBar);
+    startAll->setObjectName(QStringLiteral("startAll"));
+    stopAll = new QPushButton(Tr(QStringLiteral("Stop all")), topBar);
+    stopAll->setObjectName(QStringLiteral("stopAll"));
+    confirmStop = new QPushButton(Tr(QStringLiteral("Confirm stop")), topBar);
+    confirmStop->setObjectName(QStringLiteral("confirmStop"));
+    confirmStop->setToolTip(Tr(QStringLiteral("Stops every run in progress")));
+    for (QPushButton* b : {startAll, stopAll, confirmStop}) {
+        b->setMinimumHeight(40);
+        b->setMinimumWidth(150);
+        b->setMaximumWidth(kStopButtonWidth);
+        b->hide();
+        bar->addWidget(b);
+    }
+    ClusterStartStop& buttons = session.Clusters().StartStop();
+    connect(startAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStartAll(); });
+    connect(stopAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStopAll(); });
+    connect(confirmStop, &QPushButton::clicked, this, [&buttons] { buttons.ClickedConfirmStop(); });
+
+    fullScreen = new QPushButton(Tr(QStringLiteral("Full screen")), topBar);
+    fullScreen->setToolTip(QStringLiteral("F11"));
+    fullScreen->setMinimumHeight(40);
+    connect(fullScreen, &QPushButton::clicked, this, [this] { ToggleFullScreen(); });
+    bar->addWidget(fullScreen);
+    layout->addWidget(topBar);
+
+    auto* split = new QSplitter(Qt::Horizontal, screen);
+    split->setChildrenCollapsible(false);
+    grid = new ClusterGridWidget(
+        session.Clusters(), options.translate,
+        [this](const QString& uid) { return session.Core().GetManuf(uid); }, split);
+    panel = new SelectedDeviceView(session.Selected(), session.Charts(), options.translate, split);
+    split->addWidget(grid);
+    split->addWidget(panel);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setSizes({1400, 420});
+    layout->addWidget(split, 1);
+    return screen;
+}
+
+void MainWindow::AddHeaderWidget(QWidget* widget)
+{
+    auto* bar = static_cast<QHBoxLayout*>(topBar->layout());
+    bar->insertWidget(bar->count() - 1, widget);
+}
+
+bool MainWindow::OnWorkingScreen() const
+{
+    return pages->currentWidget() == working;
+}
+
+void MainWindow::ShowWorkingScreen()
+{
+    pages->setCurrentWidget(working);
+    statusBar()->show();
+    RefreshNow();
+}
+
+void MainWindow::ShowMessage(const QString& text)
+{
+    message->setText(text);
+    // The message is a view concern: it fades with the next one or after a while.
+    QTimer::singleShot(6000, message, [label = message, text] {
+        if (label->text() == text)
+            label->clear();
+    });
+}
+
+void MainWindow::ClickModifiers(Qt::KeyboardModifiers mods)
+{
+    // A release may have gone to another application; the click's own modifiers are the truth.
+    CoreDesktop& core = session.Core();
+    if (!(mods & Qt::ControlModifier)) {
+        core.leftControl = false;
+        core.rightControl = false;
+    } else if (!core.leftControl && !core.rightControl) {
+        core.leftControl = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Control) {
+            const bool down = type == QEvent::KeyPress;
+            if (IsRightControl(*key))
+                session.Core().rightControl = down;
+            else
+                session.Core().leftControl = down;
+        }
+    } else if (type == QEvent::ApplicationDeactivate) {
+        session.Core().leftControl = false;
+        session.Core().rightControl = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The workers stop with the window: the session clears the access layer.
+    session.Stop();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::SetNativeResolution()
+{
+    QScreen* display = screen();
+    if (!display)
+        return;
+    if (isFullScreen())
+        return; // full screen is the native size already
+    const QRect area = display->geometry();
+    showNormal();
+    setGeometry(area);
+}
+
+void MainWindow::SetDefaultResolution()
+{
+    showNormal();
+    resize(1920, 1080);
+}
+
+void MainWindow::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+    fullScreen->setText(
+        Tr(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
+}
+
+void MainWindow::ScheduleRefresh()
+{
+    // Many elements change in one poll cycle: render the header and panel once after it.
+    if (refreshPending)
+        return;
+    refreshPending = true;
+    QTimer::singleShot(0, this, [this] { RefreshNow(); });
+}
+
+void MainWindow::RefreshNow()
+{
+    refreshPending = false;
+    grid->RefreshColumns();
+    RefreshHeader();
+    RefreshPanel();
+}
+
+QString MainWindow::ConnectionText() const
+{
+    return connection->text();
+}
+
+void MainWindow::RefreshHeader()
+{
+    ClusterDesktop& cd = session.Clusters();
+    const ClusterDesktop::View& v = cd.GetView();
+    startAll->setVisible(v.startAllVisible);
+    stopAll->setVisible(v.stopAllVisible);
+    confirmStop->setVisible(v.confirmStopVisible);
+    if (v.confirmStopVisible && v.confirmStopWidenPlays != confirmPlays)
+        ShowMessage(Tr(QStringLiteral("Click Confirm stop to stop every run in progress")));
+    confirmPlays = v.confirmStopWidenPlays;
+
+    // A master's heated devices take columns of their own: count masters, not columns.
+    QStringList masterSerials;
+    for (std::size_t c = 0; c < cd.ColumnCount(); ++c) {
+        const QString& serial = cd.Column(c).myParentSerial;
+        if (!serial.isEmpty() && !masterSerials.contains(serial))
+            masterSerials << serial;
+    }
+    const auto masters = masterSerials.size();
+    int online = 0, running = 0, done = 0, failed = 0, warned = 0, ready = 0;
+    for (const auto& [key, el] : cd.CurrentGadgets()) {
+        if (!el || !el->isOnline)
+            continue;
+        ++online;
+        switch (el->deviceStatus.status) {
+        case DeviceStatus::InProgress:
+            ++running;
+            break;
+        case DeviceStatus::Finished:
+            ++done;
+            break;
+        case DeviceStatus::Error:
+            ++failed;
+            break;
+        case DeviceStatus::Warning:
+            ++warned;
+            break;
+        case DeviceStatus::Available:
+        case DeviceStatus::Ready:
+            ++ready;
+            break;
+        default:
+            break;
+        }
+    }
+    // The main menu's indicator says whether the core is connected; the counts say to what.
+    const MainMenuDesktop::View& menu = session.Menu().GetView();
+    const bool connected = menu.connectedButton || menu.newBtnConnected || online > 0;
+    if (menu.infoPanel && menu.infoKey != shownInfo)
+        ShowMessage(Tr(menu.infoKey));
+    shownInfo = menu.infoPanel ? menu.infoKey : QString();
+    const QString dot = connected ? QStringLiteral("#bdd600") : QStringLiteral("#e84855");
+    const QString text = connected ? Tr(QStringLiteral("Connected"))
+                                         + QStringLiteral(": %1 %2, %3 %4")
+                                               .arg(masters)
+                                               .arg(Tr(QStringLiteral("masters")))
+                                               .arg(online)
+                                               .arg(Tr(QStringLiteral("devices")))
+                                   : Tr(QStringLiteral("No devices connected"));
+    connection->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> %2").arg(dot, text));
+    connection->setToolTip(Tr(QStringLiteral("Masters / devices online")));
+    if (!options.users) {
+        const UserPtr& user = session.Store().progress.currentUser;
+        SetUserLabel(user ? user->username : QString());
+    }
+    summary->setText(QStringLiteral("%1: %2     %3: %4     %5: %6     %7: %8     %9: %10")
+                         .arg(Tr(QStringLiteral("Available")))
+                         .arg(ready)
+                         .arg(Tr(QStringLiteral("In progress")))
+                         .arg(running)
+                         .arg(Tr(QStringLiteral("Completed")))
+                         .arg(done)
+                         .arg(Tr(QStringLiteral("Warning")))
+                         .arg(warned)
+                         .arg(Tr(QStringLiteral("Error")))
+                         .arg(failed));
+}
+
+void MainWindow::RefreshPanel()
+{
+    const bool several = session.Clusters().GetView().screen == ClusterDesktop::Screen::Multi;
+    if (several != panel->ShowingSeveral())
+        panel->SetMode(several);
+}
+
+} // namespace Quenrix::Ui

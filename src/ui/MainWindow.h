@@ -1,1 +1,108 @@
 #pragma once
+
+#include "ui/Style.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+
+// The desktop window: the login screen first, then the working screen with the header bar
+// (connection indicator, operator, start-all / stop-all with its confirm step), the cluster
+// grid, the selected-device panel beside it and the message line. It renders the session's
+// presenters and forwards the operator's input; it keeps the core's Control-key flags current
+// and handles the window shortcuts (Ctrl+1 native size, Ctrl+2 1920 x 1080 windowed, F11
+// full screen, Ctrl+Q quit).
+namespace Quenrix {
+
+class DesktopSession;
+class GadgetElement;
+class UsersManagementDesktop;
+
+namespace Ui {
+
+class ClusterGridWidget;
+class LoginView;
+class SelectedDeviceView;
+
+class MainWindow final : public QMainWindow {
+public:
+    struct Options {
+        Translator translate; // identity when empty
+        QString productWord = QStringLiteral("Quenrix");
+        QString version;
+        // The login screen's presenter, shown while it says so. Null: the window opens on
+        // the working screen (somebody logged in already).
+        UsersManagementDesktop* users = nullptr;
+    };
+
+    MainWindow(DesktopSession& session, Options options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // After a login from outside the login screen.
+    void ShowWorkingScreen();
+    // The logged-in name in the header bar.
+    void SetUserLabel(const QString& name);
+    // A line in the message bar for a few seconds.
+    void ShowMessage(const QString& text);
+    // Renders what changed now instead of at the next turn of the event loop.
+    void RefreshNow();
+
+    // Window handling: the display's native size (keeping full screen), 1920 x 1080 windowed,
+    // and full screen on and off.
+    void SetNativeResolution();
+    void SetDefaultResolution();
+    void ToggleFullScreen();
+
+    ClusterGridWidget& Grid() const { return *grid; }
+    SelectedDeviceView& Panel() const { return *panel; }
+    // Only with a users presenter.
+    LoginView& Login() const { return *login; }
+    bool OnWorkingScreen() const;
+    QString ConnectionText() const;
+    QPushButton& StartAllButton() const { return *startAll; }
+    QPushButton& StopAllButton() const { return *stopAll; }
+    QPushButton& ConfirmStopButton() const { return *confirmStop; }
+    // Extra widgets in the header bar (the demo's controls).
+    void AddHeaderWidget(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString Tr(const QString& key) const;
+    QWidget* BuildWorkingScreen();
+    void ScheduleRefresh();
+    void SyncLoginPage();
+    void RefreshHeader();
+    void RefreshPanel();
+    void ClickModifiers(Qt::KeyboardModifiers mods);
+
+    DesktopSession& session;
+    Options options;
+    QStackedWidget* pages = nullptr;
+    LoginView* login = nullptr;
+    QWidget* working = nullptr;
+    QWidget* topBar = nullptr;
+    QLabel* connection = nullptr;
+    QLabel* operatorName = nullptr;
+    QPushButton* startAll = nullptr;
+    QPushButton* stopAll = nullptr;
+    QPushButton* confirmStop = nullptr;
+    QPushButton* fullScreen = nullptr;
+    ClusterGridWidget* grid = nullptr;
+    SelectedDeviceView* panel = nullptr;
+    QLabel* summary = nullptr;
+    QLabel* message = nullptr;
+    QString shownInfo;
+    bool refreshPending = false;
+    int confirmPlays = 0;
+};
+
+} // namespace Ui
+} // namespace Quenrix

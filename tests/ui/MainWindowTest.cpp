@@ -1,1 +1,428 @@
+// The main window over a real desktop session on the simulated fleet, on virtual time:
+// screenshots in a known state at the two monitor sizes, the log-in and a run followed to
+// its end through the window, the keyboard state the presenters read, and repaints limited
+// to what changed.
+#include "ui/MainWindow.h"
+#include "ui/ClusterGridWidget.h"
+#include "ui/GadgetElementView.h"
+#include "ui/LoginView.h"
+#include "ui/SelectedDeviceView.h"
+#include "ui/SimulatorDock.h"
+#include "ui/UsersHost.h"
+
+#include "VirtualFleet.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+namespace Quenrix::UiTest {
+namespace {
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Never destroyed: at exit Qt's own statics may already be gone.
+        new QApplication(argc, argv);
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
+    }
+}
+
+QString OutputPath(const QString& file)
+{
+    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + file;
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        users.reset();
+        usersHost.reset();
+        fleet.Close();
+    }
+
+    void Open(const std::string& uri, int numClusters)
+    {
+        ASSERT_TRUE(fleet.Open(uri, dir.path(), numClusters));
+        usersHost = std::make_unique<Ui::SessionUsersHost>(*fleet.session);
+        users = std::make_unique<UsersManagementDesktop>(*usersHost);
+        Ui::MainWindow::Options options;
+        options.users = users.get();
+        window = std::make_unique<Ui::MainWindow>(*fleet.session, options);
+        usersHost->userLabel = [this](const QString& name) { window->SetUserLabel(name); };
+        users->Show();
+        window->resize(1920, 1080);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    void LogInDirectly()
+    {
+        window->Login().SetUser(QStringLiteral("Admin"));
+        window->Login().SetPassword(kPassword);
+        window->Login().Submit();
+        ASSERT_TRUE(window->OnWorkingScreen());
+    }
+
+    // The window at that size, rendered and saved; the image.
+    QImage Shot(int width, int height, const QString& file)
+    {
+        // The panel's ring eases to its value frame by frame, as it would have on screen.
+        for (int frame = 0; frame < 120; ++frame)
+            fleet.session->Selected().Frame();
+        window->resize(width, height);
+        QCoreApplication::processEvents();
+        window->RefreshNow();
+        QCoreApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        EXPECT_TRUE(image.save(OutputPath(file))) << file.toStdString();
+        return image;
+    }
+
+    Ui::GadgetElementView& CellOf(const GadgetElement& el)
+    {
+        Ui::GadgetElementView* cell = window->Grid().ViewOf(el);
+        EXPECT_TRUE(cell);
+        return *cell;
+    }
+
+    void Click(const GadgetElement& el, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Ui::GadgetElementView& cell = CellOf(el);
+        QTest::mouseClick(&cell, Qt::LeftButton, mods, cell.rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    // Everything a user must be able to read fits in the window: cells big enough for their
+    // text, the header's buttons inside the bar.
+    void ExpectLayoutFits(const QString& size)
+    {
+        SCOPED_TRACE(size.toStdString());
+        for (const auto& [key, el] : fleet.session->Clusters().CurrentGadgets()) {
+            const Ui::GadgetElementView& cell = CellOf(*el);
+            if (!cell.isVisible())
+                continue;
+            EXPECT_GE(cell.height(), 48) << key.toStdString();
+            EXPECT_GE(cell.width(), 72) << key.toStdString();
+        }
+        for (QPushButton* b :
+             {&window->StartAllButton(), &window->StopAllButton(), &window->ConfirmStopButton()}) {
+            if (!b->isVisible())
+                continue;
+            const QRect inWindow(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()));
+        }
+        const Ui::SelectedDeviceView& panel = window->Panel();
+        EXPECT_GE(panel.width(), panel.minimumWidth());
+    }
+
+    QTemporaryDir dir;
+    VirtualFleet fleet;
+    std::unique_ptr<Ui::SessionUsersHost> usersHost;
+    std::unique_ptr<UsersManagementDesktop> users;
+    std::unique_ptr<Ui::MainWindow> window;
+};
+
+TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
+{
+    // Every third simulated device is of the heated kind, which takes a column of its own:
+    // three masters fill about seven columns.
+    Open("sim:3?devices=4&seed=3", 8);
+    LogInDirectly();
+    std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 12u);
+
+    // Column A runs; in B one device fails, one has a rejected cartridge; C raises a warning.
+    const std::vector<std::string> masters = fleet.sim->ListSerials();
+    ASSERT_EQ(masters.size(), 3u);
+    std::vector<GadgetElement*> columnA;
+    GadgetElement* failing = nullptr;
+    GadgetElement* rejected = nullptr;
+    GadgetElement* warning = nullptr;
+    for (GadgetElement* el : els) {
+        const std::string master = Unlisted(el->master_uid);
+        if (master == masters[0])
+            columnA.push_back(el);
+        else if (master == masters[1] && el->nAddress == 1)
+            failing = el;
+        else if (master == masters[1] && el->nAddress == 2)
+            rejected = el;
+        else if (master == masters[2] && el->nAddress == 3)
+            warning = el;
+    }
+    ASSERT_EQ(columnA.size(), 4u);
+    ASSERT_TRUE(failing && rejected && warning);
+    ASSERT_TRUE(fleet.Prepare(columnA));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] {
+        for (const GadgetElement* el : columnA)
+            if (!VirtualFleet::Running(*el) || el->deviceStatus.uCntPoints < 30)
+                return false;
+        return true;
+    }));
+    std::string error;
+    ASSERT_TRUE(
+        fleet.sim->RaiseError(Unlisted(failing->master_uid), failing->nAddress, 0x503, &error))
+        << error;
+    ASSERT_TRUE(fleet.sim->InsertCartridge(Unlisted(rejected->master_uid), rejected->nAddress,
+                                           AssayStatus::Rejected, &error))
+        << error;
+    ASSERT_TRUE(
+        fleet.sim->RaiseWarning(Unlisted(warning->master_uid), warning->nAddress, 1, &error))
+        << error;
+    ASSERT_TRUE(fleet.Until([&] {
+        return failing->deviceStatus.status == DeviceStatus::Error
+               && rejected->GetView().cartridgeSign
+               && warning->deviceStatus.status == DeviceStatus::Warning;
+    }));
+    Click(*columnA[1]);
+
+    // What the screenshots must show.
+    EXPECT_TRUE(window->OnWorkingScreen());
+    EXPECT_TRUE(window->ConnectionText().contains(QStringLiteral("3 masters, 12 devices")))
+        << window->ConnectionText().toStdString();
+    EXPECT_TRUE(window->StopAllButton().isVisible());
+    EXPECT_FALSE(window->StartAllButton().isVisible());
+    EXPECT_TRUE(columnA[1]->GetView().selectionFrame);
+    EXPECT_EQ(window->Panel().Shown(), columnA[1]);
+    EXPECT_TRUE(window->Panel().StateText().contains(QStringLiteral("In progress")));
+    EXPECT_EQ(failing->GetView().background, GadgetElement::Colour::Red);
+    EXPECT_EQ(columnA[0]->GetView().background, GadgetElement::Colour::Lime);
+    EXPECT_TRUE(columnA[0]->GetView().progressVisible);
+    // Columns beyond the configured eight are not shown.
+    EXPECT_TRUE(CellOf(fleet.session->Clusters().Column(7).At(0)).isVisible());
+    EXPECT_FALSE(CellOf(fleet.session->Clusters().Column(8).At(0)).isVisible());
+
+    const QImage large = Shot(1920, 1080, QStringLiteral("main_1920x1080.png"));
+    EXPECT_EQ(large.size(), QSize(1920, 1080));
+    ExpectLayoutFits(QStringLiteral("1920x1080"));
+    const QImage small = Shot(1366, 768, QStringLiteral("main_1366x768.png"));
+    EXPECT_EQ(small.size(), QSize(1366, 768));
+    ExpectLayoutFits(QStringLiteral("1366x768"));
+
+    // Control-click adds a second run: the panel shows both together.
+    Click(*columnA[2], Qt::ControlModifier);
+    EXPECT_EQ(fleet.session->Clusters().Selected().size(), 2u);
+    EXPECT_EQ(fleet.session->Clusters().GetView().screen, ClusterDesktop::Screen::Multi);
+    EXPECT_EQ(window->Panel().Shown(), nullptr);
+    Shot(1920, 1080, QStringLiteral("main_multi_1920x1080.png"));
+
+    // Stop all asks first; the confirmation stops every run in progress.
+    QTest::mouseClick(&window->StopAllButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    window->RefreshNow();
+    EXPECT_TRUE(window->ConfirmStopButton().isVisible());
+    Shot(1366, 768, QStringLiteral("main_confirm_stop_1366x768.png"));
+    QTest::mouseClick(&window->ConfirmStopButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] {
+        for (const GadgetElement* el : columnA)
+            if (!VirtualFleet::Ended(*el))
+                return false;
+        return true;
+    }));
+    for (const GadgetElement* el : columnA)
+        EXPECT_EQ(el->CurTest()->status, TestStatus::user_aborted) << el->uid.toStdString();
+}
+
+TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
+{
+    Open("sim:1?devices=2&seed=3", 2);
+    EXPECT_FALSE(window->OnWorkingScreen());
+    Shot(1366, 768, QStringLiteral("login_1366x768.png"));
+
+    EXPECT_FALSE(window->Login().LoginEnabled());
+    // The new-account panel opens and closes through its presenter.
+    users->NewLogin().ClickedShowPanel();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->Login().NewAccountShown());
+    Shot(1366, 768, QStringLiteral("login_new_account_1366x768.png"));
+    users->NewLogin().ClickedBack();
+    fleet.timers->Advance(NewLoginUserUI::kHideDelaySeconds + 0.1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->Login().NewAccountShown());
+    window->Login().SetUser(QStringLiteral("Admin"));
+    window->Login().SetPassword(QStringLiteral("wrong"));
+    EXPECT_TRUE(window->Login().LoginEnabled());
+    window->Login().Submit();
+    EXPECT_FALSE(window->OnWorkingScreen());
+    EXPECT_FALSE(window->Login().Message().isEmpty());
+    EXPECT_FALSE(fleet.session->Core().isLogged);
+    window->Login().SetPassword(kPassword);
+    window->Login().Submit();
+    ASSERT_TRUE(window->OnWorkingScreen());
+    EXPECT_TRUE(fleet.session->Core().isLogged);
+    ASSERT_TRUE(fleet.store->progress.currentUser);
+    EXPECT_EQ(fleet.store->progress.currentUser->username, QStringLiteral("Admin"));
+
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 2u);
+    ASSERT_TRUE(fleet.Prepare(els));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] {
+        return VirtualFleet::Ended(*els[0]) && VirtualFleet::Ended(*els[1]);
+    })) << "the runs did not end";
+
+    for (const GadgetElement* el : els) {
+        SCOPED_TRACE(el->uid.toStdString());
+        EXPECT_EQ(el->CurTest()->status, TestStatus::completed);
+        EXPECT_EQ(el->GetView().labelKey, QStringLiteral("Completed"));
+        // The cell already shows it: nothing left to repaint.
+        EXPECT_FALSE(CellOf(*el).Refresh());
+    }
+    Click(*els[0]);
+    EXPECT_EQ(window->Panel().Shown(), els[0]);
+    EXPECT_TRUE(window->Panel().StateText().contains(QStringLiteral("Completed")))
+        << window->Panel().StateText().toStdString();
+    // The verdict of the run.
+    const QString verdict = window->Panel().ResultText();
+    EXPECT_FALSE(verdict.isEmpty());
+    std::fprintf(stderr, "verdict: %s\n", verdict.toStdString().c_str());
+    Shot(1920, 1080, QStringLiteral("smoke_completed_1920x1080.png"));
+}
+
+TEST_F(MainWindowTest, ControlKeysReachTheCoreAndShortcutsSizeTheWindow)
+{
+    Open("sim:1?devices=1&seed=3", 1);
+    LogInDirectly();
+    CoreDesktop& core = fleet.session->Core();
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&window->Grid(), &press);
+    EXPECT_TRUE(core.leftControl);
+    EXPECT_FALSE(core.rightControl);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window->Grid(), &release);
+    EXPECT_FALSE(core.leftControl);
+
+    // A click without Control clears a flag whose release went elsewhere.
+    core.leftControl = true;
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 1u);
+    Click(*els[0]);
+    EXPECT_FALSE(core.leftControl);
+    EXPECT_TRUE(els[0]->isSelected);
+
+    window->resize(1200, 700);
+    window->SetDefaultResolution();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1920, 1080));
+    EXPECT_FALSE(window->isFullScreen());
+}
+
+// Twelve columns shown; the simulated fleet fills eleven of them (its heated devices take a
+// column each).
+TEST_F(MainWindowTest, IdleCyclesOfAFullGridRepaintNothingAndOneChangeRepaintsOneCell)
+{
+    Open("sim:3?devices=8&seed=2", 12);
+    LogInDirectly();
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 24u);
+    // Let the last changes of the start-up settle.
+    ASSERT_TRUE(fleet.Step());
+    ASSERT_TRUE(fleet.Step());
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    for (const auto& [key, el] : fleet.session->Clusters().CurrentGadgets())
+        CellOf(*el).installEventFilter(&counter);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(fleet.Step());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    const GadgetElement& target = *els[7];
+    std::string error;
+    ASSERT_TRUE(fleet.sim->InsertCartridge(Unlisted(target.master_uid), target.nAddress,
+                                           AssayStatus::Rejected, &error))
+        << error;
+    ASSERT_TRUE(fleet.Until([&] { return target.GetView().cartridgeSign; }));
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 2);
+    Shot(1920, 1080, QStringLiteral("main_12x8_1920x1080.png"));
+    Shot(1366, 768, QStringLiteral("main_12x8_1366x768.png"));
+    ExpectLayoutFits(QStringLiteral("12 columns at 1366x768"));
+}
+
+// The demo's panel steers the simulated fleet: the device selected in the grid becomes its
+// target, and an error raised there shows in the grid and the panel.
+TEST_F(MainWindowTest, SimulatorDockRaisesAnErrorOnTheSelectedDevice)
+{
+    Open("sim:2?devices=2&seed=3", 4);
+    LogInDirectly();
+    auto* dock = new Ui::SimulatorDock(fleet.sim, nullptr, window.get());
+    dock->selectedDevice = [this]() -> std::optional<std::pair<std::string, int>> {
+        const GadgetElement* el = fleet.session->Clusters().SingleSelected();
+        if (!el)
+            return std::nullopt;
+        return std::make_pair(Unlisted(el->master_uid), static_cast<int>(el->nAddress));
+    };
+    window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 4u);
+    GadgetElement& target = *els[1];
+    Click(target);
+    ASSERT_EQ(fleet.session->Clusters().SingleSelected(), &target);
+
+    const auto press = [dock](const QString& text) {
+        for (QPushButton* b : dock->findChildren<QPushButton*>())
+            if (b->text() == text) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(press(QStringLiteral("Use selected device")));
+    EXPECT_TRUE(dock->Outcome().contains(QString::fromStdString(Unlisted(target.master_uid))))
+        << dock->Outcome().toStdString();
+    ASSERT_TRUE(press(QStringLiteral("Raise error")));
+    EXPECT_TRUE(dock->Outcome().startsWith(QStringLiteral("Error raised")))
+        << dock->Outcome().toStdString();
+    ASSERT_TRUE(fleet.Until([&] { return target.deviceStatus.status == DeviceStatus::Error; }));
+    EXPECT_EQ(target.GetView().background, GadgetElement::Colour::Red);
+    EXPECT_TRUE(window->Panel().StateText().contains(QStringLiteral("Error")))
+        << window->Panel().StateText().toStdString();
+    Shot(1920, 1080, QStringLiteral("demo_dock_1920x1080.png"));
+    Shot(1366, 768, QStringLiteral("demo_dock_1366x768.png"));
+}
+
+} // namespace
+} // namespace Quenrix::UiTest

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "analysis/ChartGeometry.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Fluorescence curves drawn by the shared chart painter in the dark screen style: one device's
+// curve set, or several overlaid on a common frame (the multi-device view). Repaints only
+// when told that the curves changed.
+namespace Quenrix::Ui {
+
+class ChartWidget final : public QWidget {
+public:
+    explicit ChartWidget(QWidget* parent = nullptr);
+
+    void ShowSingle(const std::optional<CurveSet>& set, int redraws);
+    // `sets` overlaid on one frame with `scaleMax` and `axis`, and a common threshold line.
+    void ShowOverlay(std::vector<CurveSet> sets, double scaleMax, const TimeAxis& axis,
+                     const GraphDataLowLevel& threshold, int version);
+    void Clear();
+    // A click at the chart, in its drawing units (y upward).
+    std::function<void(double x, double y)> clicked;
+
+    QSize minimumSizeHint() const override { return {240, 170}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::optional<CurveSet> single;
+    std::vector<CurveSet> overlay;
+    double overlayMax = 0;
+    TimeAxis overlayAxis;
+    GraphDataLowLevel overlayThreshold;
+    int shownVersion = -1;
+    bool isOverlay = false;
+};
+
+} // namespace Quenrix::Ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/Style.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The login screen: user name and password with the login button as the presenter enables
+// it, its message line, and the new-account panel. Renders UsersManagementDesktop and its
+// NewLoginUserUI; every edit and click goes to them.
+namespace Quenrix {
+
+class UsersManagementDesktop;
+
+namespace Ui {
+
+class LoginView final : public QWidget {
+public:
+    LoginView(UsersManagementDesktop& users, Translator translate, QString productWord,
+              QWidget* parent = nullptr);
+
+    // Renders the presenters' views (the window calls it on their change hooks).
+    void Render();
+
+    // As typed by the operator.
+    void SetUser(const QString& user);
+    void SetPassword(const QString& password);
+    // As a click on the login button.
+    void Submit();
+    QString Message() const;
+    bool LoginEnabled() const;
+    bool NewAccountShown() const;
+
+private:
+    struct Form {
+        QLineEdit* user = nullptr;
+        QLineEdit* password = nullptr;
+        QPushButton* button = nullptr;
+        QLabel* message = nullptr;
+    };
+    Form MakeForm(QWidget* box, const QString& buttonKey);
+
+    UsersManagementDesktop& presenter;
+    Translator tr;
+    Form login;
+    Form account;
+    QPushButton* skip = nullptr;
+    QPushButton* newAccount = nullptr;
+    QFrame* accountPanel = nullptr;
+};
+
+} // namespace Ui
+} // namespace Quenrix

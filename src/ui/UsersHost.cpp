@@ -1,0 +1,36 @@
+#include "ui/UsersHost.h"
+
+#include "app/DesktopSession.h"
+
+namespace Quenrix::Ui {
+
+MainDataStorage& SessionUsersHost::Store()
+{
+    return session.Store();
+}
+
+Scheduler& SessionUsersHost::Timers()
+{
+    return session.Core().Timers();
+}
+
+void SessionUsersHost::SetLogged(bool logged)
+{
+    session.Core().isLogged = logged;
+    if (loggedChanged)
+        loggedChanged(logged);
+}
+
+void SessionUsersHost::ShowAdminButtons(bool shown)
+{
+    if (adminButtons)
+        adminButtons(shown);
+}
+
+void SessionUsersHost::SetUserLabel(const QString& name)
+{
+    if (userLabel)
+        userLabel(name);
+}
+
+} // namespace Quenrix::Ui

@@ -1,0 +1,313 @@
+#pragma once
+
+// A desktop session on the in-process simulated fleet, on virtual time: the UI's timers on a
+// ManualScheduler and the devices on a ManualClock, moved together, so a forty-minute run
+// ends in a fraction of a second and every step sees the same fleet. The window under test
+// renders this session; Qt's events are processed after each step.
+#include "app/DesktopSession.h"
+#include "app/GadgetElement.h"
+#include "app/Scheduler.h"
+#include "app/WizardController.h"
+#include "protocol/Enums.h"
+#include "records/QuenrixUtils.h"
+#include "records/SiteSettings.h"
+#include "records/WizardCodeParser.h"
+#include "records/store/MainDataStorage.h"
+#include "sim/Framing.h"
+#include "sim/SimClock.h"
+#include "sim/Simulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Quenrix::UiTest {
+
+using namespace std::chrono_literals;
+
+inline const QString kPassword = QStringLiteral("demo1234");
+inline const QString kCode = QStringLiteral("0011"); // a 40-minute run
+// Device time per UI second: below the 30 s between two points (see the end-to-end tests).
+constexpr std::int64_t kDeviceMsPerUiSecond = 20'000;
+constexpr double kGuardSeconds = 600;
+constexpr auto kHandOverLimit = 10s;
+
+inline std::string Unlisted(const QString& master)
+{
+    std::string serial = master.toStdString();
+    while (!serial.empty() && serial.back() == '\0')
+        serial.pop_back();
+    return serial;
+}
+
+// Marker requests seen per master: a queued inclination read seen on the wire tells that the
+// worker's cycle before it is complete.
+class Markers {
+public:
+    static constexpr std::uint8_t kCommand = static_cast<std::uint8_t>(COMMAND::GET_INCLINATION);
+
+    void Seen(const std::string& serial)
+    {
+        {
+            std::lock_guard guard(lock);
+            ++counts[serial];
+        }
+        changed.notify_all();
+    }
+    int Count(const std::string& serial) const
+    {
+        std::lock_guard guard(lock);
+        const auto it = counts.find(serial);
+        return it == counts.end() ? 0 : it->second;
+    }
+    bool WaitFor(const std::map<std::string, int>& targets, std::chrono::milliseconds limit) const
+    {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, limit, [&] {
+            for (const auto& [serial, target] : targets) {
+                const auto it = counts.find(serial);
+                if (it == counts.end() || it->second < target)
+                    return false;
+            }
+            return true;
+        });
+    }
+
+private:
+    mutable std::mutex lock; // guards counts
+    mutable std::condition_variable changed;
+    std::map<std::string, int> counts;
+};
+
+class MarkedTransacter final : public ITransacter {
+public:
+    MarkedTransacter(std::shared_ptr<Sim::Simulator> fleet, std::shared_ptr<Markers> seen)
+        : inner(std::move(fleet), 0us), markers(std::move(seen))
+    {
+    }
+    int Init() override { return inner.Init(); }
+    void Exit() override { inner.Exit(); }
+    int List(std::uint16_t vid, std::uint16_t pid, std::vector<std::string>& serials) override
+    {
+        return inner.List(vid, pid, serials);
+    }
+    int Open(std::uint16_t vid, std::uint16_t pid, const std::string& serial) override
+    {
+        opened = Unlisted(QString::fromStdString(serial));
+        requests.Reset();
+        return inner.Open(vid, pid, serial);
+    }
+    void Close() override { inner.Close(); }
+    int Write(std::span<const std::uint8_t> bytes) override
+    {
+        const int result = inner.Write(bytes);
+        std::span<const std::uint8_t> body = bytes;
+        if (body.size() == kHidReportSize)
+            body = body.subspan(1);
+        if (result == 0 && body.size() == kReportSize) {
+            Report report;
+            std::copy(body.begin(), body.end(), report.begin());
+            const Sim::RequestAssembler::Outcome outcome = requests.Feed(report);
+            if (outcome.complete && !outcome.request.payload.empty()
+                && outcome.request.payload.front() == Markers::kCommand)
+                markers->Seen(opened);
+        }
+        return result;
+    }
+    int Read(Report& bytes, std::uint32_t nTimeout) override { return inner.Read(bytes, nTimeout); }
+
+private:
+    Sim::SimTransacter inner;
+    std::shared_ptr<Markers> markers;
+    Sim::RequestAssembler requests;
+    std::string opened;
+};
+
+class VirtualFleet {
+public:
+    // `numClusters`: columns shown. The operator is not logged in yet.
+    bool Open(const std::string& uri, const QString& folder, int numClusters)
+    {
+        std::string error;
+        const std::optional<Sim::SimConfig> config = Sim::SimConfig::FromUri(uri, &error);
+        if (!config) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        devices = config->clusters * config->devicesPerCluster;
+        deviceClock = std::make_shared<Sim::ManualClock>();
+        sim = std::make_shared<Sim::Simulator>(*config, deviceClock);
+        // Nothing is attached until the access layer runs on device time.
+        const std::vector<std::string> attached = sim->ListSerials();
+        for (const std::string& serial : attached)
+            sim->Unplug(serial);
+        auto transport = [fleet = sim, seen = markers]() -> std::shared_ptr<ITransacter> {
+            return std::make_shared<MarkedTransacter>(fleet, seen);
+        };
+        QDir().mkpath(folder + QStringLiteral("/data"));
+        store = std::make_unique<MainDataStorage>(MainDataStorage::Options{
+            folder + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+        if (!store->Init()) {
+            ADD_FAILURE() << "the store did not load";
+            return false;
+        }
+        store->basicParamsData.savePath = folder + QStringLiteral("/results");
+        store->basicParamsData.exportToLis = false;
+        store->basicParamsData.numClusters = numClusters;
+        SiteSettings settings;
+        settings.Set(QStringLiteral("build/productWord"), QStringLiteral("Quenrix"));
+        timers = std::make_unique<ManualScheduler>();
+        session = std::make_unique<DesktopSession>(*timers, *store, transport, settings,
+                                                   QStringLiteral("9.9.9"));
+        QuenrixMultiThread& layer = session->Access();
+        layer.nowMs = [clock = deviceClock] { return clock->NowMs(); };
+        layer.RetryDelayMs = 1;
+        for (const std::string& serial : attached)
+            sim->Replug(serial);
+        session->Start();
+        timers->Advance(0.5); // the once-a-second tick then falls mid-step
+        return true;
+    }
+
+    void Close()
+    {
+        if (session)
+            session->Stop();
+        session.reset();
+        timers.reset();
+        store.reset();
+    }
+
+    // Until the condition holds, a virtual second at a time; false after the guard.
+    bool Until(const std::function<bool()>& condition, double guardSeconds = kGuardSeconds)
+    {
+        for (double waited = 0; !condition(); waited += 1)
+            if (waited >= guardSeconds || !Step())
+                return false;
+        return true;
+    }
+
+    bool Step()
+    {
+        deviceClock->Advance(kDeviceMsPerUiSecond);
+        if (!CatchUpLayer())
+            return false;
+        const double frame = ThreadDesktopUpdater::kFrameSeconds;
+        for (double done = 0; done < 1.0 - 1e-9; done += frame) {
+            timers->Advance(std::min(frame, 1.0 - done));
+            if (!session->Updater().WaitForPass(kHandOverLimit)) {
+                ADD_FAILURE() << "the updater's pass was not handed over";
+                return false;
+            }
+        }
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    std::vector<GadgetElement*> Online() const
+    {
+        std::vector<GadgetElement*> out;
+        for (const auto& [key, el] : session->Clusters().CurrentGadgets())
+            if (el && el->isOnline && !el->uid.isEmpty())
+                out.push_back(el);
+        return out;
+    }
+
+    // Every device online, available, with its cartridge.
+    std::vector<GadgetElement*> AllAvailable()
+    {
+        std::vector<GadgetElement*> els;
+        const bool found = Until([&] {
+            els = Online();
+            if (static_cast<int>(els.size()) != devices)
+                return false;
+            for (const GadgetElement* el : els)
+                if (el->deviceStatus.status != DeviceStatus::Available
+                    || el->deviceStatus.assayStatus != AssayStatus::Injected)
+                    return false;
+            return true;
+        });
+        EXPECT_TRUE(found) << "online: " << Online().size() << " of " << devices;
+        return found ? els : std::vector<GadgetElement*>{};
+    }
+
+    // The wizard's last step for each element, until each is Ready.
+    bool Prepare(const std::vector<GadgetElement*>& els)
+    {
+        WizardCodeParser parser;
+        parser.Init(store->basicCodes, store->basicParamsData.isManual);
+        WizardSelectedPreset preset;
+        if (!parser.ParseCode(kCode, preset))
+            return false;
+        WizardController wizard(session->Core());
+        for (GadgetElement* el : els) {
+            if (!wizard.CheckPermissions(el))
+                return false;
+            wizard.StartTest(el, QStringLiteral("Sample ") + session->Core().GetManuf(el->uid),
+                             preset);
+        }
+        return Until([&] {
+            for (const GadgetElement* el : els)
+                if (el->deviceStatus.status != DeviceStatus::Ready)
+                    return false;
+            return true;
+        });
+    }
+
+    static bool Running(const GadgetElement& el)
+    {
+        return el.deviceStatus.status == DeviceStatus::InProgress && el.deviceStatus.uCntPoints > 0
+               && el.CurTest() && el.CurTest()->status != TestStatus::ready;
+    }
+
+    static bool Ended(const GadgetElement& el)
+    {
+        const TestPtr& test = el.CurTest();
+        return el.isFinished && test
+               && (test->status == TestStatus::completed || test->status == TestStatus::error
+                   || test->status == TestStatus::user_aborted);
+    }
+
+    int devices = 0;
+    std::shared_ptr<Markers> markers = std::make_shared<Markers>();
+    std::shared_ptr<Sim::ManualClock> deviceClock;
+    std::shared_ptr<Sim::Simulator> sim;
+    std::unique_ptr<MainDataStorage> store;
+    std::unique_ptr<ManualScheduler> timers;
+    std::unique_ptr<DesktopSession> session;
+
+private:
+    bool CatchUpLayer()
+    {
+        QuenrixMultiThread& layer = session->Access();
+        layer.RunDiscoveryPass();
+        for (int round = 0; round < 2; ++round) {
+            std::map<std::string, int> targets;
+            for (const std::string& serial : sim->ListSerials()) {
+                const int before = markers->Count(serial);
+                SInclination ignored;
+                if (layer.GetInclination({serial + '\0', 0}, ignored) == Result::Success)
+                    targets[serial] = before + 1;
+            }
+            if (!markers->WaitFor(targets, kHandOverLimit)) {
+                ADD_FAILURE() << "the access layer did not catch up with the fleet";
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace Quenrix::UiTest
