@@ -711,5 +711,65 @@
         <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
         <translation>Eine neue Kartusche einsetzen und dann „Neuer Test“ drücken, um die Probe zu benennen und den Kartuschencode einzugeben.</translation>
     </message>
+    <message id="Operator">
+        <source>Operator</source>
+        <translation>Bediener</translation>
+    </message>
+    <message id="Start all">
+        <source>Start all</source>
+        <translation>Alle starten</translation>
+    </message>
+    <message id="Stop all">
+        <source>Stop all</source>
+        <translation>Alle stoppen</translation>
+    </message>
+    <message id="Confirm stop">
+        <source>Confirm stop</source>
+        <translation>Stopp bestätigen</translation>
+    </message>
+    <message id="Stops every run in progress">
+        <source>Stops every run in progress</source>
+        <translation>Stoppt alle laufenden Messungen</translation>
+    </message>
+    <message id="Click Confirm stop to stop every run in progress">
+        <source>Click Confirm stop to stop every run in progress</source>
+        <translation>„Stopp bestätigen“ klicken, um alle laufenden Messungen zu stoppen</translation>
+    </message>
+    <message id="Full screen">
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message id="Windowed">
+        <source>Windowed</source>
+        <translation>Fenster</translation>
+    </message>
+    <message id="masters">
+        <source>masters</source>
+        <translation>Master</translation>
+    </message>
+    <message id="devices">
+        <source>devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message id="No devices connected">
+        <source>No devices connected</source>
+        <translation>Keine Geräte verbunden</translation>
+    </message>
+    <message id="Masters / devices online">
+        <source>Masters / devices online</source>
+        <translation>Master / Geräte online</translation>
+    </message>
+    <message id="The test wizard is not available in this version">
+        <source>The test wizard is not available in this version</source>
+        <translation>Der Testassistent ist in dieser Version nicht verfügbar</translation>
+    </message>
+    <message id="The result details screen is not available in this version">
+        <source>The result details screen is not available in this version</source>
+        <translation>Die Ergebnisdetails sind in dieser Version nicht verfügbar</translation>
+    </message>
+    <message id="Interface language">
+        <source>Interface language</source>
+        <translation>Sprache der Oberfläche</translation>
+    </message>
 </context>
 </TS>

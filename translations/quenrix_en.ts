@@ -711,5 +711,65 @@
         <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
         <translation>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</translation>
     </message>
+    <message id="Operator">
+        <source>Operator</source>
+        <translation>Operator</translation>
+    </message>
+    <message id="Start all">
+        <source>Start all</source>
+        <translation>Start all</translation>
+    </message>
+    <message id="Stop all">
+        <source>Stop all</source>
+        <translation>Stop all</translation>
+    </message>
+    <message id="Confirm stop">
+        <source>Confirm stop</source>
+        <translation>Confirm stop</translation>
+    </message>
+    <message id="Stops every run in progress">
+        <source>Stops every run in progress</source>
+        <translation>Stops every run in progress</translation>
+    </message>
+    <message id="Click Confirm stop to stop every run in progress">
+        <source>Click Confirm stop to stop every run in progress</source>
+        <translation>Click Confirm stop to stop every run in progress</translation>
+    </message>
+    <message id="Full screen">
+        <source>Full screen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message id="Windowed">
+        <source>Windowed</source>
+        <translation>Windowed</translation>
+    </message>
+    <message id="masters">
+        <source>masters</source>
+        <translation>masters</translation>
+    </message>
+    <message id="devices">
+        <source>devices</source>
+        <translation>devices</translation>
+    </message>
+    <message id="No devices connected">
+        <source>No devices connected</source>
+        <translation>No devices connected</translation>
+    </message>
+    <message id="Masters / devices online">
+        <source>Masters / devices online</source>
+        <translation>Masters / devices online</translation>
+    </message>
+    <message id="The test wizard is not available in this version">
+        <source>The test wizard is not available in this version</source>
+        <translation>The test wizard is not available in this version</translation>
+    </message>
+    <message id="The result details screen is not available in this version">
+        <source>The result details screen is not available in this version</source>
+        <translation>The result details screen is not available in this version</translation>
+    </message>
+    <message id="Interface language">
+        <source>Interface language</source>
+        <translation>Interface language</translation>
+    </message>
 </context>
 </TS>

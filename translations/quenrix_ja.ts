@@ -711,5 +711,65 @@
         <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
         <translation>新しいカートリッジを挿入し、「新規検査」を押して検体名とカートリッジコードを入力してください。</translation>
     </message>
+    <message id="Operator">
+        <source>Operator</source>
+        <translation>オペレーター</translation>
+    </message>
+    <message id="Start all">
+        <source>Start all</source>
+        <translation>すべて開始</translation>
+    </message>
+    <message id="Stop all">
+        <source>Stop all</source>
+        <translation>すべて停止</translation>
+    </message>
+    <message id="Confirm stop">
+        <source>Confirm stop</source>
+        <translation>停止を確認</translation>
+    </message>
+    <message id="Stops every run in progress">
+        <source>Stops every run in progress</source>
+        <translation>実行中のすべての測定を停止します</translation>
+    </message>
+    <message id="Click Confirm stop to stop every run in progress">
+        <source>Click Confirm stop to stop every run in progress</source>
+        <translation>実行中のすべての測定を停止するには「停止を確認」をクリックしてください</translation>
+    </message>
+    <message id="Full screen">
+        <source>Full screen</source>
+        <translation>全画面</translation>
+    </message>
+    <message id="Windowed">
+        <source>Windowed</source>
+        <translation>ウィンドウ</translation>
+    </message>
+    <message id="masters">
+        <source>masters</source>
+        <translation>マスター</translation>
+    </message>
+    <message id="devices">
+        <source>devices</source>
+        <translation>デバイス</translation>
+    </message>
+    <message id="No devices connected">
+        <source>No devices connected</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message id="Masters / devices online">
+        <source>Masters / devices online</source>
+        <translation>オンラインのマスター / デバイス</translation>
+    </message>
+    <message id="The test wizard is not available in this version">
+        <source>The test wizard is not available in this version</source>
+        <translation>このバージョンではテストウィザードを利用できません</translation>
+    </message>
+    <message id="The result details screen is not available in this version">
+        <source>The result details screen is not available in this version</source>
+        <translation>このバージョンでは結果の詳細画面を利用できません</translation>
+    </message>
+    <message id="Interface language">
+        <source>Interface language</source>
+        <translation>表示言語</translation>
+    </message>
 </context>
 </TS>

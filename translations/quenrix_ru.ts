@@ -711,5 +711,65 @@
         <source>Insert a new cartridge, then press New test to name the sample and enter the cartridge code.</source>
         <translation>Вставьте новый картридж и нажмите «Новый тест», чтобы задать название образца и ввести код картриджа.</translation>
     </message>
+    <message id="Operator">
+        <source>Operator</source>
+        <translation>Оператор</translation>
+    </message>
+    <message id="Start all">
+        <source>Start all</source>
+        <translation>Запустить все</translation>
+    </message>
+    <message id="Stop all">
+        <source>Stop all</source>
+        <translation>Остановить все</translation>
+    </message>
+    <message id="Confirm stop">
+        <source>Confirm stop</source>
+        <translation>Подтвердить остановку</translation>
+    </message>
+    <message id="Stops every run in progress">
+        <source>Stops every run in progress</source>
+        <translation>Останавливает все выполняемые измерения</translation>
+    </message>
+    <message id="Click Confirm stop to stop every run in progress">
+        <source>Click Confirm stop to stop every run in progress</source>
+        <translation>Нажмите «Подтвердить остановку», чтобы остановить все выполняемые измерения</translation>
+    </message>
+    <message id="Full screen">
+        <source>Full screen</source>
+        <translation>Полный экран</translation>
+    </message>
+    <message id="Windowed">
+        <source>Windowed</source>
+        <translation>В окне</translation>
+    </message>
+    <message id="masters">
+        <source>masters</source>
+        <translation>мастеров</translation>
+    </message>
+    <message id="devices">
+        <source>devices</source>
+        <translation>устройств</translation>
+    </message>
+    <message id="No devices connected">
+        <source>No devices connected</source>
+        <translation>Устройства не подключены</translation>
+    </message>
+    <message id="Masters / devices online">
+        <source>Masters / devices online</source>
+        <translation>Мастеры / устройства в сети</translation>
+    </message>
+    <message id="The test wizard is not available in this version">
+        <source>The test wizard is not available in this version</source>
+        <translation>Мастер теста недоступен в этой версии</translation>
+    </message>
+    <message id="The result details screen is not available in this version">
+        <source>The result details screen is not available in this version</source>
+        <translation>Экран подробностей результата недоступен в этой версии</translation>
+    </message>
+    <message id="Interface language">
+        <source>Interface language</source>
+        <translation>Язык интерфейса</translation>
+    </message>
 </context>
 </TS>

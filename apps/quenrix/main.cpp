@@ -337,8 +337,10 @@ int main(int argc, char** argv)
         Ui::PhoneWindow window(
             session, [&session](const QString& key) { return session.Core().Translate(key); },
             productWord);
+        const int listener = localization.AddLanguageListener([&window] { window.Retranslate(); });
         window.show();
         const int result = QApplication::exec();
+        localization.RemoveLanguageListener(listener);
         session.Stop();
         return result;
     }
@@ -354,6 +356,7 @@ int main(int argc, char** argv)
     windowOptions.translate = [&session](const QString& key) {
         return session.Core().Translate(key);
     };
+    windowOptions.localization = &localization; // the header's chooser; retranslates on change
     windowOptions.productWord = productWord;
     windowOptions.version = version;
     Ui::SessionUsersHost usersHost(session);

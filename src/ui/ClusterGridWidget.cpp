@@ -108,9 +108,8 @@ void ClusterGridWidget::Build()
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
 
-    corner = new QPushButton(tr(QStringLiteral("All")), this);
+    corner = new QPushButton(this);
     corner->setStyleSheet(kHeaderStyle);
-    corner->setToolTip(tr(QStringLiteral("Select all devices (Control: finished runs only)")));
     corner->setFixedSize(44, 48);
     connect(corner, &QPushButton::clicked, this, [this] {
         if (beforeClick)
@@ -128,7 +127,6 @@ void ClusterGridWidget::Build()
         header->SetTexts(QString::number(r + 1), QString());
         header->setFixedWidth(44);
         header->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        header->setToolTip(tr(QStringLiteral("Select this row")));
         connect(header, &QPushButton::clicked, this, [this, r] {
             if (beforeClick)
                 beforeClick(QGuiApplication::keyboardModifiers());
@@ -147,7 +145,6 @@ void ClusterGridWidget::Build()
         auto* header = new HeaderButton(this);
         header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         header->setFixedHeight(48);
-        header->setToolTip(tr(QStringLiteral("Select this column")));
         connect(header, &QPushButton::clicked, this, [this, c] {
             if (beforeClick)
                 beforeClick(QGuiApplication::keyboardModifiers());
@@ -176,6 +173,20 @@ void ClusterGridWidget::Build()
         }
         column.viewChanged = [this] { RefreshColumns(); };
     }
+    Retranslate();
+}
+
+void ClusterGridWidget::Retranslate()
+{
+    corner->setText(tr(QStringLiteral("All")));
+    corner->setToolTip(tr(QStringLiteral("Select all devices (Control: finished runs only)")));
+    for (QAbstractButton* header : rowHeaders)
+        header->setToolTip(tr(QStringLiteral("Select this row")));
+    // Forgets the painted headers: RefreshColumns sets the column tooltips again.
+    for (QString& shown : shownHeaders)
+        shown.clear();
+    for (GadgetElementView* cell : cells)
+        cell->Retranslate();
     RefreshColumns();
 }
 

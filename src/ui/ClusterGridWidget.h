@@ -36,9 +36,14 @@ public:
     void RefreshColumns();
     // Every element view against its element (after a bulk change).
     int RefreshAll();
+    // The corner caption and the header tooltips again in the current language; every cell
+    // repaints.
+    void Retranslate();
 
     GadgetElementView* ViewOf(const GadgetElement& el) const;
     std::size_t ViewCount() const { return cells.size(); }
+    QAbstractButton& ColumnHeader(std::size_t column) const { return *columnHeaders.at(column); }
+    QPushButton& Corner() const { return *corner; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -107,6 +107,12 @@ bool GadgetElementView::Refresh()
     return true;
 }
 
+QString GadgetElementView::Label() const
+{
+    const GadgetElement::View& v = shown.view;
+    return v.labelPrefix + (tr ? tr(v.labelKey) : v.labelKey);
+}
+
 void GadgetElementView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -222,9 +228,7 @@ void GadgetElementView::paintEvent(QPaintEvent*)
         p.drawText(ring, Qt::AlignCenter, v.percentText);
         body.setLeft(ring.right() + 6);
     }
-    QString label = tr ? tr(v.labelKey) : v.labelKey;
-    if (!v.labelPrefix.isEmpty())
-        label.prepend(v.labelPrefix);
+    QString label = Label();
     if (!percentLine.isEmpty())
         label += QLatin1Char('\n') + percentLine;
     int labelSize = std::clamp(static_cast<int>(h * 0.22), 12, 19);

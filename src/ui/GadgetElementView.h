@@ -22,6 +22,10 @@ public:
     // Compares the element's view with the one painted; schedules a repaint if it changed.
     // Returns true when it did.
     bool Refresh();
+    // Repaints in the current language (the label is translated at each paint).
+    void Retranslate() { update(); }
+    // The state label as painted now.
+    QString Label() const;
     // Told on a left click, before the element hears of it (the window sets the keys).
     std::function<void(GadgetElementView&, Qt::KeyboardModifiers)> clicked;
 

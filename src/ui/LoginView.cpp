@@ -40,26 +40,36 @@ LoginView::Form LoginView::MakeForm(QWidget* box, const QString& buttonKey)
     f.password = new QLineEdit(box);
     f.password->setEchoMode(QLineEdit::Password);
     f.password->setMinimumHeight(36);
-    const auto name = [&](const QString& key) {
-        auto* label = new QLabel(tr(key), box);
+    const auto name = [&] {
+        auto* label = new QLabel(box);
         label->setFont(UiFont(16));
         return label;
     };
     f.user->setFont(UiFont(17));
     f.password->setFont(UiFont(17));
-    form->addRow(name(QStringLiteral("User name")), f.user);
-    form->addRow(name(QStringLiteral("Password")), f.password);
+    f.userName = name();
+    f.passwordName = name();
+    form->addRow(f.userName, f.user);
+    form->addRow(f.passwordName, f.password);
     static_cast<QVBoxLayout*>(box->layout())->addLayout(form);
     f.message = new QLabel(box);
     f.message->setWordWrap(true);
     f.message->setAlignment(Qt::AlignCenter);
     f.message->setStyleSheet(QStringLiteral("color: #ff8a94; font-weight: bold;"));
     box->layout()->addWidget(f.message);
-    f.button = new QPushButton(tr(buttonKey), box);
+    f.button = new QPushButton(box);
+    f.buttonKey = buttonKey;
     f.button->setObjectName(QStringLiteral("startAll"));
     f.button->setMinimumHeight(44);
     box->layout()->addWidget(f.button);
     return f;
+}
+
+void LoginView::RetranslateForm(const Form& form, const Translator& tr)
+{
+    form.userName->setText(tr(QStringLiteral("User name")));
+    form.passwordName->setText(tr(QStringLiteral("Password")));
+    form.button->setText(tr(form.buttonKey));
 }
 
 LoginView::LoginView(UsersManagementDesktop& users, Translator translate, QString productWord,
@@ -79,7 +89,7 @@ LoginView::LoginView(UsersManagementDesktop& users, Translator translate, QStrin
     title->setFont(UiFont(30, true));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* subtitle = new QLabel(tr(QStringLiteral("Log in")), box);
+    subtitle = new QLabel(box);
     subtitle->setFont(UiFont(18));
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setStyleSheet(QStringLiteral("color: #a0a6be;"));
@@ -90,8 +100,8 @@ LoginView::LoginView(UsersManagementDesktop& users, Translator translate, QStrin
     login.button->setDefault(true);
 
     auto* extra = new QHBoxLayout();
-    newAccount = new QPushButton(tr(QStringLiteral("New account")), box);
-    skip = new QPushButton(tr(QStringLiteral("Skip")), box);
+    newAccount = new QPushButton(box);
+    skip = new QPushButton(box);
     extra->addWidget(newAccount);
     extra->addWidget(skip);
     layout->addLayout(extra);
@@ -103,12 +113,12 @@ LoginView::LoginView(UsersManagementDesktop& users, Translator translate, QStrin
     auto* accountLayout = new QVBoxLayout(accountPanel);
     accountLayout->setContentsMargins(28, 18, 28, 18);
     accountLayout->setSpacing(12);
-    auto* accountTitle = new QLabel(tr(QStringLiteral("New account")), accountPanel);
+    accountTitle = new QLabel(accountPanel);
     accountTitle->setFont(UiFont(20, true));
     accountTitle->setAlignment(Qt::AlignCenter);
     accountLayout->addWidget(accountTitle);
     account = MakeForm(accountPanel, QStringLiteral("Create"));
-    auto* back = new QPushButton(tr(QStringLiteral("Back")), accountPanel);
+    back = new QPushButton(accountPanel);
     accountLayout->addWidget(back);
     outer->addSpacing(12);
     outer->addWidget(accountPanel, 0, Qt::AlignHCenter);
@@ -130,6 +140,18 @@ LoginView::LoginView(UsersManagementDesktop& users, Translator translate, QStrin
             [&panel](const QString& text) { panel.SetPassword(text); });
     connect(account.button, &QPushButton::clicked, this, [&panel] { panel.ClickedApply(); });
     connect(back, &QPushButton::clicked, this, [&panel] { panel.ClickedBack(); });
+    Retranslate();
+}
+
+void LoginView::Retranslate()
+{
+    subtitle->setText(tr(QStringLiteral("Log in")));
+    RetranslateForm(login, tr);
+    RetranslateForm(account, tr);
+    newAccount->setText(tr(QStringLiteral("New account")));
+    skip->setText(tr(QStringLiteral("Skip")));
+    accountTitle->setText(tr(QStringLiteral("New account")));
+    back->setText(tr(QStringLiteral("Back")));
     Render();
 }
 

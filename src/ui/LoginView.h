@@ -25,6 +25,8 @@ public:
 
     // Renders the presenters' views (the window calls it on their change hooks).
     void Render();
+    // Sets the fixed captions again in the current language, then renders.
+    void Retranslate();
 
     // As typed by the operator.
     void SetUser(const QString& user);
@@ -33,6 +35,7 @@ public:
     void Submit();
     QString Message() const;
     bool LoginEnabled() const;
+    QPushButton& LoginButton() const { return *login.button; }
     bool NewAccountShown() const;
 
 private:
@@ -41,8 +44,12 @@ private:
         QLineEdit* password = nullptr;
         QPushButton* button = nullptr;
         QLabel* message = nullptr;
+        QLabel* userName = nullptr;
+        QLabel* passwordName = nullptr;
+        QString buttonKey;
     };
     Form MakeForm(QWidget* box, const QString& buttonKey);
+    static void RetranslateForm(const Form& form, const Translator& tr);
 
     UsersManagementDesktop& presenter;
     Translator tr;
@@ -51,6 +58,9 @@ private:
     QPushButton* skip = nullptr;
     QPushButton* newAccount = nullptr;
     QFrame* accountPanel = nullptr;
+    QLabel* subtitle = nullptr;
+    QLabel* accountTitle = nullptr;
+    QPushButton* back = nullptr;
 };
 
 } // namespace Ui

@@ -1,7 +1,9 @@
 #include "ui/MainWindow.h"
 
 #include "app/DesktopSession.h"
+#include "app/Localization.h"
 #include "app/MainMenuDesktop.h"
+#include "app/SelectedDeviceDesktop.h"
 #include "app/UsersManagementDesktop.h"
 #include "records/store/MainDataStorage.h"
 #include "ui/ClusterGridWidget.h"
@@ -10,17 +12,21 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Quenrix::Ui {
 
@@ -41,6 +47,8 @@ bool IsRightControl(const QKeyEvent& key)
 MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     : QMainWindow(parent), session(desktop), options(std::move(opts))
 {
+    if (!options.translate && options.localization)
+        options.translate = options.localization->TranslateFunction();
     if (!options.translate)
         options.translate = [](const QString& key) { return key; };
     setWindowTitle(options.productWord);
@@ -85,11 +93,11 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     // The screens this window does not have yet say so instead of doing nothing.
     DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
     hooks.openNewTest = [this] {
-        ShowMessage(Tr(QStringLiteral("The test wizard is not available in this version")));
+        ShowMessage(Translate(QStringLiteral("The test wizard is not available in this version")));
     };
     hooks.showDetails = [this](const TestPtr&) {
-        ShowMessage(
-            Tr(QStringLiteral("The result details screen is not available in this version")));
+        ShowMessage(Translate(
+            QStringLiteral("The result details screen is not available in this version")));
     };
     hooks.screenAspect = [this] { return height() > 0 ? double(width()) / height() : 16.0 / 9.0; };
     grid->elementChanged = [this](GadgetElement&) { ScheduleRefresh(); };
@@ -107,7 +115,9 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     } else {
         ShowWorkingScreen();
     }
-    RefreshNow();
+    if (options.localization)
+        languageListener = options.localization->AddLanguageListener([this] { Retranslate(); });
+    Retranslate();
 }
 
 void MainWindow::SyncLoginPage()
@@ -124,12 +134,16 @@ void MainWindow::SyncLoginPage()
 
 void MainWindow::SetUserLabel(const QString& name)
 {
-    operatorName->setText(
-        name.isEmpty() ? QString() : Tr(QStringLiteral("Operator")) + QStringLiteral(": ") + name);
+    userName = name;
+    operatorName->setText(name.isEmpty() ? QString()
+                                         : Translate(QStringLiteral("Operator"))
+                                               + QStringLiteral(": ") + name);
 }
 
 MainWindow::~MainWindow()
 {
+    if (options.localization)
+        options.localization->RemoveLanguageListener(languageListener);
     qApp->removeEventFilter(this);
     session.Clusters().viewChanged = nullptr;
     session.Menu().viewChanged = nullptr;
@@ -143,7 +157,7 @@ MainWindow::~MainWindow()
     }
 }
 
-QString MainWindow::Tr(const QString& key) const
+QString MainWindow::Translate(const QString& key) const
 {
     return options.translate(key);
 }
@@ -174,13 +188,12 @@ QWidget* MainWindow::BuildWorkingScreen()
     bar->addWidget(operatorName);
     bar->addStretch(1);
 
-    startAll = new QPushButton(Tr(QStringLiteral("Start all")), topBar);
+    startAll = new QPushButton(topBar);
     startAll->setObjectName(QStringLiteral("startAll"));
-    stopAll = new QPushButton(Tr(QStringLiteral("Stop all")), topBar);
+    stopAll = new QPushButton(topBar);
     stopAll->setObjectName(QStringLiteral("stopAll"));
-    confirmStop = new QPushButton(Tr(QStringLiteral("Confirm stop")), topBar);
+    confirmStop = new QPushButton(topBar);
     confirmStop->setObjectName(QStringLiteral("confirmStop"));
-    confirmStop->setToolTip(Tr(QStringLiteral("Stops every run in progress")));
     for (QPushButton* b : {startAll, stopAll, confirmStop}) {
         b->setMinimumHeight(40);
         b->setMinimumWidth(150);
@@ -193,7 +206,19 @@ QWidget* MainWindow::BuildWorkingScreen()
     connect(stopAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStopAll(); });
     connect(confirmStop, &QPushButton::clicked, this, [&buttons] { buttons.ClickedConfirmStop(); });
 
-    fullScreen = new QPushButton(Tr(QStringLiteral("Full screen")), topBar);
+    if (options.localization) {
+        languages = new QComboBox(topBar);
+        languages->setObjectName(QStringLiteral("languages"));
+        languages->setMinimumHeight(40);
+        languages->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (const QString& code : Localization::Languages())
+            languages->addItem(QString(), code);
+        connect(languages, &QComboBox::currentIndexChanged, this,
+                [this](int index) { ChooseLanguage(index); });
+        bar->addWidget(languages);
+    }
+
+    fullScreen = new QPushButton(topBar);
     fullScreen->setToolTip(QStringLiteral("F11"));
     fullScreen->setMinimumHeight(40);
     connect(fullScreen, &QPushButton::clicked, this, [this] { ToggleFullScreen(); });
@@ -213,6 +238,56 @@ QWidget* MainWindow::BuildWorkingScreen()
     split->setSizes({1400, 420});
     layout->addWidget(split, 1);
     return screen;
+}
+
+void MainWindow::ChooseLanguage(int index)
+{
+    const QString code = languages->itemData(index).toString();
+    Localization& localization = *options.localization;
+    if (code == localization.Language())
+        return;
+    if (!localization.SetLanguage(code)) {
+        Retranslate(); // shows the language in use again
+        return;
+    }
+    // The choice is kept for the next start.
+    MainDataStorage& store = session.Store();
+    store.basicParamsData.param_selectedLang = Localization::LanguageName(code);
+    if (!store.SaveDataVersion())
+        ShowMessage(store.LastError());
+}
+
+void MainWindow::Retranslate()
+{
+    startAll->setText(Translate(QStringLiteral("Start all")));
+    stopAll->setText(Translate(QStringLiteral("Stop all")));
+    confirmStop->setText(Translate(QStringLiteral("Confirm stop")));
+    confirmStop->setToolTip(Translate(QStringLiteral("Stops every run in progress")));
+    fullScreen->setText(
+        Translate(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
+    if (languages) {
+        const QSignalBlocker quiet(languages);
+        for (int i = 0; i < languages->count(); ++i)
+            languages->setItemText(
+                i, Translate(Localization::LanguageName(languages->itemData(i).toString())));
+        const QString current = options.localization->Language();
+        languages->setCurrentIndex(
+            std::max(0, languages->findData(current.isEmpty() ? Localization::kEnglish : current)));
+        languages->setToolTip(Translate(QStringLiteral("Interface language")));
+    }
+    SetUserLabel(userName);
+    grid->Retranslate();
+    if (login)
+        login->Retranslate();
+    // The presenter publishes the shown device's texts translated: let it publish them again.
+    SelectedDeviceDesktop& selected = session.Selected();
+    if (selected.GetView().shown && !panel->ShowingSeveral() && selected.Element())
+        selected.SetData(selected.Element());
+    panel->Retranslate();
+    // A message of the old language goes; the main menu's is shown again in the new one.
+    message->clear();
+    shownInfo.clear();
+    RefreshNow();
 }
 
 void MainWindow::AddHeaderWidget(QWidget* widget)
@@ -306,7 +381,7 @@ void MainWindow::ToggleFullScreen()
     else
         showFullScreen();
     fullScreen->setText(
-        Tr(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
+        Translate(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
 }
 
 void MainWindow::ScheduleRefresh()
@@ -339,7 +414,7 @@ void MainWindow::RefreshHeader()
     stopAll->setVisible(v.stopAllVisible);
     confirmStop->setVisible(v.confirmStopVisible);
     if (v.confirmStopVisible && v.confirmStopWidenPlays != confirmPlays)
-        ShowMessage(Tr(QStringLiteral("Click Confirm stop to stop every run in progress")));
+        ShowMessage(Translate(QStringLiteral("Click Confirm stop to stop every run in progress")));
     confirmPlays = v.confirmStopWidenPlays;
 
     // A master's heated devices take columns of their own: count masters, not columns.
@@ -380,32 +455,32 @@ void MainWindow::RefreshHeader()
     const MainMenuDesktop::View& menu = session.Menu().GetView();
     const bool connected = menu.connectedButton || menu.newBtnConnected || online > 0;
     if (menu.infoPanel && menu.infoKey != shownInfo)
-        ShowMessage(Tr(menu.infoKey));
+        ShowMessage(Translate(menu.infoKey));
     shownInfo = menu.infoPanel ? menu.infoKey : QString();
     const QString dot = connected ? QStringLiteral("#bdd600") : QStringLiteral("#e84855");
-    const QString text = connected ? Tr(QStringLiteral("Connected"))
+    const QString text = connected ? Translate(QStringLiteral("Connected"))
                                          + QStringLiteral(": %1 %2, %3 %4")
                                                .arg(masters)
-                                               .arg(Tr(QStringLiteral("masters")))
+                                               .arg(Translate(QStringLiteral("masters")))
                                                .arg(online)
-                                               .arg(Tr(QStringLiteral("devices")))
-                                   : Tr(QStringLiteral("No devices connected"));
+                                               .arg(Translate(QStringLiteral("devices")))
+                                   : Translate(QStringLiteral("No devices connected"));
     connection->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> %2").arg(dot, text));
-    connection->setToolTip(Tr(QStringLiteral("Masters / devices online")));
+    connection->setToolTip(Translate(QStringLiteral("Masters / devices online")));
     if (!options.users) {
         const UserPtr& user = session.Store().progress.currentUser;
         SetUserLabel(user ? user->username : QString());
     }
     summary->setText(QStringLiteral("%1: %2     %3: %4     %5: %6     %7: %8     %9: %10")
-                         .arg(Tr(QStringLiteral("Available")))
+                         .arg(Translate(QStringLiteral("Available")))
                          .arg(ready)
-                         .arg(Tr(QStringLiteral("In progress")))
+                         .arg(Translate(QStringLiteral("In progress")))
                          .arg(running)
-                         .arg(Tr(QStringLiteral("Completed")))
+                         .arg(Translate(QStringLiteral("Completed")))
                          .arg(done)
-                         .arg(Tr(QStringLiteral("Warning")))
+                         .arg(Translate(QStringLiteral("Warning")))
                          .arg(warned)
-                         .arg(Tr(QStringLiteral("Error")))
+                         .arg(Translate(QStringLiteral("Error")))
                          .arg(failed));
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -16,11 +17,13 @@ class QStackedWidget;
 // grid, the selected-device panel beside it and the message line. It renders the session's
 // presenters and forwards the operator's input; it keeps the core's Control-key flags current
 // and handles the window shortcuts (Ctrl+1 native size, Ctrl+2 1920 x 1080 windowed, F11
-// full screen, Ctrl+Q quit).
+// full screen, Ctrl+Q quit). With a Localization, the header's language chooser switches the
+// interface language and the window retranslates after every language change.
 namespace Quenrix {
 
 class DesktopSession;
 class GadgetElement;
+class Localization;
 class UsersManagementDesktop;
 
 namespace Ui {
@@ -38,6 +41,9 @@ public:
         // The login screen's presenter, shown while it says so. Null: the window opens on
         // the working screen (somebody logged in already).
         UsersManagementDesktop* users = nullptr;
+        // The chooser sets its language and the window follows its changes. Null: no
+        // chooser. Also the translate function when `translate` is empty.
+        Localization* localization = nullptr;
     };
 
     MainWindow(DesktopSession& session, Options options, QWidget* parent = nullptr);
@@ -51,6 +57,8 @@ public:
     void ShowMessage(const QString& text);
     // Renders what changed now instead of at the next turn of the event loop.
     void RefreshNow();
+    // Sets every fixed text again in the current language and redraws every view.
+    void Retranslate();
 
     // Window handling: the display's native size (keeping full screen), 1920 x 1080 windowed,
     // and full screen on and off.
@@ -67,6 +75,8 @@ public:
     QPushButton& StartAllButton() const { return *startAll; }
     QPushButton& StopAllButton() const { return *stopAll; }
     QPushButton& ConfirmStopButton() const { return *confirmStop; }
+    // Null without a Localization.
+    QComboBox* LanguageChooser() const { return languages; }
     // Extra widgets in the header bar (the demo's controls).
     void AddHeaderWidget(QWidget* widget);
 
@@ -75,7 +85,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString Tr(const QString& key) const;
+    QString Translate(const QString& key) const;
+    void ChooseLanguage(int index);
     QWidget* BuildWorkingScreen();
     void ScheduleRefresh();
     void SyncLoginPage();
@@ -95,11 +106,14 @@ private:
     QPushButton* stopAll = nullptr;
     QPushButton* confirmStop = nullptr;
     QPushButton* fullScreen = nullptr;
+    QComboBox* languages = nullptr;
     ClusterGridWidget* grid = nullptr;
     SelectedDeviceView* panel = nullptr;
     QLabel* summary = nullptr;
     QLabel* message = nullptr;
     QString shownInfo;
+    QString userName;
+    int languageListener = 0;
     bool refreshPending = false;
     int confirmPlays = 0;
 };

@@ -37,9 +37,9 @@ PhoneWindow::PhoneWindow(PhoneSession& phone, Translator translate, QString prod
 
     auto* buttons = new QHBoxLayout();
     TransacterBluetooth& bt = session.Link();
-    scan = new QPushButton(tr(QStringLiteral("Scan")), central);
-    connectButton = new QPushButton(tr(QStringLiteral("Connect_bt")), central);
-    disconnect = new QPushButton(tr(QStringLiteral("Disconnect")), central);
+    scan = new QPushButton(central);
+    connectButton = new QPushButton(central);
+    disconnect = new QPushButton(central);
     connect(scan, &QPushButton::clicked, this, [&bt] { bt.OnScanClick(); });
     connect(connectButton, &QPushButton::clicked, this, [&bt] { bt.ClickedConnect(); });
     connect(disconnect, &QPushButton::clicked, this, [&bt] { bt.ClickedDisconnect(); });
@@ -68,6 +68,16 @@ PhoneWindow::PhoneWindow(PhoneSession& phone, Translator translate, QString prod
 
     bt.viewChanged = [this] { RefreshNow(); };
     cd.viewChanged = [this] { RefreshNow(); };
+    Retranslate();
+}
+
+void PhoneWindow::Retranslate()
+{
+    scan->setText(tr(QStringLiteral("Scan")));
+    connectButton->setText(tr(QStringLiteral("Connect_bt")));
+    disconnect->setText(tr(QStringLiteral("Disconnect")));
+    for (GadgetElementView* cell : cells)
+        cell->Retranslate();
     RefreshNow();
 }
 

@@ -26,6 +26,8 @@ public:
     ~PhoneWindow() override;
 
     void RefreshNow();
+    // Sets the fixed captions again in the current language and redraws the cells.
+    void Retranslate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

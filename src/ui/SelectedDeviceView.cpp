@@ -149,9 +149,6 @@ SelectedDeviceView::SelectedDeviceView(SelectedDeviceDesktop& selected, MultiCha
     empty->setWordWrap(true);
     empty->setAlignment(Qt::AlignCenter);
     empty->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 17px;"));
-    empty->setText(tr(QStringLiteral(
-        "Click a device to follow it. Control-click adds devices; a column letter or a row "
-        "number selects them together.")));
     layout->addWidget(empty, 1);
     singlePage = BuildSingle();
     layout->addWidget(singlePage, 1);
@@ -174,6 +171,32 @@ SelectedDeviceView::SelectedDeviceView(SelectedDeviceDesktop& selected, MultiCha
         ++multiVersion;
         Render();
     };
+    Retranslate();
+}
+
+void SelectedDeviceView::Retranslate()
+{
+    empty->setText(tr(QStringLiteral(
+        "Click a device to follow it. Control-click adds devices; a column letter or a row "
+        "number selects them together.")));
+    batteryName->setText(tr(QStringLiteral("Battery")));
+    batteryLow->setText(tr(QStringLiteral("Low battery")));
+    clockName->setText(tr(QStringLiteral("Time")));
+    noCartridge->setText(tr(QStringLiteral("No cartridge")));
+    firmware->setText(tr(QStringLiteral("Firmware update required")));
+    warningProceed->setText(tr(QStringLiteral("Continue")));
+    warningConfirm->setText(tr(QStringLiteral("Sure? Continue")));
+    warningRefuse->setText(tr(QStringLiteral("Stop the test")));
+    rename->setText(tr(QStringLiteral("Rename")));
+    details->setText(tr(QStringLiteral("Results")));
+    previous->setText(tr(QStringLiteral("Previous result")));
+    abort->setText(tr(QStringLiteral("Abort test")));
+    confirmAbort->setText(tr(QStringLiteral("Confirm abort")));
+    help->setText(tr(QStringLiteral("Help")));
+    helpBack->setText(tr(QStringLiteral("Back")));
+    helpNext->setText(tr(QStringLiteral("Next")));
+    helpClose->setText(tr(QStringLiteral("Close")));
+    multiHint->setText(tr(QStringLiteral("Click a curve to follow its device.")));
     Render();
 }
 
@@ -208,23 +231,24 @@ QWidget* SelectedDeviceView::BuildSingle()
     battery->setRange(0, 1000);
     battery->setTextVisible(true);
     battery->setMinimumWidth(120);
-    indicators->addWidget(new QLabel(tr(QStringLiteral("Battery")), page), 0, 0);
+    batteryName = new QLabel(page);
+    indicators->addWidget(batteryName, 0, 0);
     indicators->addWidget(battery, 0, 1);
-    batteryLow = new QLabel(tr(QStringLiteral("Low battery")), page);
+    batteryLow = new QLabel(page);
     batteryLow->setStyleSheet(QStringLiteral("color: #ff8a94; font-weight: bold;"));
     indicators->addWidget(batteryLow, 0, 2);
     clock = new QLabel(page);
     clock->setFont(UiFont(16, true));
     indicators->addWidget(clock, 1, 1);
-    auto* clockName = new QLabel(tr(QStringLiteral("Time")), page);
+    clockName = new QLabel(page);
     indicators->addWidget(clockName, 1, 0);
     termo = new QLabel(page);
     termo->setStyleSheet(QStringLiteral("color: #ffd640; font-weight: bold;"));
     indicators->addWidget(termo, 1, 2);
     layout->addLayout(indicators);
-    noCartridge = new QLabel(tr(QStringLiteral("No cartridge")), page);
+    noCartridge = new QLabel(page);
     noCartridge->setStyleSheet(QStringLiteral("color: #ff8a94; font-weight: bold;"));
-    firmware = new QLabel(tr(QStringLiteral("Firmware update required")), page);
+    firmware = new QLabel(page);
     firmware->setStyleSheet(QStringLiteral("color: #ffd640; font-weight: bold;"));
     layout->addWidget(noCartridge);
     layout->addWidget(firmware);
@@ -273,10 +297,10 @@ QWidget* SelectedDeviceView::BuildSingle()
     warningLayout->addWidget(warningText);
     warningLayout->addWidget(warningHint);
     auto* answers = new QHBoxLayout();
-    warningProceed = new QPushButton(tr(QStringLiteral("Continue")), warning);
-    warningConfirm = new QPushButton(tr(QStringLiteral("Sure? Continue")), warning);
+    warningProceed = new QPushButton(warning);
+    warningConfirm = new QPushButton(warning);
     warningConfirm->setObjectName(QStringLiteral("confirmStop"));
-    warningRefuse = new QPushButton(tr(QStringLiteral("Stop the test")), warning);
+    warningRefuse = new QPushButton(warning);
     warningRefuse->setObjectName(QStringLiteral("stopAll"));
     answers->addWidget(warningProceed);
     answers->addWidget(warningConfirm);
@@ -293,16 +317,16 @@ QWidget* SelectedDeviceView::BuildSingle()
 
     auto* buttons = new QGridLayout();
     buttons->setSpacing(6);
-    newTest = new QPushButton(tr(QStringLiteral("New test")), page);
+    newTest = new QPushButton(page); // its caption follows the state
     newTest->setObjectName(QStringLiteral("startAll"));
-    rename = new QPushButton(tr(QStringLiteral("Rename")), page);
-    details = new QPushButton(tr(QStringLiteral("Results")), page);
-    previous = new QPushButton(tr(QStringLiteral("Previous result")), page);
-    abort = new QPushButton(tr(QStringLiteral("Abort test")), page);
+    rename = new QPushButton(page);
+    details = new QPushButton(page);
+    previous = new QPushButton(page);
+    abort = new QPushButton(page);
     abort->setObjectName(QStringLiteral("stopAll"));
-    confirmAbort = new QPushButton(tr(QStringLiteral("Confirm abort")), page);
+    confirmAbort = new QPushButton(page);
     confirmAbort->setObjectName(QStringLiteral("confirmStop"));
-    help = new QPushButton(tr(QStringLiteral("Help")), page);
+    help = new QPushButton(page);
     const std::array<QPushButton*, 7> all{newTest, rename,       details, previous,
                                           abort,   confirmAbort, help};
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -331,9 +355,9 @@ QWidget* SelectedDeviceView::BuildSingle()
     helpText->setWordWrap(true);
     helpLayout->addWidget(helpText);
     auto* helpButtons = new QHBoxLayout();
-    helpBack = new QPushButton(tr(QStringLiteral("Back")), helpPanel);
-    helpNext = new QPushButton(tr(QStringLiteral("Next")), helpPanel);
-    auto* helpClose = new QPushButton(tr(QStringLiteral("Close")), helpPanel);
+    helpBack = new QPushButton(helpPanel);
+    helpNext = new QPushButton(helpPanel);
+    helpClose = new QPushButton(helpPanel);
     helpButtons->addWidget(helpBack);
     helpButtons->addWidget(helpNext);
     helpButtons->addWidget(helpClose);
@@ -383,9 +407,8 @@ QWidget* SelectedDeviceView::BuildMulti()
     multiChart = new ChartWidget(page);
     multiChart->clicked = [this](double x, double y) { multi.ClickedCharts(x, y); };
     layout->addWidget(multiChart, 1);
-    auto* hint = Muted(page);
-    hint->setText(tr(QStringLiteral("Click a curve to follow its device.")));
-    layout->addWidget(hint);
+    multiHint = Muted(page);
+    layout->addWidget(multiHint);
     return page;
 }
 

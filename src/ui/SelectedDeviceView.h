@@ -35,6 +35,8 @@ public:
 
     // Renders the presenters' views (on their change hooks).
     void Render();
+    // Sets the fixed captions again in the current language, then renders.
+    void Retranslate();
     // The cluster view's choice: nothing, one device or several.
     void SetMode(bool several);
 
@@ -58,6 +60,10 @@ private:
     bool several = false;
 
     QLabel* empty = nullptr;
+    QLabel* batteryName = nullptr;
+    QLabel* clockName = nullptr;
+    QPushButton* helpClose = nullptr;
+    QLabel* multiHint = nullptr;
     QWidget* singlePage = nullptr;
     QWidget* multiPage = nullptr;
     // One device.

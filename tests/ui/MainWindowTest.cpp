@@ -3,6 +3,7 @@
 // its end through the window, the keyboard state the presenters read, and repaints limited
 // to what changed.
 #include "ui/MainWindow.h"
+#include "app/Localization.h"
 #include "ui/ClusterGridWidget.h"
 #include "ui/GadgetElementView.h"
 #include "ui/LoginView.h"
@@ -12,7 +13,9 @@
 
 #include "VirtualFleet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -74,15 +77,19 @@ protected:
         users.reset();
         usersHost.reset();
         fleet.Close();
+        localization.reset();
     }
 
-    void Open(const std::string& uri, int numClusters)
+    // With `language`, the window and the session translate through it.
+    void Open(const std::string& uri, int numClusters, Localization* language = nullptr)
     {
-        ASSERT_TRUE(fleet.Open(uri, dir.path(), numClusters));
+        ASSERT_TRUE(fleet.Open(uri, dir.path(), numClusters,
+                               language ? language->TranslateFunction() : nullptr));
         usersHost = std::make_unique<Ui::SessionUsersHost>(*fleet.session);
         users = std::make_unique<UsersManagementDesktop>(*usersHost);
         Ui::MainWindow::Options options;
         options.users = users.get();
+        options.localization = language;
         window = std::make_unique<Ui::MainWindow>(*fleet.session, options);
         usersHost->userLabel = [this](const QString& name) { window->SetUserLabel(name); };
         users->Show();
@@ -157,6 +164,7 @@ protected:
     std::unique_ptr<Ui::SessionUsersHost> usersHost;
     std::unique_ptr<UsersManagementDesktop> users;
     std::unique_ptr<Ui::MainWindow> window;
+    std::unique_ptr<Localization> localization; // outlives the window
 };
 
 TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
@@ -422,6 +430,90 @@ TEST_F(MainWindowTest, SimulatorDockRaisesAnErrorOnTheSelectedDevice)
         << window->Panel().StateText().toStdString();
     Shot(1920, 1080, QStringLiteral("demo_dock_1920x1080.png"));
     Shot(1366, 768, QStringLiteral("demo_dock_1366x768.png"));
+}
+
+// The header's chooser switches the whole window to German and back at run time, and the
+// choice is stored for the next start.
+TEST_F(MainWindowTest, LanguageChooserRetranslatesTheWindowAndStoresTheChoice)
+{
+    localization = std::make_unique<Localization>();
+    ASSERT_EQ(localization->Language(), Localization::kEnglish);
+    Open("sim:2?devices=2&seed=3", 3, localization.get());
+    LogInDirectly();
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 4u);
+    ASSERT_TRUE(fleet.Prepare({els[1]}));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    Click(*els[0]);
+    ASSERT_EQ(window->Panel().Shown(), els[0]);
+
+    QComboBox* chooser = window->LanguageChooser();
+    ASSERT_TRUE(chooser);
+    ASSERT_EQ(chooser->count(), 4);
+    EXPECT_EQ(chooser->currentData().toString(), QStringLiteral("en"));
+    EXPECT_EQ(chooser->itemText(chooser->findData(QStringLiteral("de"))),
+              QStringLiteral("Deutsch"));
+    EXPECT_EQ(chooser->itemText(chooser->findData(QStringLiteral("ja"))), QStringLiteral("日本語"));
+    Ui::ClusterGridWidget& grid = window->Grid();
+    const std::size_t emptyColumn = 2; // two masters fill the first two columns
+    const Ui::GadgetElementView& cell = CellOf(*els[0]);
+    const auto expectTexts = [&](const char* startAll, const char* logIn, const char* corner,
+                                 const char* columnTip, const char* available,
+                                 const char* connected) {
+        EXPECT_EQ(window->StartAllButton().text(), QString::fromUtf8(startAll));
+        EXPECT_EQ(window->Login().LoginButton().text(), QString::fromUtf8(logIn));
+        EXPECT_EQ(grid.Corner().text(), QString::fromUtf8(corner));
+        EXPECT_EQ(grid.ColumnHeader(emptyColumn).toolTip(), QString::fromUtf8(columnTip));
+        EXPECT_EQ(cell.Label(), QString::fromUtf8(available));
+        EXPECT_TRUE(window->Panel().StateText().contains(QString::fromUtf8(available)))
+            << window->Panel().StateText().toStdString();
+        EXPECT_TRUE(window->ConnectionText().contains(QString::fromUtf8(connected)))
+            << window->ConnectionText().toStdString();
+    };
+    {
+        SCOPED_TRACE("English");
+        expectTexts("Start all", "Log in", "All", "Select this column", "Available",
+                    "Connected: 2 masters, 4 devices");
+    }
+
+    chooser->setCurrentIndex(chooser->findData(QStringLiteral("de")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(localization->Language(), QStringLiteral("de"));
+    {
+        SCOPED_TRACE("German");
+        expectTexts("Alle starten", "Anmelden", "Alle", "Diese Spalte auswählen", "Verfügbar",
+                    "Verbunden: 2 Master, 4 Geräte");
+        EXPECT_EQ(window->StopAllButton().text(), QStringLiteral("Alle stoppen"));
+        EXPECT_EQ(chooser->itemText(chooser->findData(QStringLiteral("en"))),
+                  QStringLiteral("English"));
+    }
+    EXPECT_EQ(fleet.store->basicParamsData.param_selectedLang, QStringLiteral("Deutch"));
+    {
+        // Saved: a new start reads it.
+        MainDataStorage reread(
+            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+        ASSERT_TRUE(reread.Init());
+        EXPECT_EQ(reread.basicParamsData.param_selectedLang, QStringLiteral("Deutch"));
+    }
+    Shot(1920, 1080, QStringLiteral("main_de_1920x1080.png"));
+    ExpectLayoutFits(QStringLiteral("German at 1920x1080"));
+    Shot(1366, 768, QStringLiteral("main_de_1366x768.png"));
+    ExpectLayoutFits(QStringLiteral("German at 1366x768"));
+
+    // A change from elsewhere reaches the chooser too.
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("ja")));
+    EXPECT_EQ(chooser->currentData().toString(), QStringLiteral("ja"));
+    EXPECT_EQ(window->StartAllButton().text(), QStringLiteral("すべて開始"));
+
+    chooser->setCurrentIndex(chooser->findData(QStringLiteral("en")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(localization->Language(), QStringLiteral("en"));
+    EXPECT_EQ(fleet.store->basicParamsData.param_selectedLang, QStringLiteral("English"));
+    {
+        SCOPED_TRACE("English again");
+        expectTexts("Start all", "Log in", "All", "Select this column", "Available",
+                    "Connected: 2 masters, 4 devices");
+    }
 }
 
 } // namespace

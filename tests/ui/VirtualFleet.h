@@ -138,7 +138,9 @@ private:
 class VirtualFleet {
 public:
     // `numClusters`: columns shown. The operator is not logged in yet.
-    bool Open(const std::string& uri, const QString& folder, int numClusters)
+    // `translate`: the session's translate function (keys show themselves when empty).
+    bool Open(const std::string& uri, const QString& folder, int numClusters,
+              DesktopSession::Translator translate = {})
     {
         std::string error;
         const std::optional<Sim::SimConfig> config = Sim::SimConfig::FromUri(uri, &error);
@@ -170,7 +172,7 @@ public:
         settings.Set(QStringLiteral("build/productWord"), QStringLiteral("Quenrix"));
         timers = std::make_unique<ManualScheduler>();
         session = std::make_unique<DesktopSession>(*timers, *store, transport, settings,
-                                                   QStringLiteral("9.9.9"));
+                                                   QStringLiteral("9.9.9"), std::move(translate));
         QuenrixMultiThread& layer = session->Access();
         layer.nowMs = [clock = deviceClock] { return clock->NowMs(); };
         layer.RetryDelayMs = 1;
