@@ -58,6 +58,10 @@ QWidget#panel, QFrame#panel { background: #222636; border: 1px solid #3a4060; bo
 QPushButton { background: #3a4266; border: 1px solid #59639a; border-radius: 5px;
               padding: 6px 14px; font-size: 15px; font-weight: bold; color: #ffffff; }
 QPushButton:hover { background: #4a548a; }
+QComboBox { background: #3a4266; border: 1px solid #59639a; border-radius: 5px;
+            padding: 5px 10px; font-size: 15px; font-weight: bold; color: #ffffff; }
+QComboBox QAbstractItemView { background: #22263a; color: #ffffff;
+                              selection-background-color: #4a548a; }
 QPushButton:pressed { background: #2c3350; }
 QPushButton:disabled { background: #2a2e40; color: #6c7290; border-color: #3a3f58; }
 QPushButton#startAll { background: #5a78ff; border-color: #8aa0ff; }
