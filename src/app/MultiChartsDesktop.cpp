@@ -66,32 +66,6 @@ QString ChannelColourWord(int channel)
     }
 }
 
-QString TypeNameKey(AnalizType type)
-{
-    switch (type) {
-    case AnalizType::fluA:
-        return QStringLiteral("fluA");
-    case AnalizType::fluB:
-        return QStringLiteral("fluB");
-    case AnalizType::covid:
-        return QStringLiteral("covid");
-    case AnalizType::IPC:
-        return QStringLiteral("ipc");
-    case AnalizType::GBS:
-        return QStringLiteral("GBS");
-    case AnalizType::CT:
-        return QStringLiteral("CT");
-    case AnalizType::NG:
-        return QStringLiteral("NG");
-    case AnalizType::MTB:
-        return QStringLiteral("MTB");
-    case AnalizType::MG:
-        return QStringLiteral("MG");
-    default:
-        return QStringLiteral("none");
-    }
-}
-
 // ---- NewLegendController ----
 
 void NewLegendController::SetupLegends(const GadgetElement& element, bool isLodrix)
@@ -205,7 +179,7 @@ void MultiChartsDesktop::DisplayLegendsAndData(const WizardSelectedPreset* prese
         const auto types = TypesOf(*preset);
         for (int c = 0; c < kChannels; ++c) {
             LegendItem& item = view.legends[static_cast<std::size_t>(c)];
-            item.text = Tr(TypeNameKey(types[static_cast<std::size_t>(c)]));
+            item.text = Tr(SelectedDeviceHelpers::TypeNameKey(types[static_cast<std::size_t>(c)]));
             if (types[static_cast<std::size_t>(c)] == AnalizType::none) {
                 item.visible = false;
                 legStatus[ChannelColourWord(c)] = false;

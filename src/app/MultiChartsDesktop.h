@@ -20,8 +20,6 @@ namespace Quenrix {
 
 // The colour word of a channel (0 red, 1 yellow, 2 blue, 3 green).
 QString ChannelColourWord(int channel);
-// The localization key of a target's name: "fluA", "covid", "ipc", ..., anything else "none".
-QString TypeNameKey(AnalizType type);
 
 // The four legend items above a device's chart on the selected-device screen.
 class NewLegendController {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace Quenrix::Ui {
 
@@ -48,6 +49,24 @@ void SetVisibleText(QLabel* label, bool visible, const QString& text)
 {
     label->setVisible(visible && !text.isEmpty());
     label->setText(text);
+}
+
+// Two by two: a legend names the channel's target and its result, which must not clip.
+// A click hands over the channel's colour word.
+QGridLayout* LegendRow(QWidget* page, std::array<QPushButton*, 4>& buttons,
+                       const std::function<void(const QString&)>& clicked)
+{
+    auto* row = new QGridLayout();
+    row->setSpacing(6);
+    for (int c = 0; c < 4; ++c) {
+        auto* b = new QPushButton(page);
+        b->setMinimumHeight(30);
+        QObject::connect(b, &QPushButton::clicked, page,
+                         [clicked, c] { clicked(QString::fromLatin1(kColourWords[c])); });
+        row->addWidget(b, c / 2, c % 2);
+        buttons[static_cast<std::size_t>(c)] = b;
+    }
+    return row;
 }
 
 } // namespace
@@ -368,18 +387,8 @@ QWidget* SelectedDeviceView::BuildSingle()
     connect(helpClose, &QPushButton::clicked, this,
             [this] { presenter.WhatNext().ClickedClose(); });
 
-    // Two by two: a legend names the channel's target and its result, which must not clip.
-    auto* legendRow = new QGridLayout();
-    legendRow->setSpacing(6);
-    for (int c = 0; c < 4; ++c) {
-        auto* b = new QPushButton(page);
-        b->setMinimumHeight(30);
-        connect(b, &QPushButton::clicked, this,
-                [this, c] { presenter.ClickedLegend(QString::fromLatin1(kColourWords[c])); });
-        legendRow->addWidget(b, c / 2, c % 2);
-        legends[static_cast<std::size_t>(c)] = b;
-    }
-    layout->addLayout(legendRow);
+    layout->addLayout(LegendRow(
+        page, legends, [this](const QString& colour) { presenter.ClickedLegend(colour); }));
     chart = new ChartWidget(page);
     layout->addWidget(chart, 1);
     return page;
@@ -393,17 +402,8 @@ QWidget* SelectedDeviceView::BuildMulti()
     multiTitle = new QLabel(page);
     multiTitle->setFont(UiFont(20, true));
     layout->addWidget(multiTitle);
-    auto* legendRow = new QGridLayout();
-    legendRow->setSpacing(6);
-    for (int c = 0; c < 4; ++c) {
-        auto* b = new QPushButton(page);
-        b->setMinimumHeight(30);
-        connect(b, &QPushButton::clicked, this,
-                [this, c] { multi.ClickedLegend(QString::fromLatin1(kColourWords[c])); });
-        legendRow->addWidget(b, c / 2, c % 2);
-        multiLegends[static_cast<std::size_t>(c)] = b;
-    }
-    layout->addLayout(legendRow);
+    layout->addLayout(LegendRow(page, multiLegends,
+                                [this](const QString& colour) { multi.ClickedLegend(colour); }));
     multiChart = new ChartWidget(page);
     multiChart->clicked = [this](double x, double y) { multi.ClickedCharts(x, y); };
     layout->addWidget(multiChart, 1);
