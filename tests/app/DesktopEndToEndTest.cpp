@@ -18,6 +18,7 @@
 #include "sim/Framing.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
+#include "support/MarkedTransacter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,100 +85,9 @@ bool Ended(const GadgetElement& el)
                || test->status == TestStatus::user_aborted);
 }
 
-std::string Unlisted(const QString& master)
-{
-    std::string serial = master.toStdString();
-    while (!serial.empty() && serial.back() == '\0')
-        serial.pop_back();
-    return serial;
-}
-
-// Marker requests seen per master. The access layer runs queued commands at the end of a
-// worker's cycle, after its status and point reads; a queued inclination read (which nothing
-// in the session asks for) seen on the wire thus tells that the cycle before it is complete.
-class Markers {
-public:
-    static constexpr std::uint8_t kCommand = static_cast<std::uint8_t>(COMMAND::GET_INCLINATION);
-
-    void Seen(const std::string& serial)
-    {
-        {
-            std::lock_guard guard(lock);
-            ++counts[serial];
-        }
-        changed.notify_all();
-    }
-    int Count(const std::string& serial) const
-    {
-        std::lock_guard guard(lock);
-        const auto it = counts.find(serial);
-        return it == counts.end() ? 0 : it->second;
-    }
-    // Until every master has reached its count; false after `limit`.
-    bool WaitFor(const std::map<std::string, int>& targets, std::chrono::milliseconds limit) const
-    {
-        std::unique_lock guard(lock);
-        return changed.wait_for(guard, limit, [&] {
-            for (const auto& [serial, target] : targets) {
-                const auto it = counts.find(serial);
-                if (it == counts.end() || it->second < target)
-                    return false;
-            }
-            return true;
-        });
-    }
-
-private:
-    mutable std::mutex lock;
-    mutable std::condition_variable changed;
-    std::map<std::string, int> counts;
-};
-
-// The in-process transport, telling `markers` of every marker request it carries.
-class MarkedTransacter final : public ITransacter {
-public:
-    MarkedTransacter(std::shared_ptr<Sim::Simulator> fleet, std::shared_ptr<Markers> seen)
-        : inner(std::move(fleet), 0us), markers(std::move(seen))
-    {
-    }
-
-    int Init() override { return inner.Init(); }
-    void Exit() override { inner.Exit(); }
-    int List(std::uint16_t vid, std::uint16_t pid, std::vector<std::string>& serials) override
-    {
-        return inner.List(vid, pid, serials);
-    }
-    int Open(std::uint16_t vid, std::uint16_t pid, const std::string& serial) override
-    {
-        opened = Unlisted(QString::fromStdString(serial));
-        requests.Reset();
-        return inner.Open(vid, pid, serial);
-    }
-    void Close() override { inner.Close(); }
-    int Write(std::span<const std::uint8_t> bytes) override
-    {
-        const int result = inner.Write(bytes);
-        std::span<const std::uint8_t> body = bytes;
-        if (body.size() == kHidReportSize)
-            body = body.subspan(1);
-        if (result == 0 && body.size() == kReportSize) {
-            Report report;
-            std::copy(body.begin(), body.end(), report.begin());
-            const Sim::RequestAssembler::Outcome outcome = requests.Feed(report);
-            if (outcome.complete && !outcome.request.payload.empty()
-                && outcome.request.payload.front() == Markers::kCommand)
-                markers->Seen(opened);
-        }
-        return result;
-    }
-    int Read(Report& bytes, std::uint32_t nTimeout) override { return inner.Read(bytes, nTimeout); }
-
-private:
-    Sim::SimTransacter inner;
-    std::shared_ptr<Markers> markers;
-    Sim::RequestAssembler requests;
-    std::string opened;
-};
+using Testing::MarkedTransacter;
+using Testing::Markers;
+using Testing::Unlisted;
 
 // Runs the event loop until the condition holds; false after the guard time.
 bool WaitOnEventLoop(const std::function<bool()>& condition, int guardMs = kGuardMs)
@@ -315,22 +225,10 @@ protected:
     // begun after now: two marker rounds, as the first may close a cycle already under way.
     bool CatchUpLayer()
     {
-        QuenrixMultiThread& layer = session->Access();
-        layer.RunDiscoveryPass();
-        for (int round = 0; round < 2; ++round) {
-            std::map<std::string, int> targets;
-            for (const std::string& serial : sim->ListSerials()) {
-                const int before = markers->Count(serial);
-                SInclination ignored;
-                if (layer.GetInclination({serial + '\0', 0}, ignored) == Result::Success)
-                    targets[serial] = before + 1;
-            }
-            if (!markers->WaitFor(targets, kHandOverLimit)) {
-                ADD_FAILURE() << "the access layer did not catch up with the fleet";
-                return false;
-            }
-        }
-        return true;
+        if (Testing::CatchUpLayer(session->Access(), *sim, *markers, kHandOverLimit))
+            return true;
+        ADD_FAILURE() << "the access layer did not catch up with the fleet";
+        return false;
     }
 
     QString DataFolder() const { return dir.path() + QStringLiteral("/data"); }
