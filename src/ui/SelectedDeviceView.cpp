@@ -51,8 +51,8 @@ void SetVisibleText(QLabel* label, bool visible, const QString& text)
     label->setText(text);
 }
 
-// Two by two: a legend names the channel's target and its result, which must not clip.
-// A click hands over the channel's colour word.
+// One legend a line: it names the channel's target and its result ("Influenza B - 14"),
+// which two to a line would clip in the panel's width. A click hands over the colour word.
 QGridLayout* LegendRow(QWidget* page, std::array<QPushButton*, 4>& buttons,
                        const std::function<void(const QString&)>& clicked)
 {
@@ -63,7 +63,7 @@ QGridLayout* LegendRow(QWidget* page, std::array<QPushButton*, 4>& buttons,
         b->setMinimumHeight(30);
         QObject::connect(b, &QPushButton::clicked, page,
                          [clicked, c] { clicked(QString::fromLatin1(kColourWords[c])); });
-        row->addWidget(b, c / 2, c % 2);
+        row->addWidget(b, c, 0);
         buttons[static_cast<std::size_t>(c)] = b;
     }
     return row;

@@ -251,6 +251,8 @@ TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
     EXPECT_EQ(fleet.session->Clusters().GetView().screen, ClusterDesktop::Screen::Multi);
     EXPECT_EQ(window->Panel().Shown(), nullptr);
     Shot(1920, 1080, QStringLiteral("main_multi_1920x1080.png"));
+    Shot(1366, 768, QStringLiteral("main_multi_1366x768.png"));
+    ExpectLayoutFits(QStringLiteral("several selected at 1366x768"));
 
     // Stop all asks first; the confirmation stops every run in progress.
     QTest::mouseClick(&window->StopAllButton(), Qt::LeftButton);
@@ -271,7 +273,9 @@ TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
 
 TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
 {
-    Open("sim:1?devices=2&seed=3", 2);
+    // With the application's texts, as an operator sees them.
+    localization = std::make_unique<Localization>();
+    Open("sim:1?devices=2&seed=3", 2, localization.get());
     EXPECT_FALSE(window->OnWorkingScreen());
     Shot(1366, 768, QStringLiteral("login_1366x768.png"));
 
@@ -321,9 +325,12 @@ TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
         << window->Panel().StateText().toStdString();
     // The verdict of the run.
     const QString verdict = window->Panel().ResultText();
-    EXPECT_FALSE(verdict.isEmpty());
-    std::fprintf(stderr, "verdict: %s\n", verdict.toStdString().c_str());
-    Shot(1920, 1080, QStringLiteral("smoke_completed_1920x1080.png"));
+    EXPECT_TRUE(verdict.contains(localization->Translate(QStringLiteral("_result"))))
+        << verdict.toStdString();
+    EXPECT_FALSE(verdict.contains(QStringLiteral("_result"))) << verdict.toStdString();
+        Shot(1920, 1080, QStringLiteral("smoke_completed_1920x1080.png"));
+    Shot(1366, 768, QStringLiteral("smoke_completed_1366x768.png"));
+    ExpectLayoutFits(QStringLiteral("completed at 1366x768"));
 }
 
 TEST_F(MainWindowTest, ControlKeysReachTheCoreAndShortcutsSizeTheWindow)
