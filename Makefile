@@ -42,6 +42,7 @@ test-fuzz:
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+	@bench/startup.sh build/bin 10000
 	@if command -v mono >/dev/null && [ -f build/tests/records/interop/fields/StoreFixture.exe ]; then \
 	    echo "== gp.dat: our store codec and BinaryFormatter under Mono, side by side"; \
 	    bench/store_side_by_side.py build/bin/bench_store mono build/tests/records/interop/fields/StoreFixture.exe; \
