@@ -5,6 +5,8 @@
 //   bench_store                      Google Benchmark cases for 1,000 and 10,000 tests
 //   bench_store --single N DIR       one save and one load in this fresh process, as one JSON
 //                                    line: tests, rows, bytes, saveMs, loadMs, peakMemoryBytes
+//   bench_store --load DIR           one load of DIR/gp.dat in this fresh process, as the
+//                                    application starts: tests, bytes, loadMs, peakMemoryBytes
 #include "records/FileBytes.h"
 #include "records/store/StoreCodec.h"
 
@@ -178,12 +180,31 @@ int Single(int tests, const QString& folder)
     return 0;
 }
 
+// Unlike Single, the heap is fresh: no save has left freed memory behind to reuse.
+int LoadOnly(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/gp.dat");
+    using Clock = std::chrono::steady_clock;
+    const auto loadStart = Clock::now();
+    const std::optional<GameProgressData> progress = Load(path);
+    const double loadMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
+    if (!progress)
+        return 1;
+    std::printf("{\"tests\": %zu, \"bytes\": %lld, \"loadMs\": %.1f, \"peakMemoryBytes\": %lld}\n",
+                progress->completedTests.size(), static_cast<long long>(QFileInfo(path).size()),
+                loadMs, PeakResidentBytes());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--single") == 0)
         return Single(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && std::strcmp(argv[1], "--load") == 0)
+        return LoadOnly(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

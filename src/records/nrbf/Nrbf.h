@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -382,6 +383,8 @@ public:
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
     void reserve(std::size_t count) { index.Reserve(count); }
+    // How many ids the caller has seen so far (see IdIndex::Expect).
+    void expect(std::size_t ids) { index.Expect(ids); }
 
     iterator find(ObjectId id)
     {
@@ -408,10 +411,63 @@ private:
     Detail::IdIndex<std::uint32_t> index; // position in entries + 1
 };
 
+// Class objects whose members all have primitive types other than Decimal, kept here rather
+// than in Graph::objects for the classes a reader's caller asks for (ReadOptions::pack). A big
+// store holds millions of such small objects (points): as ClassObjects each would cost an
+// allocation and 40 bytes a member; here a member costs its 8 bytes of bits.
+class PackedObjects {
+public:
+    struct View {
+        const ClassInfo* info = nullptr;
+        const std::uint64_t* bits = nullptr; // one per member
+        bool inlineValue = false;
+
+        std::size_t Size() const { return info->memberTypes.size(); }
+        Value At(std::size_t member) const;
+    };
+
+    // Whether objects of the class can be packed at all.
+    static bool Packable(const ClassInfo& info);
+    static std::uint64_t Bits(const Value& value); // of a primitive value other than Decimal
+
+    // Registers a Packable class for Add; returns its slot.
+    std::uint32_t AddClass(std::shared_ptr<const ClassInfo> info);
+    // False (and nothing changed) if the id is already present.
+    bool Add(ObjectId id, std::uint32_t classSlot, std::span<const std::uint64_t> bits,
+             bool inlineValue);
+    void Expect(std::size_t ids) { index.Expect(ids); }
+
+    std::optional<View> Find(ObjectId id) const;
+    bool Contains(ObjectId id) const { return index.Contains(id); }
+    std::size_t Size() const { return entries.size(); }
+    bool Empty() const { return entries.empty(); }
+    // The object as the generic reader would have built it.
+    ClassObject Unpack(const View& view) const;
+
+    friend bool operator==(const PackedObjects& a, const PackedObjects& b);
+
+private:
+    struct Entry {
+        std::size_t first = 0; // into bits
+        ObjectId id = 0;
+        std::uint32_t classSlot = 0;
+        bool inlineValue = false;
+    };
+    View ViewOf(const Entry& entry) const;
+
+    std::vector<std::shared_ptr<const ClassInfo>> classes;
+    std::vector<Entry> entries;
+    std::vector<std::uint64_t> bits;
+    Detail::IdIndex<std::uint32_t> index; // position in entries + 1
+};
+
 // A whole stream: the root value and every class and array object by id.
 struct Graph {
     Value root;
     ObjectTable objects;
+    // Objects the reader was asked to pack; their ids are not in `objects`. Always empty in a
+    // graph read without ReadOptions::pack; the writer does not take them.
+    PackedObjects packed;
 
     // Adds an object under the next free positive id and returns a reference to it.
     Ref Add(Object object);
@@ -423,7 +479,7 @@ struct Graph {
 
     friend bool operator==(const Graph& a, const Graph& b)
     {
-        return a.root == b.root && a.objects == b.objects;
+        return a.root == b.root && a.objects == b.objects && a.packed == b.packed;
     }
 
 private:

@@ -57,8 +57,9 @@ std::string Utf8Clean(std::string text)
 
 class Reader {
 public:
-    Reader(std::span<const std::uint8_t> input, const ReadLimits& readLimits)
-        : bytes(input), limits(readLimits)
+    Reader(std::span<const std::uint8_t> input, const ReadLimits& readLimits,
+           const ReadOptions& readOptions)
+        : bytes(input), limits(readLimits), options(readOptions)
     {
     }
 
@@ -72,6 +73,16 @@ public:
         const std::int32_t minor = I32();
         if (major != 1 || minor != 0)
             Fail(9, "unsupported version " + std::to_string(major) + "." + std::to_string(minor));
+        // Writers number objects in the order they built them, not in stream order: the root
+        // comes first with one of the highest ids. Let the indexes cover ids up to a share of
+        // the stream's size from the start, so that such ids do not go to their ordered maps.
+        // Bounded by the input: at most half its size per index.
+        const std::size_t ids = bytes.size() / 32;
+        graph.objects.expect(ids);
+        graph.packed.Expect(ids);
+        metadata.Expect(ids);
+        strings.Expect(ids);
+        referenceOffsets.Expect(ids);
         for (;;) {
             const std::size_t start = pos;
             const std::uint8_t type = U8();
@@ -92,7 +103,7 @@ public:
         Resolve();
         if (const std::string* text = StringById(rootId))
             graph.root = *text;
-        else if (graph.objects.contains(rootId))
+        else if (graph.objects.contains(rootId) || graph.packed.Contains(rootId))
             graph.root = Ref{rootId};
         else
             Fail(1, "root object " + std::to_string(rootId) + " is missing");
@@ -245,12 +256,15 @@ private:
     // Ids are shared by objects and strings.
     void Define(ObjectId id, std::size_t offset)
     {
-        if (graph.objects.contains(id) || strings.Contains(id))
+        if (graph.objects.contains(id) || graph.packed.Contains(id) || strings.Contains(id))
             Fail(offset, "object " + std::to_string(id) + " defined twice");
     }
 
     // Ids run in one sequence over objects and strings: the indexes by id scale with it.
-    std::size_t IdsSoFar() const { return graph.objects.size() + stringValues.size(); }
+    std::size_t IdsSoFar() const
+    {
+        return graph.objects.size() + graph.packed.Size() + stringValues.size();
+    }
 
     const std::string* StringById(ObjectId id) const
     {
@@ -416,12 +430,30 @@ private:
                     const std::size_t libStart = pos;
                     header->libraryName = Library(I32(), libStart);
                 }
+                std::uint32_t packSlot = 0;
+                if (options.pack && PackedObjects::Packable(*header) && options.pack(*header))
+                    packSlot = graph.packed.AddClass(header) + 1;
                 classes.push_back(std::move(header));
+                packSlots.push_back(packSlot);
                 infoSlot = static_cast<std::uint32_t>(classes.size());
             }
             metadata.Expect(IdsSoFar());
             if (!metadata.Insert(id, infoSlot))
                 Fail(start, "object " + std::to_string(id) + " defined twice");
+            if (const std::uint32_t packSlot = packSlots[infoSlot - 1]) {
+                // Primitives only: nothing nested can define ids while the members are read.
+                const ClassInfo& info = *classes[infoSlot - 1];
+                const std::size_t count = info.memberTypes.size();
+                CountValues(count);
+                packedBits.clear();
+                for (std::size_t i = 0; i < count; ++i)
+                    packedBits.push_back(
+                        PackedObjects::Bits(Primitive(info.memberTypes[i].primitive)));
+                Define(id, start);
+                graph.packed.Expect(IdsSoFar());
+                graph.packed.Add(id, packSlot - 1, packedBits, nested);
+                return Ref{id};
+            }
             // `classes` may grow while the members are read: keep our own pointer.
             ClassObject classObject{classes[infoSlot - 1], {}, nested};
             const ClassInfo* info = classObject.info.get();
@@ -483,6 +515,8 @@ private:
             object = std::move(array);
         }
         Define(id, start);
+        // Packed objects and strings take ids too: keep this index dense over all of them.
+        graph.objects.expect(IdsSoFar());
         graph.objects.emplace(id, std::move(object));
         return Ref{id};
     }
@@ -498,7 +532,8 @@ private:
         referenceOffsets.ForEach([&](ObjectId id, std::size_t offset) {
             if (strings.Contains(id))
                 toStrings = true;
-            else if (!graph.objects.contains(id) && (missingAt == 0 || offset < missingAt)) {
+            else if (!graph.objects.contains(id) && !graph.packed.Contains(id)
+                     && (missingAt == 0 || offset < missingAt)) {
                 missingAt = offset;
                 missing = id;
             }
@@ -523,12 +558,16 @@ private:
 
     std::span<const std::uint8_t> bytes;
     ReadLimits limits;
+    const ReadOptions& options;
     std::size_t pos = 0;
     std::size_t values = 0;
     Graph graph;
     std::unordered_map<std::int32_t, std::string> libraries;
     // Distinct class headers; objects of the same class share one.
     std::vector<std::shared_ptr<const ClassInfo>> classes;
+    // Per entry of `classes`: its slot in graph.packed + 1, or 0 if its objects are not packed.
+    std::vector<std::uint32_t> packSlots;
+    std::vector<std::uint64_t> packedBits; // scratch for one packed object
     // Object id -> slot in `classes` + 1, for ClassWithId.
     IdIndex<std::uint32_t> metadata;
     std::vector<std::string> stringValues;
@@ -542,8 +581,14 @@ private:
 
 Result<Graph> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
 {
+    return Read(bytes, limits, ReadOptions{});
+}
+
+Result<Graph> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
+                   const ReadOptions& options)
+{
     try {
-        return Reader(bytes, limits).Run();
+        return Reader(bytes, limits, options).Run();
     } catch (const Failure& failure) {
         return Error{failure.offset, failure.message};
     } catch (const std::bad_alloc&) {

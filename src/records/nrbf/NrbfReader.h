@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // Reads a whole MS-NRBF stream, as .NET's BinaryFormatter writes it for ordinary object
@@ -20,6 +21,14 @@ struct ReadLimits {
     int maxDepth = 64;
 };
 
+struct ReadOptions {
+    // Asked once per class header of a PackedObjects::Packable class: true keeps the class's
+    // objects in Graph::packed instead of Graph::objects.
+    std::function<bool(const ClassInfo&)> pack;
+};
+
 Result<Graph> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
+Result<Graph> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
+                   const ReadOptions& options);
 
 } // namespace Quenrix::Nrbf

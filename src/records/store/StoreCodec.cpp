@@ -213,9 +213,26 @@ class Decoder {
 public:
     explicit Decoder(const Graph& input) : graph(input) {}
 
+    // A packed object where another type is wanted fails as its ClassObject would.
+    void NotPacked(const Value& value, std::string_view typeName, const Path& path) const
+    {
+        if (const std::optional<PackedObjects::View> packed = Packed(value))
+            Fail(path, "holds " + packed->info->name + ", not " + std::string(typeName));
+    }
+
+    std::optional<PackedObjects::View> Packed(const Value& value) const
+    {
+        const auto* ref = std::get_if<Ref>(&value);
+        if (!ref || graph.packed.Empty())
+            return std::nullopt;
+        return graph.packed.Find(ref->id);
+    }
+
     const ClassObject& Root(std::string_view typeName, const Path& path) const
     {
         const ClassObject* object = graph.Class(graph.root);
+        if (!object)
+            NotPacked(graph.root, typeName, path);
         if (!object)
             Fail(path, "the stream does not hold an object");
         if (!IsType(object->Name(), typeName))
@@ -228,6 +245,8 @@ public:
         if (IsNull(value))
             return nullptr;
         const ClassObject* object = graph.Class(value);
+        if (!object)
+            NotPacked(value, typeName, path);
         if (!object)
             Fail(path, std::string("must be a ") + std::string(typeName) + " object");
         if (!IsType(object->Name(), typeName))
@@ -464,6 +483,14 @@ public:
         for (std::size_t r = 0; r < rows; ++r) {
             for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
                 const Path where = path.Index(r * columns + c);
+                if (c < columns) {
+                    const Value& element = grid.elements[r * columns + c];
+                    if (const std::optional<PackedObjects::View> packed = Packed(element);
+                        packed && IsType(packed->info->name, "Quenrix.Point")) {
+                        ReadPoint(*packed, points[r][c], where);
+                        continue;
+                    }
+                }
                 const ClassObject* object =
                     c < columns ? Object(grid.elements[r * columns + c], "Quenrix.Point", where)
                                 : nullptr;
@@ -482,6 +509,17 @@ public:
             }
         }
         return points;
+    }
+
+    void ReadPoint(const PackedObjects::View& packed, Point& point, const Path& where)
+    {
+        static const std::vector<std::string> names{"X", "Y", "RawY"};
+        const std::vector<int>& layout = Layout(*packed.info, names);
+        double* coordinates[] = {&point.X, &point.Y, &point.RawY};
+        for (std::size_t k = 0; k < 3; ++k)
+            if (layout[k] >= 0)
+                *coordinates[k] =
+                    Number(packed.At(static_cast<std::size_t>(layout[k])), where.Member(names[k]));
     }
 
     template <typename Record>
@@ -598,10 +636,13 @@ std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* r
     // (well under one value per byte) and no more.
     ReadLimits limits;
     limits.maxValues = (std::size_t{1} << 20) + static_cast<std::size_t>(bytes.size()) / 2;
+    // Points are most objects of an archive; the decoder reads them packed.
+    ReadOptions options;
+    options.pack = [](const ClassInfo& info) { return IsType(info.name, "Quenrix.Point"); };
     Nrbf::Result<Graph> graph =
         Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                              static_cast<std::size_t>(bytes.size())),
-                   limits);
+                   limits, options);
     if (!graph)
         return fail(QString::fromStdString(graph.GetError().ToString()));
     try {
