@@ -86,7 +86,9 @@ void ConfirmButtonScript::Changed()
 
 // WhatNextDesktop
 
-WhatNextDesktop::WhatNextDesktop(std::function<void()> closed) : onClosed(std::move(closed)) {}
+WhatNextDesktop::WhatNextDesktop(std::function<void()> closed) : onClosed(std::move(closed))
+{
+}
 
 void WhatNextDesktop::Show()
 {
@@ -151,9 +153,7 @@ void WhatNextDesktop::Changed()
 // SelectedDeviceDesktop
 
 SelectedDeviceDesktop::SelectedDeviceDesktop(ISelectedDeviceHost& screenHost, Layout screenLayout)
-    : host(screenHost),
-      layout(screenLayout),
-      whatNext([this] { isWhatsNext = false; }),
+    : host(screenHost), layout(screenLayout), whatNext([this] { isWhatsNext = false; }),
       warningConfirm(screenHost.Timers(), kWarningConfirmTask)
 {
 }
@@ -161,9 +161,9 @@ SelectedDeviceDesktop::SelectedDeviceDesktop(ISelectedDeviceHost& screenHost, La
 SelectedDeviceDesktop::~SelectedDeviceDesktop()
 {
     Scheduler& timers = host.Timers();
-    for (const QString& task : {kClockTask, kMinigridTask, kDelayedRepoTask, kDisableTask,
-                                kAbortHideTask, kNewTestTask, kGraphContTask, kChartsRefreshTask,
-                                kWarningConfirmTask})
+    for (const QString& task :
+         {kClockTask, kMinigridTask, kDelayedRepoTask, kDisableTask, kAbortHideTask, kNewTestTask,
+          kGraphContTask, kChartsRefreshTask, kWarningConfirmTask})
         timers.Cancel(task);
 }
 
@@ -281,15 +281,23 @@ void SelectedDeviceDesktop::Hide()
 TestStatus SelectedDeviceDesktop::TranslateStatus(DeviceStatus status)
 {
     switch (status) {
-    case DeviceStatus::Initialization: return TestStatus::busy;
-    case DeviceStatus::Available: return TestStatus::available;
-    case DeviceStatus::Ready: return TestStatus::ready;
-    case DeviceStatus::InProgress: return TestStatus::progress_connected;
-    case DeviceStatus::Finished: return TestStatus::completed;
-    case DeviceStatus::Error: return TestStatus::error;
+    case DeviceStatus::Initialization:
+        return TestStatus::busy;
+    case DeviceStatus::Available:
+        return TestStatus::available;
+    case DeviceStatus::Ready:
+        return TestStatus::ready;
+    case DeviceStatus::InProgress:
+        return TestStatus::progress_connected;
+    case DeviceStatus::Finished:
+        return TestStatus::completed;
+    case DeviceStatus::Error:
+        return TestStatus::error;
     case DeviceStatus::Maintenance:
-    case DeviceStatus::FirmwareUpdate: return TestStatus::busy;
-    default: return TestStatus::available; // Warning and anything newer
+    case DeviceStatus::FirmwareUpdate:
+        return TestStatus::busy;
+    default:
+        return TestStatus::available; // Warning and anything newer
     }
 }
 
@@ -316,6 +324,9 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
     view.header.clear();
     view.resultText.clear();
     _el = el;
+    // The clock of step 1 still read the element shown before; a newly selected device
+    // shows its own elapsed time at once rather than at the next tick.
+    UpdateClock();
     const SDeviceStatus& ds = el->deviceStatus;
     const TestPtr test = el->CurTest();
 
@@ -347,7 +358,9 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
         if (test->sample)
             for (int c = 0; c < 4; ++c) {
                 const SampleState state = test->sample->States[c];
-                res[c] = state == SampleState::Positive ? 2 : state == SampleState::Negative ? 1 : 0;
+                res[c] = state == SampleState::Positive   ? 2
+                         : state == SampleState::Negative ? 1
+                                                          : 0;
             }
         test->res1 = res[0];
         test->res2 = res[1];
@@ -406,8 +419,8 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
         isShowingDropWarning = false;
         view.header = HeaderOf(QStringLiteral("Available"));
         if (!ble)
-            view.assayId = T(QStringLiteral("assay id")) + QStringLiteral(": ")
-                           + T(QStringLiteral("Not set"));
+            view.assayId =
+                T(QStringLiteral("assay id")) + QStringLiteral(": ") + T(QStringLiteral("Not set"));
         view.btnStartNaming = true;
         view.circleContainer = false;
         if (!ble && layout.hasExpandOldData && ds.uCntPoints > 1)
@@ -509,8 +522,8 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
 
     // 14, 15, 16.
     if (ble) {
-        view.assayId = test && !test->cartridgeID.isEmpty() ? test->cartridgeID
-                                                           : T(QStringLiteral("Not set"));
+        view.assayId =
+            test && !test->cartridgeID.isEmpty() ? test->cartridgeID : T(QStringLiteral("Not set"));
         view.header = prefix + QLatin1Char('\n') + view.header;
     }
     view.deviceUid = T(QStringLiteral("device id")) + QStringLiteral(": ") + host.GetManuf(el->uid);
@@ -617,11 +630,11 @@ void SelectedDeviceDesktop::UpdateWorkingData()
     if (minutes < 2)
         minutes = 1;
     if (ds.uCntPoints != 0) {
-        const bool singular = minutes == 1 || minutes == 21 || minutes == 31 || minutes == 41
-                              || minutes == 51;
-        view.timeLeft = QStringLiteral("~") + QString::number(minutes) + QLatin1Char(' ')
-                        + T(singular ? QStringLiteral("one minute left")
-                                     : QStringLiteral("min left"));
+        const bool singular =
+            minutes == 1 || minutes == 21 || minutes == 31 || minutes == 41 || minutes == 51;
+        view.timeLeft =
+            QStringLiteral("~") + QString::number(minutes) + QLatin1Char(' ')
+            + T(singular ? QStringLiteral("one minute left") : QStringLiteral("min left"));
     } else {
         view.timeLeft = ble ? QString() : T(QStringLiteral("Probopodgotovka"));
     }
@@ -1050,8 +1063,12 @@ void SelectedDeviceDesktop::OnSwipe(Swipe direction)
     if (isWhatsNext) {
         qCInfo(lcSelected) << "isWhatsNext = true!";
         switch (direction) {
-        case Swipe::Left: whatNext.ClickedNext(); break;
-        case Swipe::Right: whatNext.ClickedBack(); break;
+        case Swipe::Left:
+            whatNext.ClickedNext();
+            break;
+        case Swipe::Right:
+            whatNext.ClickedBack();
+            break;
         case Swipe::Up:
         case Swipe::Down:
             isWhatsNext = false;

@@ -210,6 +210,17 @@ TEST_F(SelectedDevice, InProgressWithoutPointsIsSamplePreparation)
     EXPECT_EQ(View().timerLabel, "59:59");
     host.scheduler.Advance(1.0);
     EXPECT_EQ(View().timerLabel, "01:00:00");
+
+    // Another device selected shows its own elapsed time at once, not at the next tick.
+    GadgetElement other(elementHost, false);
+    other.uid = QStringLiteral("B2");
+    other.deviceStatus = el.deviceStatus;
+    auto test = std::make_shared<CompletedTests>();
+    test->timeDateUnix = static_cast<int>(host.scheduler.UnixNow()) - 44;
+    other.SetCurTest(test);
+    screen->SetData(&other);
+    EXPECT_EQ(View().timerLabel, "00:44");
+    screen->SetData(&el);
 }
 
 struct StateRow {
@@ -224,8 +235,7 @@ struct StateRow {
 };
 
 class SelectedDeviceStates : public SelectedDevice,
-                             public ::testing::WithParamInterface<StateRow> {
-};
+                             public ::testing::WithParamInterface<StateRow> {};
 
 TEST_P(SelectedDeviceStates, HeaderButtonsAndPanels)
 {
@@ -246,9 +256,8 @@ TEST_P(SelectedDeviceStates, HeaderButtonsAndPanels)
     EXPECT_EQ(View().circleContainer, row.ring);
     EXPECT_EQ(View().btnExpandOldData, row.expandOld);
     EXPECT_EQ(View().deviceUid, "T:device id: MA1");
-    EXPECT_EQ(host.autoResets, row.ble && row.status == DeviceStatus::Error && !row.displayError
-                                   ? 1
-                                   : 0);
+    EXPECT_EQ(host.autoResets,
+              row.ble && row.status == DeviceStatus::Error && !row.displayError ? 1 : 0);
 }
 
 const QString kErr = QStringLiteral("T:ErrorNoConnectServomotor");
@@ -269,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateRow{"Finished", false, DeviceStatus::Finished, 2, Flag::None, false,
                  "T:status: T:Completed", false, false, false, false, true, false, true, false},
         StateRow{"Error", false, DeviceStatus::Error, 2, Flag::None, false,
-                 "T:status: T:Error\n" + kErr + " (E:101)", false, false, false, true, false,
-                 false, false, true},
+                 "T:status: T:Error\n" + kErr + " (E:101)", false, false, false, true, false, false,
+                 false, true},
         StateRow{"ErrorAborted", false, DeviceStatus::Error, 0, Flag::UserInterrupted, false,
                  "T:status: T:Error\nT:error aborted", false, false, false, true, false, false,
                  false, false},
@@ -281,13 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
         StateRow{"Initialization", false, DeviceStatus::Initialization, 0, Flag::None, false,
                  "T:status: T:Busy", false, false, false, false, false, false, false, false},
         StateRow{"Unknown", false, static_cast<DeviceStatus>(9), 0, Flag::None, false,
-                 "T:status: T:status warming up", false, false, false, false, false, false,
-                 false, false},
+                 "T:status: T:status warming up", false, false, false, false, false, false, false,
+                 false},
         StateRow{"PhoneReady", true, DeviceStatus::Ready, 0, Flag::None, false,
                  "\nT:status: T:Ready", false, true, true, false, false, false, false, false},
         StateRow{"PhoneErrorAutoReset", true, DeviceStatus::Error, 0, Flag::None, false,
-                 "\nT:status: T:Available", true, false, false, false, false, false, false,
-                 false},
+                 "\nT:status: T:Available", true, false, false, false, false, false, false, false},
         StateRow{"PhoneErrorShown", true, DeviceStatus::Error, 0, Flag::None, true,
                  "\nT:status: T:Error\n" + kErr, false, false, false, true, true, false, true,
                  false},
@@ -333,8 +341,8 @@ TEST_F(SelectedDevice, DesktopWarningReasonFromCollector)
         bool manual, puncture;
         QString code;
     };
-    for (const Case& c : {Case{true, true, "W303h"}, Case{true, false, "W303"},
-                          Case{false, true, "W303"}}) {
+    for (const Case& c :
+         {Case{true, true, "W303h"}, Case{true, false, "W303"}, Case{false, true, "W303"}}) {
         host.store.basicParamsData.isManual = c.manual;
         host.store.basicParamsData.isPuncture = c.puncture;
         host.reason = 0x303;
@@ -408,9 +416,10 @@ TEST_F(SelectedDevice, TestRecordFollowsTheDevice)
 TEST(SelectedDeviceTranslateStatus, Table)
 {
     const std::vector<std::pair<int, TestStatus>> table{
-        {0, TestStatus::busy},      {1, TestStatus::available}, {2, TestStatus::ready},
-        {3, TestStatus::progress_connected}, {4, TestStatus::completed},
-        {5, TestStatus::error},     {6, TestStatus::busy},      {7, TestStatus::busy},
+        {0, TestStatus::busy},      {1, TestStatus::available},
+        {2, TestStatus::ready},     {3, TestStatus::progress_connected},
+        {4, TestStatus::completed}, {5, TestStatus::error},
+        {6, TestStatus::busy},      {7, TestStatus::busy},
         {8, TestStatus::available}, {200, TestStatus::available}};
     for (const auto& [status, expected] : table)
         EXPECT_EQ(SelectedDeviceDesktop::TranslateStatus(static_cast<DeviceStatus>(status)),
@@ -428,22 +437,22 @@ TEST_F(SelectedDevice, ResultTextsByState)
         QString text;
     };
     const QString plus = "T:_result\n\nT:covid19plus\n\nT:finalPlus";
-    for (const Case& c : {
-             Case{false, DeviceStatus::Finished, SampleState::Positive, SampleState::Positive, plus},
-             Case{false, DeviceStatus::Error, SampleState::Negative, SampleState::Positive,
-                  "T:_result\n\nT:finalMinus"},
-             Case{false, DeviceStatus::Finished, SampleState::Negative, SampleState::Negative,
-                  "T:_result\n\nT:covid19invalid\nT:final Invalid"},
-             Case{true, DeviceStatus::Finished, SampleState::Positive, SampleState::Positive,
-                  "T:_result\nT:covid19plus\nT:finalPlus"},
-             Case{true, DeviceStatus::Finished, SampleState::Negative, SampleState::Positive,
-                  "T:_result\nT:finalMinus"},
-             Case{true, DeviceStatus::Finished, SampleState::Negative, SampleState::Negative,
-                  "T:_result\nT:covid19invalid"},
-             Case{false, DeviceStatus::InProgress, SampleState::Positive, SampleState::Negative,
-                  "T:_result\nT:covid19plus\nT:finalPlus"},
-             Case{false, DeviceStatus::InProgress, SampleState::Negative, SampleState::Positive,
-                  ""}}) {
+    for (const Case& c :
+         {Case{false, DeviceStatus::Finished, SampleState::Positive, SampleState::Positive, plus},
+          Case{false, DeviceStatus::Error, SampleState::Negative, SampleState::Positive,
+               "T:_result\n\nT:finalMinus"},
+          Case{false, DeviceStatus::Finished, SampleState::Negative, SampleState::Negative,
+               "T:_result\n\nT:covid19invalid\nT:final Invalid"},
+          Case{true, DeviceStatus::Finished, SampleState::Positive, SampleState::Positive,
+               "T:_result\nT:covid19plus\nT:finalPlus"},
+          Case{true, DeviceStatus::Finished, SampleState::Negative, SampleState::Positive,
+               "T:_result\nT:finalMinus"},
+          Case{true, DeviceStatus::Finished, SampleState::Negative, SampleState::Negative,
+               "T:_result\nT:covid19invalid"},
+          Case{false, DeviceStatus::InProgress, SampleState::Positive, SampleState::Negative,
+               "T:_result\nT:covid19plus\nT:finalPlus"},
+          Case{false, DeviceStatus::InProgress, SampleState::Negative, SampleState::Positive,
+               ""}}) {
         SCOPED_TRACE(c.text.toStdString());
         host.ble = c.ble;
         WithSample(c.covid, c.ipc);
@@ -497,11 +506,11 @@ TEST(SelectedDeviceHelpers, LegendString)
         bool ble;
         QString expected;
     };
-    for (const Case& c : {Case{AnalizType::covid, 0, false, "L - 14"},
-                          Case{AnalizType::covid, 0, true, "L 14"},
-                          Case{AnalizType::IPC, 1, false, "L - N/A"},   // negative
-                          Case{AnalizType::covid, 2, false, "L - N/A"}, // no threshold time
-                          Case{AnalizType::none, 3, false, "L - N/A"}}) // no target
+    for (const Case& c :
+         {Case{AnalizType::covid, 0, false, "L - 14"}, Case{AnalizType::covid, 0, true, "L 14"},
+          Case{AnalizType::IPC, 1, false, "L - N/A"},   // negative
+          Case{AnalizType::covid, 2, false, "L - N/A"}, // no threshold time
+          Case{AnalizType::none, 3, false, "L - N/A"}}) // no target
         EXPECT_EQ(SelectedDevicePointHandler::HandleLegendString(c.type, c.channel, " - N/A", el,
                                                                  "L", c.ble),
                   c.expected)
@@ -512,17 +521,22 @@ TEST(SelectedDeviceHelpers, ResultWordsNamesAndColours)
 {
     const Translator tr = [](const QString& key) { return "T:" + key; };
     const std::vector<std::pair<SampleState, QString>> phone{
-        {SampleState::Negative, "T:negative"},     {SampleState::Positive, "T:positive"},
-        {SampleState::Valid, "T:Valid"},           {SampleState::Invalid, "T:Invalid"},
-        {SampleState::Unknown, "T:unknown"},       {SampleState::None, "T:unknown"},
-        {SampleState::IPC_Valid, "T:IPC_Valid"},   {SampleState::IPC_Invalid, "T:IPC_Invalid"},
-        {SampleState::IPC_Unknown, "T:IPC_Unknown"}, {static_cast<SampleState>(42), ""}};
+        {SampleState::Negative, "T:negative"},
+        {SampleState::Positive, "T:positive"},
+        {SampleState::Valid, "T:Valid"},
+        {SampleState::Invalid, "T:Invalid"},
+        {SampleState::Unknown, "T:unknown"},
+        {SampleState::None, "T:unknown"},
+        {SampleState::IPC_Valid, "T:IPC_Valid"},
+        {SampleState::IPC_Invalid, "T:IPC_Invalid"},
+        {SampleState::IPC_Unknown, "T:IPC_Unknown"},
+        {static_cast<SampleState>(42), ""}};
     for (const auto& [state, word] : phone) {
-        EXPECT_EQ(SelectedDeviceHelpers::GetResultByEnum(state, SampleState::None,
-                                                         AnalizType::none, true, tr),
+        EXPECT_EQ(SelectedDeviceHelpers::GetResultByEnum(state, SampleState::None, AnalizType::none,
+                                                         true, tr),
                   word);
-        EXPECT_EQ(SelectedDeviceHelpers::GetResultByEnum(state, SampleState::None,
-                                                         AnalizType::none, false, tr),
+        EXPECT_EQ(SelectedDeviceHelpers::GetResultByEnum(state, SampleState::None, AnalizType::none,
+                                                         false, tr),
                   state == SampleState::Positive ? "T:positive" : "N/A");
     }
     EXPECT_EQ(SelectedDeviceHelpers::SetTypeNameLabel(AnalizType::IPC, tr), "T:ipc");
@@ -541,12 +555,12 @@ TEST_F(SelectedDevice, FirmwareAndThermoChecks)
         bool warning;
         bool termo;
     };
-    for (const Case& c : {Case{350, "305", 0, true, false}, Case{351, "305", 0, false, false},
-                          Case{5135, "132", 0, true, false}, Case{18, "1002", 0, true, false},
-                          Case{1, "999", 0, false, false}, Case{1, std::nullopt, 0, false, false},
-                          Case{std::nullopt, "305", 0, true, false},
-                          Case{350, "305", 1, false, true},
-                          Case{std::nullopt, std::nullopt, 1, false, true}}) {
+    for (const Case& c :
+         {Case{350, "305", 0, true, false}, Case{351, "305", 0, false, false},
+          Case{5135, "132", 0, true, false}, Case{18, "1002", 0, true, false},
+          Case{1, "999", 0, false, false}, Case{1, std::nullopt, 0, false, false},
+          Case{std::nullopt, "305", 0, true, false}, Case{350, "305", 1, false, true},
+          Case{std::nullopt, std::nullopt, 1, false, true}}) {
         SCOPED_TRACE(c.firmware.value_or(-1));
         host.firmware.clear();
         if (c.firmware)
@@ -690,12 +704,12 @@ TEST(WhatNextDesktopSwipes, Table)
         int index;
     };
     using S = SelectedDeviceDesktop::Swipe;
-    for (const Case& c : {Case{"up closes", {S::Up}, false, 0},
-                          Case{"down closes", {S::Down}, false, 0},
-                          Case{"left shows page 2", {S::Left}, true, 1},
-                          Case{"left twice closes", {S::Left, S::Left}, false, 2},
-                          Case{"left, right back to page 1", {S::Left, S::Right}, true, 0},
-                          Case{"right closes", {S::Right}, false, -1}}) {
+    for (const Case& c :
+         {Case{"up closes", {S::Up}, false, 0}, Case{"down closes", {S::Down}, false, 0},
+          Case{"left shows page 2", {S::Left}, true, 1},
+          Case{"left twice closes", {S::Left, S::Left}, false, 2},
+          Case{"left, right back to page 1", {S::Left, S::Right}, true, 0},
+          Case{"right closes", {S::Right}, false, -1}}) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         FakeHost host(folder.path());
