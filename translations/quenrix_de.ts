@@ -771,5 +771,117 @@
         <source>Interface language</source>
         <translation>Sprache der Oberfläche</translation>
     </message>
+    <message id="Folder not usable">
+        <source>This folder cannot be used for results. Choose an existing folder you can write to.</source>
+        <translation>Dieser Ordner kann nicht für Ergebnisse verwendet werden. Wählen Sie einen vorhandenen Ordner mit Schreibrechten.</translation>
+    </message>
+    <message id="wizard header prepare">
+        <source>Prepare the cartridge</source>
+        <translation>Kartusche vorbereiten</translation>
+    </message>
+    <message id="wizard header sample name">
+        <source>Sample name</source>
+        <translation>Probenname</translation>
+    </message>
+    <message id="wizard header code">
+        <source>Test code</source>
+        <translation>Testcode</translation>
+    </message>
+    <message id="wizard header sample">
+        <source>Sample</source>
+        <translation>Probe</translation>
+    </message>
+    <message id="wizard header sample kind">
+        <source>Sample type</source>
+        <translation>Probenart</translation>
+    </message>
+    <message id="wizard header cartridge">
+        <source>Load the device</source>
+        <translation>Gerät beladen</translation>
+    </message>
+    <message id="wizard header start">
+        <source>Start the test</source>
+        <translation>Test starten</translation>
+    </message>
+    <message id="wizard unpack">
+        <source>Open the pouch and take out the cartridge. Do not touch its optical window.</source>
+        <translation>Beutel öffnen und die Kartusche entnehmen. Das optische Fenster nicht berühren.</translation>
+    </message>
+    <message id="wizard remove foil">
+        <source>Peel the foil off the sample well of the cartridge.</source>
+        <translation>Die Folie von der Probenkammer der Kartusche abziehen.</translation>
+    </message>
+    <message id="wizard pierce">
+        <source>Pierce the seal of the sample well with the piercing tool.</source>
+        <translation>Die Versiegelung der Probenkammer mit dem Stechwerkzeug durchstechen.</translation>
+    </message>
+    <message id="wizard enter name">
+        <source>Type a name for the sample, then press Next.</source>
+        <translation>Einen Namen für die Probe eingeben und dann Weiter drücken.</translation>
+    </message>
+    <message id="wizard enter code">
+        <source>Type the code printed on the cartridge pack or scan its label.</source>
+        <translation>Den Code von der Kartuschenpackung eingeben oder das Etikett scannen.</translation>
+    </message>
+    <message id="wizard nasal swab">
+        <source>Insert the swab about 2 cm into each nostril and rotate it five times.</source>
+        <translation>Den Tupfer etwa 2 cm in jedes Nasenloch einführen und fünfmal drehen.</translation>
+    </message>
+    <message id="wizard saliva">
+        <source>Collect saliva in the cup. Do not eat or drink for 30 minutes before.</source>
+        <translation>Speichel im Becher sammeln. 30 Minuten vorher nicht essen oder trinken.</translation>
+    </message>
+    <message id="wizard nasopharyngeal swab">
+        <source>Take a nasopharyngeal swab: insert the swab along the floor of the nose to the back of the throat and rotate it.</source>
+        <translation>Nasen-Rachen-Abstrich nehmen: den Tupfer am Nasenboden entlang bis zur Rachenhinterwand einführen und drehen.</translation>
+    </message>
+    <message id="wizard transport tube">
+        <source>Mix the transport medium tube by inverting it, then draw the sample with the pipette.</source>
+        <translation>Das Transportmedium-Röhrchen durch Umdrehen mischen und die Probe mit der Pipette aufziehen.</translation>
+    </message>
+    <message id="wizard sputum">
+        <source>Collect sputum in the sputum cup, then draw it with the pipette.</source>
+        <translation>Sputum im Sputumbecher sammeln und mit der Pipette aufziehen.</translation>
+    </message>
+    <message id="wizard direct">
+        <source>Put the sample directly into the sample well of the cartridge.</source>
+        <translation>Die Probe direkt in die Probenkammer der Kartusche geben.</translation>
+    </message>
+    <message id="wizard indirect">
+        <source>Put the sample into the buffer tube and mix ten times, then fill the buffer into the sample well.</source>
+        <translation>Die Probe in das Pufferröhrchen geben, zehnmal mischen und den Puffer in die Probenkammer füllen.</translation>
+    </message>
+    <message id="wizard insert cartridge">
+        <source>Close the cartridge lid until it clicks and insert the cartridge into the device.</source>
+        <translation>Den Kartuschendeckel schließen, bis er einrastet, und die Kartusche in das Gerät einsetzen.</translation>
+    </message>
+    <message id="wizard choose sample kind">
+        <source>Choose the type of sample: swab, transport medium or sputum.</source>
+        <translation>Die Probenart wählen: Tupfer, Transportmedium oder Sputum.</translation>
+    </message>
+    <message id="wizard check and start">
+        <source>Check the targets, threshold and time, then press Next to start the test.</source>
+        <translation>Ziele, Schwellenwert und Zeit prüfen und dann Weiter drücken, um den Test zu starten.</translation>
+    </message>
+    <message id="wizard kind swab">
+        <source>Swab</source>
+        <translation>Tupfer</translation>
+    </message>
+    <message id="wizard kind utm">
+        <source>Transport medium</source>
+        <translation>Transportmedium</translation>
+    </message>
+    <message id="wizard kind sputum">
+        <source>Sputum</source>
+        <translation>Sputum</translation>
+    </message>
+    <message id="wizard threshold">
+        <source>Threshold</source>
+        <translation>Schwellenwert</translation>
+    </message>
+    <message id="wizard time">
+        <source>Amplification time, min</source>
+        <translation>Amplifikationszeit, min</translation>
+    </message>
 </context>
 </TS>

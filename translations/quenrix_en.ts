@@ -771,5 +771,117 @@
         <source>Interface language</source>
         <translation>Interface language</translation>
     </message>
+    <message id="Folder not usable">
+        <source>This folder cannot be used for results. Choose an existing folder you can write to.</source>
+        <translation>This folder cannot be used for results. Choose an existing folder you can write to.</translation>
+    </message>
+    <message id="wizard header prepare">
+        <source>Prepare the cartridge</source>
+        <translation>Prepare the cartridge</translation>
+    </message>
+    <message id="wizard header sample name">
+        <source>Sample name</source>
+        <translation>Sample name</translation>
+    </message>
+    <message id="wizard header code">
+        <source>Test code</source>
+        <translation>Test code</translation>
+    </message>
+    <message id="wizard header sample">
+        <source>Sample</source>
+        <translation>Sample</translation>
+    </message>
+    <message id="wizard header sample kind">
+        <source>Sample type</source>
+        <translation>Sample type</translation>
+    </message>
+    <message id="wizard header cartridge">
+        <source>Load the device</source>
+        <translation>Load the device</translation>
+    </message>
+    <message id="wizard header start">
+        <source>Start the test</source>
+        <translation>Start the test</translation>
+    </message>
+    <message id="wizard unpack">
+        <source>Open the pouch and take out the cartridge. Do not touch its optical window.</source>
+        <translation>Open the pouch and take out the cartridge. Do not touch its optical window.</translation>
+    </message>
+    <message id="wizard remove foil">
+        <source>Peel the foil off the sample well of the cartridge.</source>
+        <translation>Peel the foil off the sample well of the cartridge.</translation>
+    </message>
+    <message id="wizard pierce">
+        <source>Pierce the seal of the sample well with the piercing tool.</source>
+        <translation>Pierce the seal of the sample well with the piercing tool.</translation>
+    </message>
+    <message id="wizard enter name">
+        <source>Type a name for the sample, then press Next.</source>
+        <translation>Type a name for the sample, then press Next.</translation>
+    </message>
+    <message id="wizard enter code">
+        <source>Type the code printed on the cartridge pack or scan its label.</source>
+        <translation>Type the code printed on the cartridge pack or scan its label.</translation>
+    </message>
+    <message id="wizard nasal swab">
+        <source>Insert the swab about 2 cm into each nostril and rotate it five times.</source>
+        <translation>Insert the swab about 2 cm into each nostril and rotate it five times.</translation>
+    </message>
+    <message id="wizard saliva">
+        <source>Collect saliva in the cup. Do not eat or drink for 30 minutes before.</source>
+        <translation>Collect saliva in the cup. Do not eat or drink for 30 minutes before.</translation>
+    </message>
+    <message id="wizard nasopharyngeal swab">
+        <source>Take a nasopharyngeal swab: insert the swab along the floor of the nose to the back of the throat and rotate it.</source>
+        <translation>Take a nasopharyngeal swab: insert the swab along the floor of the nose to the back of the throat and rotate it.</translation>
+    </message>
+    <message id="wizard transport tube">
+        <source>Mix the transport medium tube by inverting it, then draw the sample with the pipette.</source>
+        <translation>Mix the transport medium tube by inverting it, then draw the sample with the pipette.</translation>
+    </message>
+    <message id="wizard sputum">
+        <source>Collect sputum in the sputum cup, then draw it with the pipette.</source>
+        <translation>Collect sputum in the sputum cup, then draw it with the pipette.</translation>
+    </message>
+    <message id="wizard direct">
+        <source>Put the sample directly into the sample well of the cartridge.</source>
+        <translation>Put the sample directly into the sample well of the cartridge.</translation>
+    </message>
+    <message id="wizard indirect">
+        <source>Put the sample into the buffer tube and mix ten times, then fill the buffer into the sample well.</source>
+        <translation>Put the sample into the buffer tube and mix ten times, then fill the buffer into the sample well.</translation>
+    </message>
+    <message id="wizard insert cartridge">
+        <source>Close the cartridge lid until it clicks and insert the cartridge into the device.</source>
+        <translation>Close the cartridge lid until it clicks and insert the cartridge into the device.</translation>
+    </message>
+    <message id="wizard choose sample kind">
+        <source>Choose the type of sample: swab, transport medium or sputum.</source>
+        <translation>Choose the type of sample: swab, transport medium or sputum.</translation>
+    </message>
+    <message id="wizard check and start">
+        <source>Check the targets, threshold and time, then press Next to start the test.</source>
+        <translation>Check the targets, threshold and time, then press Next to start the test.</translation>
+    </message>
+    <message id="wizard kind swab">
+        <source>Swab</source>
+        <translation>Swab</translation>
+    </message>
+    <message id="wizard kind utm">
+        <source>Transport medium</source>
+        <translation>Transport medium</translation>
+    </message>
+    <message id="wizard kind sputum">
+        <source>Sputum</source>
+        <translation>Sputum</translation>
+    </message>
+    <message id="wizard threshold">
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message id="wizard time">
+        <source>Amplification time, min</source>
+        <translation>Amplification time, min</translation>
+    </message>
 </context>
 </TS>

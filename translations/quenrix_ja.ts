@@ -771,5 +771,117 @@
         <source>Interface language</source>
         <translation>表示言語</translation>
     </message>
+    <message id="Folder not usable">
+        <source>This folder cannot be used for results. Choose an existing folder you can write to.</source>
+        <translation>このフォルダーは結果の保存に使用できません。書き込み可能な既存のフォルダーを選択してください。</translation>
+    </message>
+    <message id="wizard header prepare">
+        <source>Prepare the cartridge</source>
+        <translation>カートリッジの準備</translation>
+    </message>
+    <message id="wizard header sample name">
+        <source>Sample name</source>
+        <translation>検体名</translation>
+    </message>
+    <message id="wizard header code">
+        <source>Test code</source>
+        <translation>テストコード</translation>
+    </message>
+    <message id="wizard header sample">
+        <source>Sample</source>
+        <translation>検体</translation>
+    </message>
+    <message id="wizard header sample kind">
+        <source>Sample type</source>
+        <translation>検体の種類</translation>
+    </message>
+    <message id="wizard header cartridge">
+        <source>Load the device</source>
+        <translation>装置へのセット</translation>
+    </message>
+    <message id="wizard header start">
+        <source>Start the test</source>
+        <translation>テスト開始</translation>
+    </message>
+    <message id="wizard unpack">
+        <source>Open the pouch and take out the cartridge. Do not touch its optical window.</source>
+        <translation>袋を開けてカートリッジを取り出してください。光学窓には触れないでください。</translation>
+    </message>
+    <message id="wizard remove foil">
+        <source>Peel the foil off the sample well of the cartridge.</source>
+        <translation>カートリッジの検体ウェルからフィルムをはがしてください。</translation>
+    </message>
+    <message id="wizard pierce">
+        <source>Pierce the seal of the sample well with the piercing tool.</source>
+        <translation>穿刺ツールで検体ウェルのシールに穴を開けてください。</translation>
+    </message>
+    <message id="wizard enter name">
+        <source>Type a name for the sample, then press Next.</source>
+        <translation>検体名を入力して「次へ」を押してください。</translation>
+    </message>
+    <message id="wizard enter code">
+        <source>Type the code printed on the cartridge pack or scan its label.</source>
+        <translation>カートリッジ包装に印刷されたコードを入力するか、ラベルをスキャンしてください。</translation>
+    </message>
+    <message id="wizard nasal swab">
+        <source>Insert the swab about 2 cm into each nostril and rotate it five times.</source>
+        <translation>綿棒を左右の鼻孔にそれぞれ約2 cm挿入し、5回回転させてください。</translation>
+    </message>
+    <message id="wizard saliva">
+        <source>Collect saliva in the cup. Do not eat or drink for 30 minutes before.</source>
+        <translation>容器に唾液を採取してください。採取前30分間は飲食しないでください。</translation>
+    </message>
+    <message id="wizard nasopharyngeal swab">
+        <source>Take a nasopharyngeal swab: insert the swab along the floor of the nose to the back of the throat and rotate it.</source>
+        <translation>鼻咽頭ぬぐい液を採取してください。綿棒を鼻腔の底に沿って咽頭後壁まで挿入し、回転させます。</translation>
+    </message>
+    <message id="wizard transport tube">
+        <source>Mix the transport medium tube by inverting it, then draw the sample with the pipette.</source>
+        <translation>輸送培地チューブを転倒混和し、ピペットで検体を吸い取ってください。</translation>
+    </message>
+    <message id="wizard sputum">
+        <source>Collect sputum in the sputum cup, then draw it with the pipette.</source>
+        <translation>喀痰容器に喀痰を採取し、ピペットで吸い取ってください。</translation>
+    </message>
+    <message id="wizard direct">
+        <source>Put the sample directly into the sample well of the cartridge.</source>
+        <translation>検体をカートリッジの検体ウェルに直接入れてください。</translation>
+    </message>
+    <message id="wizard indirect">
+        <source>Put the sample into the buffer tube and mix ten times, then fill the buffer into the sample well.</source>
+        <translation>検体をバッファーチューブに入れて10回混和し、バッファーを検体ウェルに注入してください。</translation>
+    </message>
+    <message id="wizard insert cartridge">
+        <source>Close the cartridge lid until it clicks and insert the cartridge into the device.</source>
+        <translation>カチッと音がするまでカートリッジのふたを閉め、カートリッジを装置に挿入してください。</translation>
+    </message>
+    <message id="wizard choose sample kind">
+        <source>Choose the type of sample: swab, transport medium or sputum.</source>
+        <translation>検体の種類を選択してください：綿棒、輸送培地、喀痰。</translation>
+    </message>
+    <message id="wizard check and start">
+        <source>Check the targets, threshold and time, then press Next to start the test.</source>
+        <translation>ターゲット、閾値、時間を確認し、「次へ」を押してテストを開始してください。</translation>
+    </message>
+    <message id="wizard kind swab">
+        <source>Swab</source>
+        <translation>綿棒</translation>
+    </message>
+    <message id="wizard kind utm">
+        <source>Transport medium</source>
+        <translation>輸送培地</translation>
+    </message>
+    <message id="wizard kind sputum">
+        <source>Sputum</source>
+        <translation>喀痰</translation>
+    </message>
+    <message id="wizard threshold">
+        <source>Threshold</source>
+        <translation>閾値</translation>
+    </message>
+    <message id="wizard time">
+        <source>Amplification time, min</source>
+        <translation>増幅時間（分）</translation>
+    </message>
 </context>
 </TS>

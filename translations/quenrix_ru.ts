@@ -771,5 +771,117 @@
         <source>Interface language</source>
         <translation>Язык интерфейса</translation>
     </message>
+    <message id="Folder not usable">
+        <source>This folder cannot be used for results. Choose an existing folder you can write to.</source>
+        <translation>Эту папку нельзя использовать для результатов. Выберите существующую папку с правом записи.</translation>
+    </message>
+    <message id="wizard header prepare">
+        <source>Prepare the cartridge</source>
+        <translation>Подготовка картриджа</translation>
+    </message>
+    <message id="wizard header sample name">
+        <source>Sample name</source>
+        <translation>Имя образца</translation>
+    </message>
+    <message id="wizard header code">
+        <source>Test code</source>
+        <translation>Код теста</translation>
+    </message>
+    <message id="wizard header sample">
+        <source>Sample</source>
+        <translation>Образец</translation>
+    </message>
+    <message id="wizard header sample kind">
+        <source>Sample type</source>
+        <translation>Тип образца</translation>
+    </message>
+    <message id="wizard header cartridge">
+        <source>Load the device</source>
+        <translation>Установка в прибор</translation>
+    </message>
+    <message id="wizard header start">
+        <source>Start the test</source>
+        <translation>Запуск теста</translation>
+    </message>
+    <message id="wizard unpack">
+        <source>Open the pouch and take out the cartridge. Do not touch its optical window.</source>
+        <translation>Вскройте пакет и достаньте картридж. Не касайтесь оптического окна.</translation>
+    </message>
+    <message id="wizard remove foil">
+        <source>Peel the foil off the sample well of the cartridge.</source>
+        <translation>Снимите плёнку с лунки для образца на картридже.</translation>
+    </message>
+    <message id="wizard pierce">
+        <source>Pierce the seal of the sample well with the piercing tool.</source>
+        <translation>Проколите мембрану лунки для образца инструментом для прокола.</translation>
+    </message>
+    <message id="wizard enter name">
+        <source>Type a name for the sample, then press Next.</source>
+        <translation>Введите имя образца и нажмите «Далее».</translation>
+    </message>
+    <message id="wizard enter code">
+        <source>Type the code printed on the cartridge pack or scan its label.</source>
+        <translation>Введите код с упаковки картриджа или отсканируйте его этикетку.</translation>
+    </message>
+    <message id="wizard nasal swab">
+        <source>Insert the swab about 2 cm into each nostril and rotate it five times.</source>
+        <translation>Введите тампон примерно на 2 см в каждую ноздрю и поверните его пять раз.</translation>
+    </message>
+    <message id="wizard saliva">
+        <source>Collect saliva in the cup. Do not eat or drink for 30 minutes before.</source>
+        <translation>Соберите слюну в стаканчик. За 30 минут до этого не ешьте и не пейте.</translation>
+    </message>
+    <message id="wizard nasopharyngeal swab">
+        <source>Take a nasopharyngeal swab: insert the swab along the floor of the nose to the back of the throat and rotate it.</source>
+        <translation>Возьмите мазок из носоглотки: введите тампон вдоль дна носовой полости до задней стенки глотки и поверните его.</translation>
+    </message>
+    <message id="wizard transport tube">
+        <source>Mix the transport medium tube by inverting it, then draw the sample with the pipette.</source>
+        <translation>Перемешайте пробирку с транспортной средой, переворачивая её, и наберите образец пипеткой.</translation>
+    </message>
+    <message id="wizard sputum">
+        <source>Collect sputum in the sputum cup, then draw it with the pipette.</source>
+        <translation>Соберите мокроту в контейнер и наберите её пипеткой.</translation>
+    </message>
+    <message id="wizard direct">
+        <source>Put the sample directly into the sample well of the cartridge.</source>
+        <translation>Поместите образец непосредственно в лунку для образца картриджа.</translation>
+    </message>
+    <message id="wizard indirect">
+        <source>Put the sample into the buffer tube and mix ten times, then fill the buffer into the sample well.</source>
+        <translation>Поместите образец в пробирку с буфером, перемешайте десять раз и внесите буфер в лунку для образца.</translation>
+    </message>
+    <message id="wizard insert cartridge">
+        <source>Close the cartridge lid until it clicks and insert the cartridge into the device.</source>
+        <translation>Закройте крышку картриджа до щелчка и вставьте картридж в прибор.</translation>
+    </message>
+    <message id="wizard choose sample kind">
+        <source>Choose the type of sample: swab, transport medium or sputum.</source>
+        <translation>Выберите тип образца: мазок, транспортная среда или мокрота.</translation>
+    </message>
+    <message id="wizard check and start">
+        <source>Check the targets, threshold and time, then press Next to start the test.</source>
+        <translation>Проверьте мишени, порог и время, затем нажмите «Далее», чтобы начать тест.</translation>
+    </message>
+    <message id="wizard kind swab">
+        <source>Swab</source>
+        <translation>Мазок</translation>
+    </message>
+    <message id="wizard kind utm">
+        <source>Transport medium</source>
+        <translation>Транспортная среда</translation>
+    </message>
+    <message id="wizard kind sputum">
+        <source>Sputum</source>
+        <translation>Мокрота</translation>
+    </message>
+    <message id="wizard threshold">
+        <source>Threshold</source>
+        <translation>Порог</translation>
+    </message>
+    <message id="wizard time">
+        <source>Amplification time, min</source>
+        <translation>Время амплификации, мин</translation>
+    </message>
 </context>
 </TS>
