@@ -7,6 +7,7 @@
 #include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
 #include "records/store/StoreCodec.h"
+#include "support/Accounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,14 +28,7 @@ const QString kAdminPassword = QStringLiteral("s3cret!");
 const QString kManualCode = QStringLiteral("12345678");
 const QString kDebugCode = QStringLiteral("4321");
 
-UserPtr Account(const QString& name, const QString& password, bool isAdmin = false)
-{
-    auto user = std::make_shared<UserData>();
-    user->username = name;
-    user->userpassword = QuenrixUtils::GetMd5Hash(password);
-    user->isAdmin = isAdmin;
-    return user;
-}
+using Testing::Account;
 
 class Options : public ::testing::Test, public IOptionsHost {
 protected:
@@ -125,7 +119,10 @@ struct ToggleCase {
     bool savedAtOnce;
 };
 
-void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ToggleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OptionsToggle : public Options, public ::testing::WithParamInterface<ToggleCase> {};
 
@@ -142,14 +139,16 @@ TEST_P(OptionsToggle, WritesItsSettingAndSaves)
 
 const ToggleCase kToggles[] = {
     {"showDisclaimer", T::showDisclaimer, false, [](auto& p) { return p.showIntro; }, false, true},
-    {"showNonDirect", T::showNonDirectTest, false, [](auto& p) { return p.isNonDirect; }, false, true},
+    {"showNonDirect", T::showNonDirectTest, false, [](auto& p) { return p.isNonDirect; }, false,
+     true},
     {"saveAllTests", T::saveAllTests, true, [](auto& p) { return p.saveAllTests; }, true, true},
     {"exportToLis", T::exportToLis, true, [](auto& p) { return p.exportToLis; }, true, true},
     {"isThreeCovid", T::isThreeCovid, true, [](auto& p) { return p.isThreeCovid; }, true, true},
     {"isDirectNew", T::isDirectNew, true, [](auto& p) { return p.isDirectNew; }, true, true},
     {"isPuncture", T::isPuncture, true, [](auto& p) { return p.isPuncture; }, true, true},
     {"isSaliva", T::isSaliva, true, [](auto& p) { return p.isSaliva; }, true, true},
-    {"autoLoadOff", T::isAutoLoad, false, [](auto& p) { return p.isAutoloadSuspended; }, true, true},
+    {"autoLoadOff", T::isAutoLoad, false, [](auto& p) { return p.isAutoloadSuspended; }, true,
+     true},
     {"autoDistrib", T::autoDistrib, false, [](auto& p) { return p.autoPosition; }, false, true},
     {"antiAliasing", T::antiAliasing, false, [](auto& p) { return p.antiAliasing; }, false, false},
     {"isTutorial", T::isTutorial, false, [](auto& p) { return p.isTutorialEnabled; }, false, false},
@@ -187,7 +186,10 @@ struct NumberCase {
     int stored;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OptionsNumber : public Options, public ::testing::WithParamInterface<NumberCase> {};
 
@@ -366,8 +368,10 @@ TEST_F(Options, DefaultCodeIsParsedBeforeItIsTaken)
     struct Case {
         QString typed;
         bool accepted;
-    } const cases[] = {{wrongDigit, false}, {QStringLiteral("12"), false},
-                       {QStringLiteral("0213"), true}, {longCode, true}};
+    } const cases[] = {{wrongDigit, false},
+                       {QStringLiteral("12"), false},
+                       {QStringLiteral("0213"), true},
+                       {longCode, true}};
     for (const Case& c : cases) {
         P().isDefaultKey = false;
         P().default_code.clear();
@@ -479,8 +483,8 @@ TEST_F(Options, LanguageButtons)
     struct Case {
         const char* button;
         const char* code; // "" : no switch
-    } const cases[] = {{"rus", "ru"}, {"eng", "en"}, {"jp", "ja"}, {"ger", "de"},
-                       {"por", ""},   {"xx", ""}};
+    } const cases[] = {{"rus", "ru"}, {"eng", "en"}, {"jp", "ja"},
+                       {"ger", "de"}, {"por", ""},   {"xx", ""}};
     for (const Case& c : cases) {
         languageCalls.clear();
         const int inits = deselects;
@@ -555,10 +559,10 @@ TEST_F(Options, EmailValidation)
         const char* address;
         bool valid;
     } const cases[] = {
-        {"a@bc.de", true},        {"A@BC.DE", true},     {" a@bc.de ", true},
-        {"a@b.de", false},        {"a@bc.de.", false},   {"a..b@bc.de", false},
-        {"a.@bc.de", false},      {".a@bc.de", false},   {"a@bcde", false},
-        {"a@bc.d", false},        {"", false},           {"first.last@mail.example.org", true},
+        {"a@bc.de", true},   {"A@BC.DE", true},   {" a@bc.de ", true},
+        {"a@b.de", false},   {"a@bc.de.", false}, {"a..b@bc.de", false},
+        {"a.@bc.de", false}, {".a@bc.de", false}, {"a@bcde", false},
+        {"a@bc.d", false},   {"", false},         {"first.last@mail.example.org", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OptionsDesktop::ValidateEmail(QString::fromLatin1(c.address)), c.valid)

@@ -6,6 +6,7 @@
 #include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
 #include "records/store/StoreCodec.h"
+#include "support/Accounts.h"
 
 #include <QTemporaryDir>
 
@@ -22,14 +23,7 @@ namespace {
 const QString kAdminPassword = QStringLiteral("s3cret!");
 const QString kUseLatin = QStringLiteral("Use latin");
 
-UserPtr Account(const QString& name, const QString& password, bool isAdmin = false)
-{
-    auto user = std::make_shared<UserData>();
-    user->username = name;
-    user->userpassword = QuenrixUtils::GetMd5Hash(password);
-    user->isAdmin = isAdmin;
-    return user;
-}
+using Testing::Account;
 
 class Users : public ::testing::Test, public IUsersHost {
 protected:
