@@ -883,5 +883,9 @@
         <source>Amplification time, min</source>
         <translation>Amplifikationszeit, min</translation>
     </message>
+    <message id="wizard pause">
+        <source>Read this step first: Next is available in a few seconds.</source>
+        <translation>Lesen Sie zuerst diesen Schritt: „Weiter“ ist in wenigen Sekunden verfügbar.</translation>
+    </message>
 </context>
 </TS>

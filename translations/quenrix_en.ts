@@ -883,5 +883,9 @@
         <source>Amplification time, min</source>
         <translation>Amplification time, min</translation>
     </message>
+    <message id="wizard pause">
+        <source>Read this step first: Next is available in a few seconds.</source>
+        <translation>Read this step first: Next is available in a few seconds.</translation>
+    </message>
 </context>
 </TS>

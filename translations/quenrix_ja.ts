@@ -883,5 +883,9 @@
         <source>Amplification time, min</source>
         <translation>増幅時間（分）</translation>
     </message>
+    <message id="wizard pause">
+        <source>Read this step first: Next is available in a few seconds.</source>
+        <translation>まずこの手順をお読みください。数秒後に「次へ」を押せます。</translation>
+    </message>
 </context>
 </TS>

@@ -883,5 +883,9 @@
         <source>Amplification time, min</source>
         <translation>Время амплификации, мин</translation>
     </message>
+    <message id="wizard pause">
+        <source>Read this step first: Next is available in a few seconds.</source>
+        <translation>Сначала прочитайте этот шаг: кнопка «Далее» станет доступна через несколько секунд.</translation>
+    </message>
 </context>
 </TS>

@@ -209,7 +209,7 @@ int ColumnsFor(const Sim::Simulator& simulator)
     return std::min(columns, 12);
 }
 
-// The demo's stand-in for the test wizard (not part of this window yet): its last step, the
+// The demo panel's quick preparation of many devices at once: the wizard's last step, the
 // permission check and the start, with a code and a generated sample name. The devices then
 // become Ready and Start all starts them.
 QString PrepareTests(DesktopSession& session, const QString& code)
@@ -377,10 +377,6 @@ int main(int argc, char** argv)
         };
         dock->prepare = [&session](const QString& code) { return PrepareTests(session, code); };
         window.addDockWidget(Qt::RightDockWidgetArea, dock);
-        // Until the wizard is part of the window, "New test" prepares the default code.
-        session.SelectedHost().hooks.openNewTest = [&session, &window] {
-            window.ShowMessage(PrepareTests(session, QStringLiteral("0011")));
-        };
         window.Login().SetUser(UsersManagementDesktop::kAdminName);
     }
     FitToScreen(window);

@@ -142,6 +142,52 @@ void DesktopSelectedHost::DeselectAll()
     clusters.DeselectAll();
 }
 
+DesktopNewtestHost::DesktopNewtestHost(CoreDesktop& core_, ClusterDesktop& clusters_,
+                                       SelectedDeviceDesktop& selected_, QString supportLine)
+    : core(core_), clusters(clusters_), selected(selected_), support(std::move(supportLine))
+{
+}
+
+Scheduler& DesktopNewtestHost::Timers()
+{
+    return core.Timers();
+}
+
+MainDataStorage& DesktopNewtestHost::Store()
+{
+    return core.Store();
+}
+
+QString DesktopNewtestHost::Translate(const QString& key) const
+{
+    return core.Translate(key);
+}
+
+GadgetElement* DesktopNewtestHost::SingleSelectedElement()
+{
+    return clusters.SingleSelected();
+}
+
+void DesktopNewtestHost::ResetErrors(GadgetElement* el)
+{
+    core.ResetErrors(el);
+}
+
+void DesktopNewtestHost::HideAllButMenuAndWorkingScreens()
+{
+    core.HideAllButMenuAndWorkingScreens();
+}
+
+void DesktopNewtestHost::SetScreenState(ScreenState state)
+{
+    core.SetScreenState(state);
+}
+
+void DesktopNewtestHost::SelectedDeviceNeedUpdate()
+{
+    selected.NeedUpdate();
+}
+
 DesktopMenuHost::DesktopMenuHost(CoreDesktop& core_, SelectedDeviceDesktop& selected_)
     : core(core_), selected(selected_)
 {

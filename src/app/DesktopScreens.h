@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainMenuDesktop.h"
+#include "app/NewtestDesktop.h"
 #include "app/SelectedDeviceDesktop.h"
 
 #include <functional>
@@ -75,6 +76,37 @@ private:
     IQuenrix& access;
     WarningReasonCollector& warnings;
     QString version;
+};
+
+// The new-test wizard's host in the desktop setting: no scanner, swipes or tutorial clips
+// (the window shows none), and the phone's screen states do not apply.
+class DesktopNewtestHost final : public INewtestHost {
+public:
+    // `supportLine`: the contact shown under a wrong code ("" when the site has none).
+    DesktopNewtestHost(CoreDesktop& core, ClusterDesktop& clusters,
+                       SelectedDeviceDesktop& selected, QString supportLine);
+
+    bool IsBluetooth() const override { return false; }
+    Scheduler& Timers() override;
+    MainDataStorage& Store() override;
+    QString Translate(const QString& key) const override;
+    QString SupportLine() const override { return support; }
+    GadgetElement* SingleSelectedElement() override;
+    void ResetErrors(GadgetElement* el) override;
+    void HideAllButMenuAndWorkingScreens() override;
+    void SetScreenState(ScreenState state) override;
+    void SelectedDeviceNeedUpdate() override;
+    void SwipeDetectionOff() override {}
+    void InitScanner() override {}
+    void StartScan() override {}
+    void StartTutorialClip(const QString&) override {}
+    void StopTutorialClip(const QString&) override {}
+
+private:
+    CoreDesktop& core;
+    ClusterDesktop& clusters;
+    SelectedDeviceDesktop& selected;
+    QString support;
 };
 
 // The main menu's host in the desktop setting.

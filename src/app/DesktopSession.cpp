@@ -60,7 +60,10 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       charts(translate),
       selectedHost(core, clusters, *access, warnings, applicationVersion),
       selected(selectedHost, SelectedDeviceDesktop::Layout{}), menuHost(core, selected),
-      menu(menuHost)
+      menu(menuHost), wizard(core),
+      newtestHost(core, clusters, selected,
+                  settings.Value(QStringLiteral("build/supportLine")).value_or(QString())),
+      newtest(newtestHost, wizard)
 {
     selectedHost.hooks.mainMenuBasic = [this] { return menu.isBasicMenu; };
     sender.SetWarningReasonCollector(&warnings);

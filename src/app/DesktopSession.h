@@ -7,10 +7,12 @@
 #include "app/ErrorLogger.h"
 #include "app/ErrorMailLogger.h"
 #include "app/MultiChartsDesktop.h"
+#include "app/NewtestDesktop.h"
 #include "app/OptionsManualDistrib.h"
 #include "app/PrioritizedSender.h"
 #include "app/SelectedDeviceDesktop.h"
 #include "app/ThreadDesktopUpdater.h"
+#include "app/WizardController.h"
 #include "protocol/QuenrixMultiThread.h"
 #include "records/LisSerializerCSV.h"
 #include "records/Samples.h"
@@ -56,6 +58,7 @@ public:
     MultiChartsDesktop& Charts() { return charts; }
     MainMenuDesktop& Menu() { return menu; }
     DesktopMenuHost& MenuHost() { return menuHost; }
+    NewtestDesktop& Newtest() { return newtest; }
     ThreadDesktopUpdater& Updater() { return updater; }
     QuenrixMultiThread& Access() { return *access; }
     MainDataStorage& Store() { return store; }
@@ -84,6 +87,9 @@ private:
     SelectedDeviceDesktop selected;
     DesktopMenuHost menuHost;
     MainMenuDesktop menu;
+    WizardController wizard;
+    DesktopNewtestHost newtestHost;
+    NewtestDesktop newtest;
     bool stopped = false;
 };
 

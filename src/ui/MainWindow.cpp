@@ -8,6 +8,7 @@
 #include "records/store/MainDataStorage.h"
 #include "ui/ClusterGridWidget.h"
 #include "ui/LoginView.h"
+#include "ui/NewtestView.h"
 #include "ui/SelectedDeviceView.h"
 
 #include <QApplication>
@@ -84,17 +85,24 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { SetDefaultResolution(); });
     shortcut(QKeySequence(Qt::Key_F11), [this] { ToggleFullScreen(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
-    shortcut(QKeySequence(Qt::Key_Escape),
-             [this] { session.Clusters().SelectorTool().DeselectAll(); });
+    // The shortcut is application-wide: Escape reaches the wizard only through it.
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (WizardShown())
+            session.Newtest().KeyEscape();
+        else
+            session.Clusters().SelectorTool().DeselectAll();
+    });
 
     ClusterDesktop& cd = session.Clusters();
     cd.viewChanged = [this] { ScheduleRefresh(); };
     session.Menu().viewChanged = [this] { ScheduleRefresh(); };
-    // The screens this window does not have yet say so instead of doing nothing.
-    DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
-    hooks.openNewTest = [this] {
-        ShowMessage(Translate(QStringLiteral("The test wizard is not available in this version")));
+    session.Newtest().viewChanged = [this] {
+        wizard->Render();
+        SyncWizardPage();
     };
+    DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
+    hooks.openNewTest = [this] { OpenNewTest(); };
+    // The screens this window does not have yet say so instead of doing nothing.
     hooks.showDetails = [this](const TestPtr&) {
         ShowMessage(Translate(
             QStringLiteral("The result details screen is not available in this version")));
@@ -147,6 +155,7 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
     session.Clusters().viewChanged = nullptr;
     session.Menu().viewChanged = nullptr;
+    session.Newtest().viewChanged = nullptr;
     DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
     hooks.openNewTest = nullptr;
     hooks.showDetails = nullptr;
@@ -230,9 +239,13 @@ QWidget* MainWindow::BuildWorkingScreen()
     grid = new ClusterGridWidget(
         session.Clusters(), options.translate,
         [this](const QString& uid) { return session.Core().GetManuf(uid); }, split);
-    panel = new SelectedDeviceView(session.Selected(), session.Charts(), options.translate, split);
+    side = new QStackedWidget(split);
+    panel = new SelectedDeviceView(session.Selected(), session.Charts(), options.translate, side);
+    wizard = new NewtestView(session.Newtest(), options.translate, side);
+    side->addWidget(panel);
+    side->addWidget(wizard);
     split->addWidget(grid);
-    split->addWidget(panel);
+    split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     split->setSizes({1400, 420});
@@ -284,6 +297,7 @@ void MainWindow::Retranslate()
     if (selected.GetView().shown && !panel->ShowingSeveral() && selected.Element())
         selected.SetData(selected.Element());
     panel->Retranslate();
+    wizard->Retranslate();
     // A message of the old language goes; the main menu's is shown again in the new one.
     message->clear();
     shownInfo.clear();
@@ -399,6 +413,27 @@ void MainWindow::RefreshNow()
     grid->RefreshColumns();
     RefreshHeader();
     RefreshPanel();
+}
+
+void MainWindow::OpenNewTest()
+{
+    session.Newtest().Init(false);
+    SyncWizardPage();
+}
+
+bool MainWindow::WizardShown() const
+{
+    return side->currentWidget() == wizard;
+}
+
+void MainWindow::SyncWizardPage()
+{
+    const bool active = session.Newtest().GetView().active;
+    if (active == WizardShown())
+        return;
+    side->setCurrentWidget(active ? static_cast<QWidget*>(wizard) : panel);
+    if (active)
+        wizard->Render(); // the slide's input takes the focus now that it is visible
 }
 
 QString MainWindow::ConnectionText() const

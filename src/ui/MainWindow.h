@@ -14,7 +14,8 @@ class QStackedWidget;
 
 // The desktop window: the login screen first, then the working screen with the header bar
 // (connection indicator, operator, start-all / stop-all with its confirm step), the cluster
-// grid, the selected-device panel beside it and the message line. It renders the session's
+// grid, the selected-device panel beside it (the new-test wizard in its place while it runs)
+// and the message line. It renders the session's
 // presenters and forwards the operator's input; it keeps the core's Control-key flags current
 // and handles the window shortcuts (Ctrl+1 native size, Ctrl+2 1920 x 1080 windowed, F11
 // full screen, Ctrl+Q quit). With a Localization, the header's language chooser switches the
@@ -30,6 +31,7 @@ namespace Ui {
 
 class ClusterGridWidget;
 class LoginView;
+class NewtestView;
 class SelectedDeviceView;
 
 class MainWindow final : public QMainWindow {
@@ -68,6 +70,9 @@ public:
 
     ClusterGridWidget& Grid() const { return *grid; }
     SelectedDeviceView& Panel() const { return *panel; }
+    // The new-test wizard, shown in the panel's place while it runs.
+    NewtestView& Wizard() const { return *wizard; }
+    bool WizardShown() const;
     // Only with a users presenter.
     LoginView& Login() const { return *login; }
     bool OnWorkingScreen() const;
@@ -92,6 +97,8 @@ private:
     void SyncLoginPage();
     void RefreshHeader();
     void RefreshPanel();
+    void OpenNewTest();
+    void SyncWizardPage();
     void ClickModifiers(Qt::KeyboardModifiers mods);
 
     DesktopSession& session;
@@ -109,6 +116,8 @@ private:
     QComboBox* languages = nullptr;
     ClusterGridWidget* grid = nullptr;
     SelectedDeviceView* panel = nullptr;
+    QStackedWidget* side = nullptr;
+    NewtestView* wizard = nullptr;
     QLabel* summary = nullptr;
     QLabel* message = nullptr;
     QString shownInfo;

@@ -45,6 +45,7 @@ public:
     QString ResultText() const;
     bool ShowingSeveral() const { return several; }
     bool WarningPanelShown() const;
+    QPushButton& NewTestButton() const { return *newTest; }
     QPushButton& AbortButton() const { return *abort; }
     QPushButton& ConfirmAbortButton() const { return *confirmAbort; }
 

@@ -7,6 +7,7 @@
 #include "ui/ClusterGridWidget.h"
 #include "ui/GadgetElementView.h"
 #include "ui/LoginView.h"
+#include "ui/NewtestView.h"
 #include "ui/SelectedDeviceView.h"
 #include "ui/SimulatorDock.h"
 #include "ui/UsersHost.h"
@@ -18,12 +19,16 @@
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace Quenrix::UiTest {
 namespace {
@@ -360,6 +365,183 @@ TEST_F(MainWindowTest, ControlKeysReachTheCoreAndShortcutsSizeTheWindow)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), QSize(1920, 1080));
     EXPECT_FALSE(window->isFullScreen());
+}
+
+// Every text of the wizard fits the panel: buttons as wide as their captions, nothing past
+// the window's edge.
+void ExpectWizardFits(const Ui::MainWindow& window, const QString& slide)
+{
+    SCOPED_TRACE(slide.toStdString());
+    const Ui::NewtestView& wizard = window.Wizard();
+    ASSERT_TRUE(wizard.isVisible());
+    const QRect area(wizard.mapTo(&window, QPoint(0, 0)), wizard.size());
+    EXPECT_TRUE(window.rect().contains(area));
+    for (const QWidget* w : wizard.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(&wizard, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(wizard.rect().contains(r)) << w->metaObject()->className();
+        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 20)
+                << b->text().toStdString();
+        }
+        if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << l->text().toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, NewTestWizardByKeyboardAndMouseStartsTheRun)
+{
+    localization = std::make_unique<Localization>();
+    Open("sim:1?devices=2&seed=3", 2, localization.get());
+    LogInDirectly();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 2u);
+    GadgetElement& el = *els[0];
+    Click(el);
+    ASSERT_EQ(window->Panel().Shown(), &el);
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    QPushButton& newTest = window->Panel().NewTestButton();
+    ASSERT_TRUE(newTest.isVisible());
+
+    // Escape closes the wizard and the panel comes back.
+    QTest::mouseClick(&newTest, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->WizardShown());
+    QTest::keyClick(&window->Wizard(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->WizardShown());
+    EXPECT_FALSE(fleet.session->Newtest().GetView().active);
+    EXPECT_EQ(window->Panel().Shown(), &el) << "Escape in the wizard keeps the selection";
+
+    QTest::mouseClick(&newTest, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->WizardShown());
+    Ui::NewtestView& wizard = window->Wizard();
+    const NewtestDesktop::View& v = fleet.session->Newtest().GetView();
+    const auto shot = [&](const QString& kind) {
+        Shot(1366, 768, QStringLiteral("wizard_%1_1366x768.png").arg(kind));
+        ExpectWizardFits(*window, kind);
+    };
+    const auto enter = [&](QWidget* target) {
+        QTest::keyClick(target, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    std::set<QString> shots;
+    bool started = false;
+    for (int guard = 0; guard < 20 && v.active; ++guard) {
+        if (v.pauseShown && shots.insert(QStringLiteral("pause")).second) {
+            EXPECT_TRUE(wizard.PauseShown());
+            EXPECT_FALSE(wizard.NextButton().isEnabled());
+            shot(QStringLiteral("pause"));
+        }
+        // Past the pause and the double-click guard.
+        ASSERT_TRUE(fleet.Until([&] { return !v.pauseShown; }, 10));
+        ASSERT_TRUE(fleet.Step());
+        EXPECT_EQ(wizard.HeaderText(), localization->Translate(v.headerKey));
+        if (v.isText) {
+            ASSERT_TRUE(wizard.NameEdit().isVisible());
+            EXPECT_TRUE(wizard.NameEdit().hasFocus());
+            enter(&wizard.NameEdit()); // nothing typed yet: the message line asks for a name
+            EXPECT_FALSE(wizard.MessageText().isEmpty());
+            shot(QStringLiteral("name_missing"));
+            QTest::keyClicks(&wizard.NameEdit(), QStringLiteral("Sample A"));
+            shots.insert(QStringLiteral("name"));
+            shot(QStringLiteral("name"));
+            enter(&wizard.NameEdit());
+        } else if (v.isCodeParser) {
+            ASSERT_TRUE(wizard.CodeEdit().isVisible());
+            QTest::keyClicks(&wizard.CodeEdit(), kCode);
+            shots.insert(QStringLiteral("code"));
+            shot(QStringLiteral("code"));
+            QTest::mouseClick(&wizard.NextButton(), Qt::LeftButton);
+        } else if (v.isSwabUtm) {
+            ASSERT_TRUE(wizard.SampleKindButton(0).isVisible());
+            QTest::mouseClick(&wizard.SampleKindButton(0), Qt::LeftButton);
+            EXPECT_TRUE(wizard.SampleKindButton(0).isChecked());
+            shots.insert(QStringLiteral("kind"));
+            shot(QStringLiteral("kind"));
+            enter(&wizard);
+        } else if (v.isFinal) {
+            EXPECT_TRUE(v.isAcceptParams);
+            shots.insert(QStringLiteral("final"));
+            shot(QStringLiteral("final"));
+            QTest::mouseClick(&wizard.NextButton(), Qt::LeftButton);
+            started = true;
+        } else {
+            EXPECT_FALSE(wizard.BodyText().isEmpty());
+            if (shots.insert(QStringLiteral("step")).second)
+                shot(QStringLiteral("step"));
+            // Alternately by key and by mouse.
+            if (guard % 2 == 0)
+                enter(&wizard);
+            else
+                QTest::mouseClick(&wizard.NextButton(), Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(started);
+    for (const char* kind : {"pause", "step", "name", "code", "final"})
+        EXPECT_TRUE(shots.count(QString::fromLatin1(kind))) << kind;
+    ASSERT_FALSE(v.active);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->WizardShown());
+    ASSERT_TRUE(el.CurTest());
+    EXPECT_EQ(el.CurTest()->cartridgeID, QStringLiteral("Sample A"));
+
+    // The desktop's start makes the device ready; Start all starts it.
+    ASSERT_TRUE(fleet.Until([&] { return el.deviceStatus.status == DeviceStatus::Ready; }));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] { return VirtualFleet::Running(el); }));
+    EXPECT_TRUE(window->Panel().StateText().contains(localization->Translate(
+        QStringLiteral("In progress"))))
+        << window->Panel().StateText().toStdString();
+
+    // The other device with a code of four targets: a wrong code first, then the sample-kind
+    // choice.
+    Click(*els[1]);
+    ASSERT_EQ(window->Panel().Shown(), els[1]);
+    QTest::mouseClick(&window->Panel().NewTestButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->WizardShown());
+    for (int guard = 0; guard < 6 && v.active && !v.isSwabUtm; ++guard) {
+        ASSERT_TRUE(fleet.Until([&] { return !v.pauseShown; }, 10));
+        ASSERT_TRUE(fleet.Step());
+        if (v.isText) {
+            QTest::keyClicks(&wizard.NameEdit(), QStringLiteral("Sample B"));
+            enter(&wizard.NameEdit());
+        } else if (v.isCodeParser) {
+            QTest::keyClicks(&wizard.CodeEdit(), QStringLiteral("99"));
+            enter(&wizard.CodeEdit());
+            EXPECT_FALSE(wizard.MessageText().isEmpty()) << "a wrong code says so";
+            shot(QStringLiteral("code_wrong"));
+            wizard.CodeEdit().clear();
+            QTest::keyClicks(&wizard.CodeEdit(), QStringLiteral("0213"));
+            enter(&wizard.CodeEdit());
+        } else {
+            enter(&wizard);
+        }
+    }
+    ASSERT_TRUE(v.isSwabUtm);
+    ASSERT_TRUE(fleet.Step());
+    enter(&wizard);
+    EXPECT_TRUE(v.isSwabUtm) << "Next waits for a choice";
+    QTest::mouseClick(&wizard.SampleKindButton(1), Qt::LeftButton);
+    EXPECT_TRUE(wizard.SampleKindButton(1).isChecked());
+    EXPECT_FALSE(wizard.SampleKindButton(0).isChecked());
+    shot(QStringLiteral("kind"));
+    QTest::mouseClick(&wizard.NextButton(), Qt::LeftButton);
+    EXPECT_FALSE(v.isSwabUtm);
+    QTest::keyClick(&wizard, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->WizardShown());
+    EXPECT_TRUE(VirtualFleet::Running(el)) << "closing the other wizard leaves the run alone";
 }
 
 // Twelve columns shown; the simulated fleet fills eleven of them (its heated devices take a
