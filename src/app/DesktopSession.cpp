@@ -62,7 +62,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       selected(selectedHost, SelectedDeviceDesktop::Layout{}), menuHost(core, selected),
       menu(menuHost), wizard(core),
       newtestHost(core, clusters, selected,
-                  settings.Value(QStringLiteral("build/supportLine")).value_or(QString())),
+                  settings.Value(QStringLiteral("build/supportContact")).value_or(QString())),
       newtest(newtestHost, wizard)
 {
     selectedHost.hooks.mainMenuBasic = [this] { return menu.isBasicMenu; };
