@@ -84,12 +84,9 @@ public:
     // Returns the exit code once the session has ended.
     int Exec()
     {
-        QEventLoop loop;
-        done = [&loop] { loop.quit(); };
         started = scheduler.Now();
-        scheduler.RunEvery(QStringLiteral("run.watch"), 0.25, [this] { Watch(); });
-        loop.exec();
-        scheduler.Cancel(QStringLiteral("run.watch"));
+        WatchUntilDone(
+            scheduler, [this] { Watch(); }, done);
         int startedCount = 0, finishedCount = 0, savedCount = 0, errors = 0;
         for (const auto& [key, run] : runs) {
             startedCount += run.started;
@@ -99,12 +96,7 @@ public:
             if (run.started && !run.saved)
                 EmitEvent({{"event", "lost"}, {"device", key.toStdString()}});
         }
-        EmitEvent({{"event", "summary"},
-                   {"started", startedCount},
-                   {"finished", finishedCount},
-                   {"saved", savedCount},
-                   {"errors", errors}});
-        return startedCount > 0 && savedCount == startedCount ? kExitOk : kExitFailed;
+        return EmitSummary(startedCount, finishedCount, savedCount, errors);
     }
 
 private:

@@ -32,21 +32,13 @@ public:
 
     int Exec()
     {
-        QEventLoop loop;
-        done = [&loop] { loop.quit(); };
         started = scheduler.Now();
-        scheduler.RunEvery(QStringLiteral("run.watch"), 0.25, [this] { Watch(); });
-        loop.exec();
-        scheduler.Cancel(QStringLiteral("run.watch"));
+        WatchUntilDone(
+            scheduler, [this] { Watch(); }, done);
         const bool lost = runStarted && !archived;
         if (lost)
             EmitEvent({{"event", "lost"}, {"device", key.toStdString()}});
-        EmitEvent({{"event", "summary"},
-                   {"started", runStarted ? 1 : 0},
-                   {"finished", finished ? 1 : 0},
-                   {"saved", archived ? 1 : 0},
-                   {"errors", error ? 1 : 0}});
-        return runStarted && archived ? kExitOk : kExitFailed;
+        return EmitSummary(runStarted ? 1 : 0, finished ? 1 : 0, archived ? 1 : 0, error ? 1 : 0);
     }
 
 private:

@@ -319,8 +319,7 @@ int main(int argc, char** argv)
         Localization::CodeOfLanguageName(store.basicParamsData.param_selectedLang);
     if (!language.isEmpty())
         localization.SetLanguage(language);
-    const QString productWord =
-        settings.Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
+    const QString productWord = settings.ProductWord();
     const QString version = QStringLiteral(QX_VERSION);
 
     QtScheduler scheduler;

@@ -12,11 +12,6 @@ namespace {
 // A master serves up to sixteen devices; the view gives each a cell of its column.
 constexpr int kRowsPerColumn = 16;
 
-QString ProductWord(const SiteSettings& settings)
-{
-    return settings.Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
-}
-
 } // namespace
 
 DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
@@ -25,7 +20,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                                Translator translate)
     : store(dataStore), access(std::make_unique<QuenrixMultiThread>(std::move(transport))),
       sender(*access), points(*access), nvm(*access), warnings(*access, sender),
-      lis({ProductWord(settings), [this](const QString& uid) { return core.GetManuf(uid); },
+      lis({settings.ProductWord(), [this](const QString& uid) { return core.GetManuf(uid); },
            [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
       errorLog(dataStore.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
       errorMail(mail, errorLog,
@@ -51,14 +46,14 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
             .distribPositionChanged =
                 [this](GadgetElement& el) { distribution.PositionChangedInCluster(el); },
             .errorMail = &errorMail,
-            .productWord = ProductWord(settings),
+            .productWord = settings.ProductWord(),
             .lisSerializer = &lis,
             .translate = translate,
             .selectionChanged = [this] { SelectionChanged(); }}),
-      clusters(core, ClusterDesktop::kMaxColumns, kRowsPerColumn), distribution(core, {[this] { clusters.ClearCurrentGadgets(); },
-                                          [this] { core.UpdateDevice(); }}),
-      charts(translate),
-      selectedHost(core, clusters, *access, warnings, applicationVersion),
+      clusters(core, ClusterDesktop::kMaxColumns, kRowsPerColumn),
+      distribution(core,
+                   {[this] { clusters.ClearCurrentGadgets(); }, [this] { core.UpdateDevice(); }}),
+      charts(translate), selectedHost(core, clusters, *access, warnings, applicationVersion),
       selected(selectedHost, SelectedDeviceDesktop::Layout{}), menuHost(core, selected),
       menu(menuHost), wizard(core),
       newtestHost(core, clusters, selected,

@@ -10,11 +10,6 @@ namespace Quenrix {
 
 namespace {
 
-QString ProductWord(const SiteSettings& settings)
-{
-    return settings.Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
-}
-
 // The phone shows one column; several rows only in debug mode, with several devices kept.
 constexpr int kPhoneColumns = 1;
 constexpr int kPhoneRows = 8;
@@ -25,7 +20,7 @@ PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBl
                            IHostPlugin& plugin, const SiteSettings& settings,
                            QString applicationVersion)
     : store(dataStore),
-      lis({ProductWord(settings), [this](const QString& uid) { return core.GetManuf(uid); },
+      lis({settings.ProductWord(), [this](const QString& uid) { return core.GetManuf(uid); },
            [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
       errorLog(dataStore.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
       errorMail(mail, errorLog,
@@ -40,7 +35,7 @@ PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBl
                                         .clusterView = &clusters,
                                         .clusterInit = [this] { clusters.Init(); },
                                         .errorMail = &errorMail,
-                                        .productWord = ProductWord(settings),
+                                        .productWord = settings.ProductWord(),
                                         .lisSerializer = &lis,
                                         .transBlue = &link,
                                         .qxad = &engine,

@@ -348,12 +348,7 @@ void TransacterBluetooth::OnCharacteristic(std::uint64_t attempt, const QString&
 void TransacterBluetooth::DropLateConnection()
 {
     ViewScope scope(*this);
-    host.ClearQueue();
-    view.connectingLabel = QStringLiteral("Connect_bt");
-    host.SetCoreConnected(false);
-    host.ClearDevices();
-    isConnected = false;
-    ShowSearching();
+    TearDownLink();
     host.SetScreenState(ScreenState::SelectedDevice);
     attemptOpen = false;
     selected.reset();
@@ -373,15 +368,11 @@ void TransacterBluetooth::OnLinkDropped(std::uint64_t attempt)
         return;
     ViewScope scope(*this);
     attemptOpen = false;
-    isConnected = false;
     host.SetScreenState(ScreenState::Connection);
-    host.ClearQueue();
-    host.ClearDevices();
-    ShowSearching();
+    TearDownLink();
     selected.reset();
     isScanning = false;
     isConnecting = false;
-    host.SetCoreConnected(false);
     scheduler.RunOnce(kDelayedScanTask, kRescanDelay, [this] { DelayedScan(); });
 }
 
@@ -404,12 +395,7 @@ void TransacterBluetooth::CheckIfConnected()
 void TransacterBluetooth::ClickedDisconnect()
 {
     ViewScope scope(*this);
-    host.ClearQueue();
-    view.connectingLabel = QStringLiteral("Connect_bt");
-    host.SetCoreConnected(false);
-    host.ClearDevices();
-    isConnected = false;
-    ShowSearching();
+    TearDownLink();
     if (selected) {
         const QString address = selected->address;
         attemptOpen = false;
@@ -419,6 +405,17 @@ void TransacterBluetooth::ClickedDisconnect()
                                              RescanAfterDisconnect();
                                      }));
     }
+}
+
+// The link is gone for the rest of the application: the queue emptied, the core told, the
+// device's elements cleared, and the screen back to searching.
+void TransacterBluetooth::TearDownLink()
+{
+    host.ClearQueue();
+    host.SetCoreConnected(false);
+    host.ClearDevices();
+    isConnected = false;
+    ShowSearching();
 }
 
 // What every way back to searching shows: the no-device screen and the search labels.

@@ -132,6 +132,7 @@ private:
     void DropLateConnection();
     void OnLinkDropped(std::uint64_t attempt);
     void CheckIfConnected();
+    void TearDownLink();
     void ShowSearching();
     void RescanAfterDisconnect();
 

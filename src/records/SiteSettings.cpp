@@ -51,6 +51,11 @@ void SiteSettings::Set(const QString& key, const QString& value)
     values.emplace_back(key, value);
 }
 
+QString SiteSettings::ProductWord() const
+{
+    return Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
+}
+
 std::optional<QString> SiteSettings::DefaultAdminPasswordMd5() const
 {
     const std::optional<QString> digest = Value(QStringLiteral("build/defaultAdminPasswordMd5"));

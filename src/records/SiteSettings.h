@@ -28,6 +28,8 @@ public:
     // The administrator's password digest, lowercased; nullopt when absent or not 32 hex
     // digits.
     std::optional<QString> DefaultAdminPasswordMd5() const;
+    // The brand word of the build (build/productWord), "Quenrix" when the site sets none.
+    QString ProductWord() const;
     // The mail password: the environment's QUENRIX_MAIL_PASSWORD wins over the file.
     std::optional<QString> MailPassword() const;
 

@@ -39,6 +39,21 @@ struct OneSelection final : IClusterSelection {
     GadgetElement* selected = nullptr;
 };
 
+// The preset of code 0011: covid, fluB, fluA and IPC, threshold 120, 40 minutes.
+WizardSelectedPreset Preset0011()
+{
+    return {QStringLiteral("1200010304020407"),
+            AnalizType::covid,
+            AnalizType::fluB,
+            AnalizType::fluA,
+            AnalizType::IPC,
+            120,
+            40,
+            0,
+            false,
+            false};
+}
+
 class Core : public ::testing::Test {
 protected:
     Core()
@@ -161,16 +176,7 @@ TEST_F(Core, StartedTestGetsAFreshSavedRecord)
     old->cartridgeID = QStringLiteral("P-17");
     old->knownTest = true;
     old->isLisSaved = true;
-    old->preset = WizardSelectedPreset{QStringLiteral("1200010304020407"),
-                                       AnalizType::covid,
-                                       AnalizType::fluB,
-                                       AnalizType::fluA,
-                                       AnalizType::IPC,
-                                       120,
-                                       40,
-                                       0,
-                                       false,
-                                       false};
+    old->preset = Preset0011();
     element.SetCurTest(old);
     element.isFinished = true;
     core.TestStarted(&element);
@@ -305,16 +311,7 @@ TEST_F(Core, PhoneStartAnswerRecordsTheTestAndWritesItsIdentity)
     core.isBluetooth = true;
     auto test = std::make_shared<CompletedTests>();
     test->cartridgeID = QStringLiteral("P-9");
-    test->preset = WizardSelectedPreset{QStringLiteral("1200010304020407"),
-                                        AnalizType::covid,
-                                        AnalizType::fluB,
-                                        AnalizType::fluA,
-                                        AnalizType::IPC,
-                                        120,
-                                        40,
-                                        0,
-                                        false,
-                                        false};
+    test->preset = Preset0011();
     element.SetCurTest(test);
     core.StartTest(element, 2400);
     ASSERT_EQ(core.queueList.size(), 3u);

@@ -3,6 +3,7 @@
 #include "app/CoreMobile.h"
 #include "app/Scheduler.h"
 #include "support/FakeBleCentral.h"
+#include "support/LogCapture.h"
 
 #include <QStringList>
 
@@ -16,28 +17,7 @@ using Testing::FakeBleCentral;
 const QString kDevice = QStringLiteral("C0:FF:EE:00:00:01");
 
 // Collects the log lines of the test's lifetime.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        Lines().clear();
-        previous = qInstallMessageHandler(&Handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    bool Has(const QString& line) const { return Lines().contains(line); }
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Handler(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        Lines() << text;
-    }
-    QtMessageHandler previous = nullptr;
-};
+using Testing::LogCapture;
 
 struct Results final : IMobileResults {
     void ResultDeviceInfoBT(Result r, const SDeviceInfo& di) override

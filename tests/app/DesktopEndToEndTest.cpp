@@ -202,33 +202,16 @@ protected:
         return true;
     }
 
-    // One second of UI time on the virtual clock. The devices move on first and the access
-    // layer's workers catch up with them; then the UI's timers run frame by frame, the cluster
-    // updater's pass handed back before each next frame, as the frame check expects it.
+    // One second of UI time on the virtual clock.
     bool Step()
     {
-        deviceClock->Advance(kDeviceMsPerUiSecond);
-        if (!CatchUpLayer())
+        const char* why = nullptr;
+        if (!Testing::StepSession(*session, *timers, *deviceClock, *sim, *markers,
+                                  kDeviceMsPerUiSecond, kHandOverLimit, &why)) {
+            ADD_FAILURE() << why;
             return false;
-        const double frame = ThreadDesktopUpdater::kFrameSeconds;
-        for (double done = 0; done < 1.0 - 1e-9; done += frame) {
-            timers->Advance(std::min(frame, 1.0 - done));
-            if (!session->Updater().WaitForPass(kHandOverLimit)) {
-                ADD_FAILURE() << "the updater's pass was not handed over";
-                return false;
-            }
         }
         return true;
-    }
-
-    // The layer lists the fleet again and every attached master's worker completes a cycle
-    // begun after now: two marker rounds, as the first may close a cycle already under way.
-    bool CatchUpLayer()
-    {
-        if (Testing::CatchUpLayer(session->Access(), *sim, *markers, kHandOverLimit))
-            return true;
-        ADD_FAILURE() << "the access layer did not catch up with the fleet";
-        return false;
     }
 
     QString DataFolder() const { return dir.path() + QStringLiteral("/data"); }

@@ -7,6 +7,7 @@
 #include "records/Samples.h"
 #include "records/store/MainDataStorage.h"
 #include "support/FakeBleCentral.h"
+#include "support/LogCapture.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,28 +19,7 @@ namespace {
 
 using Testing::FakeBleCentral;
 
-class LogCapture {
-public:
-    LogCapture()
-    {
-        Lines().clear();
-        previous = qInstallMessageHandler(&Handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    int Count(const QString& line) const { return static_cast<int>(Lines().count(line)); }
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Handler(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        Lines() << text;
-    }
-    QtMessageHandler previous = nullptr;
-};
+using Testing::LogCapture;
 
 // The core's side of the engine, reduced to what the queue needs: completions are counted and
 // every one asks the queue for the next record.

@@ -4,10 +4,13 @@
 // (an inclination read), queued through the access layer, tells when it is seen on the wire
 // that the master's worker has finished the cycle before it. Virtual-clock tests of a whole
 // session use it to let the access layer's own threads catch up before the clock moves on.
+#include "app/DesktopSession.h"
+#include "app/Scheduler.h"
 #include "protocol/Enums.h"
 #include "protocol/ITransacter.h"
 #include "protocol/QuenrixMultiThread.h"
 #include "sim/Framing.h"
+#include "sim/SimClock.h"
 #include "sim/Simulator.h"
 
 #include <QString>
@@ -133,6 +136,30 @@ inline bool CatchUpLayer(QuenrixMultiThread& layer, const Sim::Simulator& sim,
         }
         if (!markers.WaitFor(targets, limit))
             return false;
+    }
+    return true;
+}
+
+// One second of UI time for a whole desktop session on a virtual clock: the devices move on by
+// `deviceMs` first and the access layer's workers catch up with them; then the UI's timers run
+// frame by frame, the cluster updater's pass handed back before each next frame. The reason in
+// `why` when a thread did not hand over within `limit`.
+inline bool StepSession(DesktopSession& session, ManualScheduler& timers, Sim::ManualClock& clock,
+                        const Sim::Simulator& sim, const Markers& markers, std::int64_t deviceMs,
+                        std::chrono::milliseconds limit, const char** why)
+{
+    clock.Advance(deviceMs);
+    if (!CatchUpLayer(session.Access(), sim, markers, limit)) {
+        *why = "the access layer did not catch up with the fleet";
+        return false;
+    }
+    const double frame = ThreadDesktopUpdater::kFrameSeconds;
+    for (double done = 0; done < 1.0 - 1e-9; done += frame) {
+        timers.Advance(std::min(frame, 1.0 - done));
+        if (!session.Updater().WaitForPass(limit)) {
+            *why = "the updater's pass was not handed over";
+            return false;
+        }
     }
     return true;
 }

@@ -117,16 +117,11 @@ public:
 
     bool Step()
     {
-        deviceClock->Advance(kDeviceMsPerUiSecond);
-        if (!CatchUpLayer())
+        const char* why = nullptr;
+        if (!Testing::StepSession(*session, *timers, *deviceClock, *sim, *markers,
+                                  kDeviceMsPerUiSecond, kHandOverLimit, &why)) {
+            ADD_FAILURE() << why;
             return false;
-        const double frame = ThreadDesktopUpdater::kFrameSeconds;
-        for (double done = 0; done < 1.0 - 1e-9; done += frame) {
-            timers->Advance(std::min(frame, 1.0 - done));
-            if (!session->Updater().WaitForPass(kHandOverLimit)) {
-                ADD_FAILURE() << "the updater's pass was not handed over";
-                return false;
-            }
         }
         QCoreApplication::processEvents();
         return true;
@@ -205,13 +200,6 @@ public:
     std::unique_ptr<DesktopSession> session;
 
 private:
-    bool CatchUpLayer()
-    {
-        if (Testing::CatchUpLayer(session->Access(), *sim, *markers, kHandOverLimit))
-            return true;
-        ADD_FAILURE() << "the access layer did not catch up with the fleet";
-        return false;
-    }
 };
 
 } // namespace Quenrix::UiTest
