@@ -24,6 +24,14 @@ void UnconfiguredMailSender::SendEmailErrorDesktop(const QString&, const QString
                                             + " (error " + errorCode + ") was not mailed";
 }
 
+void UnconfiguredMailSender::SendEmail(const QString&, const QString&, bool)
+{
+    const QString message = QStringLiteral("Mail is not configured: the result mail was not sent");
+    qCWarning(lcErrorMail).noquote() << message;
+    if (finished)
+        finished(false, message);
+}
+
 ErrorMailLogger::ErrorMailLogger(IMailSender& sender, const ErrorLogger& errorLog,
                                  Context errorContext)
     : mail(sender), log(errorLog), context(std::move(errorContext))

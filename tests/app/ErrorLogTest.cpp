@@ -22,6 +22,9 @@ struct RecordingMail final : IMailSender {
     {
         sent.push_back({deviceName, text, errorCode});
     }
+    void SetResultFields(const ResultFields&) override {}
+    void SendEmail(const QString&, const QString&, bool) override {}
+    void SetFinished(Finished) override {}
     struct Mail {
         QString device, text, errorCode;
     };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "analysis/ChartGeometry.h"
+#include "records/store/StoreRecords.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The report page of a finished test as plain data: the first layout (time, channel lines,
+// curves, verdict, tested person) and the second, the corporate form. The details screen
+// fills it; src/reports renders it into PNG captures and draws the PDF certificate from it.
+namespace Quenrix {
+
+struct ReportPage {
+    // First layout. Texts are shown as they stand (already translated).
+    QString timeLabel;
+    QString maxLabel;
+    struct Channel {
+        QString name;   // channel label: the target's display name
+        QString result; // result label: the result text and " - " Cq minutes
+        bool shown = true; // group and curve: not shown for a channel of type none
+    };
+    std::array<Channel, 4> channels; // red, yellow, blue, green
+    CurveSet curves;                 // the four curves and the threshold line, scaled
+    int rows = 0;                    // the time axis: number of point rows
+    bool noPoints = false;           // the no-points note
+    QString finalResult;
+    QString cartridgeName;
+
+    // Second layout: the corporate form.
+    QString corp_curtime;
+    QString corp_name;
+    QString corp_sex;
+    QString corp_passport;
+    QString corp_date_birth;
+    QString corp_result; // the translated "positive" or "negative"
+    QString corp_time_swab;
+    QString corp_address;
+    QString corp_clinic;
+    QString corp_doctor_name;
+
+    bool firstScreen = true; // which layout a capture renders
+};
+
+// What turns a report page into files. Implemented in src/reports; the composition root hands
+// it to the session. Every file goes into `folder`, named with `unixNow` as the captures and
+// the certificate are named.
+class IReportRenderer {
+public:
+    virtual ~IReportRenderer() = default;
+    // A PNG capture of the page's layout (page.firstScreen): "graphs_<t>.png" for the first,
+    // "blank_<t>.png" for the second. "" when it could not be written.
+    virtual QString PrepareImage(const ReportPage& page, const QString& folder,
+                                 std::int64_t unixNow) = 0;
+    // The A4 certificate "IPCResult_result_<t>.pdf": person data from `user` (may be null),
+    // result word from page.corp_result compared with `translate` of "Invalid", "negative"
+    // and "positive"; test date and time from `timeTestStartUnix` in local time, issue date
+    // and time from `unixNow`. The path is returned even when writing failed (logged).
+    virtual QString CreatePDF(const ReportPage& page, const UserData* user,
+                              std::int64_t timeTestStartUnix, std::int64_t unixNow,
+                              const QString& folder) = 0;
+};
+
+} // namespace Quenrix
