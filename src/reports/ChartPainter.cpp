@@ -2,7 +2,8 @@
 
 #include <QFont>
 #include <QPainter>
-#include <QPainterPath>
+#include <QLineF>
+#include <QVector>
 #include <QPen>
 #include <QString>
 
@@ -63,18 +64,24 @@ void ChartPainter::PaintLine(QPainter& painter, const QRectF& plot, const GraphD
     const auto& vertices = line.Vertices();
     if (!line.visible || vertices.size() < 2)
         return;
-    QPainterPath path(ToDevice(plot, line, vertices.front()));
-    for (std::size_t i = 1; i < vertices.size(); ++i)
-        path.lineTo(ToDevice(plot, line, vertices[i]));
+    // Separate segments with square caps, not one stroked path: the raster engine fills an
+    // antialiased wide stroke of a jagged curve (raw counts) in hundreds of milliseconds,
+    // while single segments take its fast line path. The caps close the joins.
+    QVector<QLineF> segments;
+    segments.reserve(static_cast<qsizetype>(vertices.size()) - 1);
+    QPointF from = ToDevice(plot, line, vertices.front());
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        const QPointF to = ToDevice(plot, line, vertices[i]);
+        segments.append(QLineF(from, to));
+        from = to;
+    }
     // Never thinner than a device pixel, or a small screen chart fades to grey.
     QPen pen(colour, std::max(1.0, width * UnitScale(plot, line)));
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::SquareCap);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.drawLines(segments);
     painter.restore();
 }
 
