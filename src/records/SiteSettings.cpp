@@ -21,8 +21,13 @@ SiteSettings SiteSettings::Load(const QString& filePath)
         settings.problem = QStringLiteral("%1: not a readable settings file").arg(filePath);
         return settings;
     }
-    for (const QString& key : ini.allKeys())
-        settings.values.emplace_back(key, ini.value(key).toString());
+    for (const QString& key : ini.allKeys()) {
+        // An unquoted comma makes QSettings read a list; the value is the text as written.
+        const QVariant value = ini.value(key);
+        settings.values.emplace_back(key, value.typeId() == QMetaType::QStringList
+                                              ? value.toStringList().join(QLatin1Char(','))
+                                              : value.toString());
+    }
     return settings;
 }
 
@@ -71,6 +76,38 @@ std::optional<QString> SiteSettings::MailPassword() const
     if (!fromEnvironment.isEmpty())
         return QString::fromUtf8(fromEnvironment);
     return Value(QStringLiteral("mail/password"));
+}
+
+std::optional<MailSettings> SiteSettings::Mail(QString* why) const
+{
+    const auto fail = [why](const QString& reason) -> std::optional<MailSettings> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const auto text = [this](const char* key) {
+        return Value(QString::fromLatin1(key)).value_or(QString()).trimmed();
+    };
+    MailSettings mail;
+    mail.host = text("mail/host");
+    mail.user = text("mail/user");
+    mail.password = MailPassword().value_or(QString());
+    mail.resultsMailbox = text("mail/resultsMailbox");
+    mail.caFile = text("mail/caFile");
+    if (mail.host.isEmpty())
+        return fail(QStringLiteral("mail/host is not set"));
+    if (mail.user.isEmpty())
+        return fail(QStringLiteral("mail/user is not set"));
+    if (mail.password.isEmpty())
+        return fail(QStringLiteral("neither mail/password nor QUENRIX_MAIL_PASSWORD is set"));
+    const QString port = text("mail/port");
+    if (!port.isEmpty()) {
+        bool ok = false;
+        mail.port = port.toInt(&ok);
+        if (!ok || mail.port < 1 || mail.port > 65535)
+            return fail(QStringLiteral("mail/port is not a port number: ") + port);
+    }
+    return mail;
 }
 
 } // namespace Quenrix

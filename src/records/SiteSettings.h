@@ -12,6 +12,16 @@
 // feature that needs one says it is unavailable.
 namespace Quenrix {
 
+// The SMTP account that result and error mails go out through ([mail] keys).
+struct MailSettings {
+    QString host;
+    int port = 587;
+    QString user;           // the sender account: From address and SMTP login
+    QString password;       // never logged
+    QString resultsMailbox; // the service's mailbox; "" when the site sets none
+    QString caFile;         // a laboratory's own CA bundle; "" for the platform's store
+};
+
 class SiteSettings {
 public:
     // No file: every key is absent.
@@ -32,6 +42,9 @@ public:
     QString ProductWord() const;
     // The mail password: the environment's QUENRIX_MAIL_PASSWORD wins over the file.
     std::optional<QString> MailPassword() const;
+    // The mail account; nullopt (and the reason in *why, never naming the password's value) when
+    // host, user or password is missing or the port is not a number from 1 to 65535.
+    std::optional<MailSettings> Mail(QString* why = nullptr) const;
 
     const QString& Path() const { return path; }
     const QString& Problem() const { return problem; }
