@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/ReportPage.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// The bilingual (Japanese/English) test certificate of corporate mode: one A4 page of
+// 595 × 842 points with the person's data from the current user, the test's start time and
+// the result word. The details screen asks for it through ReportRenderer; quenrix-cli
+// writes it with `Write`. UI thread (or any one thread that owns the QGuiApplication).
+namespace Quenrix {
+
+class PDFCreator {
+public:
+    using Translate = std::function<QString(const QString&)>;
+
+    static constexpr double kPageWidth = 595;
+    static constexpr double kPageHeight = 842;
+
+    // One text of the page. (x, y) is the top-left corner of the text's box in points from the
+    // page's top-left corner, y downwards: the top of the line is at y, the baseline one font
+    // ascent below it. Sizes are in points; every text is black.
+    struct Text {
+        int size = 13;
+        double x = 0;
+        double y = 0;
+        QString text;
+    };
+
+    explicit PDFCreator(Translate translateFn);
+
+    // "IPCResult_result_<t>.pdf"
+    static QString FileName(std::int64_t unixNow);
+    // Where the result table's frame lies under the table texts.
+    static QRectF TableFrame() { return {30, 320, 556, 168}; }
+    // The frame: the outer box, the header row and the five columns, in thin black lines.
+    static void PaintTableFrame(QPainter& painter, const QRectF& frame);
+
+    // The certificate's family, loaded once from the installed Japanese TrueType font; nullopt
+    // (and `error` says which files were tried) when it is not installed. Needs a
+    // QGuiApplication.
+    static std::optional<QString> FontFamily(QString* error = nullptr);
+
+    // "Invalid", "Negative" or "Positive" for the report page's `corp_result` when it is the
+    // translation of "Invalid", "negative" or "positive" (checked in that order); else "".
+    QString ResultWord(const QString& corpResult) const;
+
+    // Every text of the page. `user` may be null (the person's fields stay empty). Test date and
+    // time are `timeTestStartUnix` in local time, issue date and time `unixNow`.
+    std::vector<Text> Texts(const ReportPage& page, const UserData* user,
+                            std::int64_t timeTestStartUnix, std::int64_t unixNow) const;
+
+    // Draws `texts` and the table frame into `path`, replacing it only when the whole document
+    // was written. False after logging why (also into `error` when given).
+    static bool Write(const QString& path, const std::vector<Text>& texts,
+                      QString* error = nullptr);
+
+    // Writes the certificate into `folder` under FileName(unixNow) and returns its path, also
+    // when writing failed (logged "Cant create file <path> while creatubg pdf").
+    QString CreatePDF(const ReportPage& page, const UserData* user, std::int64_t timeTestStartUnix,
+                      std::int64_t unixNow, const QString& folder) const;
+
+private:
+    Translate translate;
+};
+
+} // namespace Quenrix
