@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The report page of a finished test as plain data: the first layout (time, channel lines,
 // curves, verdict, tested person) and the second, the corporate form. The details screen
@@ -62,5 +63,20 @@ public:
                               std::int64_t timeTestStartUnix, std::int64_t unixNow,
                               const QString& folder) = 0;
 };
+
+// Chooses the page's layout (the first when `isFirst`); with a user, fills the corporate form:
+// today (from `unixNow`, local) as year/month/day, and the user's person and clinic data.
+void SetReportScreen(ReportPage& page, bool isFirst, const UserData* user, std::int64_t unixNow);
+
+// The report page of a stored test as the details screen fills it when it opens the test:
+// every channel's curve drawn that is not of type none, the verdict by the settings'
+// three-covid rule, the curves by their smoothing algorithm and `isRaw`, the corporate form
+// from `currentUser` (may be null: the form stays empty). `isExternal`: the test was loaded
+// from a sample file (its types, status and threshold come from the sample). `unixNow` dates
+// the form's current-date field. UI thread or any thread that owns its inputs.
+ReportPage BuildReportPage(const CompletedTests& test, const BasicParamsData& settings,
+                           const UserData* currentUser,
+                           const std::function<QString(const QString&)>& translate, bool isRaw,
+                           std::int64_t unixNow, bool isExternal = false);
 
 } // namespace Quenrix

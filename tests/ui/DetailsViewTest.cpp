@@ -1,0 +1,226 @@
+// The result details screen in the main window over a session on the simulated fleet: an
+// archived positive and negative result opened as the archive opens them, screenshots of
+// both, and the screen's clicks (legends, delete with its confirm step, Escape).
+#include "ui/DetailsView.h"
+#include "app/DetailsDesktop.h"
+#include "app/Localization.h"
+#include "reports/ReportRenderer.h"
+#include "ui/MainWindow.h"
+
+#include "VirtualFleet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Quenrix::UiTest {
+namespace {
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_ui_details";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
+    }
+}
+
+QString OutputPath(const QString& file)
+{
+    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + file;
+}
+
+// An archived 40-minute run: an amplification curve on the channels in `rising` (Cq at
+// `cqMinutes`), flat baselines elsewhere.
+TestPtr ArchivedRun(bool positive)
+{
+    auto t = std::make_shared<CompletedTests>();
+    t->id = QStringLiteral("1A2B3C");
+    t->deviceID = t->id;
+    t->cartridgeID = positive ? QStringLiteral("Patient 0412") : QStringLiteral("Patient 0413");
+    t->status = TestStatus::completed;
+    t->timeDateUnix = positive ? 1'700'000'000 : 1'700'003'600;
+    t->type1 = AnalizType::covid;
+    t->type2 = AnalizType::IPC;
+    t->type3 = AnalizType::none;
+    t->type4 = AnalizType::fluA;
+    t->treshhold = 120;
+    Sample s;
+    const int rows = 80;
+    const std::array<double, 4> cq{positive ? 23.2 : 0, 18.5, 0, 0};
+    s.States = {positive ? SampleState::Positive : SampleState::Negative, SampleState::Positive,
+                SampleState::Negative, SampleState::Negative};
+    for (int c = 0; c < 4; ++c)
+        if (cq[c] > 0)
+            s.ThresholdTimes[c] = ThresholdTimeAfter(cq[c] * 60);
+    PointRows points(rows);
+    for (int r = 0; r < rows; ++r) {
+        const double minute = r / 2.0;
+        for (int c = 0; c < 4; ++c) {
+            double y = 8 + 0.05 * r * (c + 1);
+            if (cq[c] > 0)
+                y += 480 / (1 + std::exp(-(minute - cq[c] - 2) / 1.6));
+            points[r][c] = Point{double(r), y, 2000 + 3 * y};
+        }
+    }
+    s.Points = points;
+    t->sample = s;
+    return t;
+}
+
+class DetailsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        localization = std::make_unique<Localization>();
+        ASSERT_TRUE(
+            fleet.Open("sim:1?devices=2&seed=5", dir.path(), 2, localization->TranslateFunction()));
+        ASSERT_TRUE(fleet.session->LogIn(QStringLiteral("Admin")));
+        Ui::MainWindow::Options options;
+        options.localization = localization.get();
+        window = std::make_unique<Ui::MainWindow>(*fleet.session, options);
+        window->resize(1920, 1080);
+        window->show();
+        fleet.AllAvailable();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        fleet.Close();
+        localization.reset();
+    }
+
+    DetailsDesktop& Details() { return fleet.session->Details(); }
+
+    // As the archive opens a result.
+    void OpenFromArchive(const TestPtr& test)
+    {
+        fleet.session->MenuHost().ShowDetails(test, false);
+        QCoreApplication::processEvents();
+    }
+
+    QImage Shot(const QString& file)
+    {
+        window->RefreshNow();
+        QCoreApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        EXPECT_TRUE(image.save(OutputPath(file))) << file.toStdString();
+        return image;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Localization> localization;
+    VirtualFleet fleet;
+    std::unique_ptr<Ui::MainWindow> window;
+};
+
+TEST_F(DetailsViewTest, PositiveAndNegativeResultsOpenOverTheGrid)
+{
+    const TestPtr positive = ArchivedRun(true);
+    const TestPtr negative = ArchivedRun(false);
+    fleet.store->progress.completedTests = {positive, negative};
+
+    OpenFromArchive(positive);
+    ASSERT_TRUE(window->DetailsShown());
+    Ui::DetailsView& view = window->Details();
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(view.VerdictText().contains(QStringLiteral("SARS-CoV-2")))
+        << view.VerdictText().toStdString();
+    EXPECT_EQ(view.Legend(0).text().right(2), QStringLiteral("23"));
+    EXPECT_TRUE(view.SaveButton().isVisible());
+    EXPECT_TRUE(view.PreviousButton().isVisible());
+    const QImage pos = Shot(QStringLiteral("details_positive_1920x1080.png"));
+    EXPECT_EQ(pos.size(), QSize(1920, 1080));
+
+    OpenFromArchive(negative);
+    EXPECT_EQ(Details().MyTest()->cartridgeID, negative->cartridgeID);
+    EXPECT_TRUE(view.Legend(0).text().endsWith(QStringLiteral("N/A")));
+    window->resize(1024, 640); // the window's smallest
+    QCoreApplication::processEvents();
+    Shot(QStringLiteral("details_negative_1024x640.png"));
+    // The screen fits its place (nothing of it cut off), and everything the operator acts on
+    // stays inside the window at the small size.
+    EXPECT_LE(view.minimumSizeHint().width(), view.width());
+    for (QPushButton* b :
+         {&view.BackButton(), &view.SaveButton(), &view.ReportButton(), &view.DeleteButton()}) {
+        const QRect inWindow(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << b->text().toStdString();
+    }
+
+    // A report without a mail account: the picture is made, the line says why nothing went.
+    ReportRenderer renderer(localization->TranslateFunction());
+    fleet.session->SetReportRenderer(&renderer);
+    const QString reports = dir.filePath(QStringLiteral("reports"));
+    fleet.session->DetailsHost().SetTempFolder(reports);
+    QTest::mouseClick(&view.ReportButton(), Qt::LeftButton);
+    EXPECT_FALSE(view.ReportButton().isEnabled());
+    fleet.timers->Advance(1.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.ReportButton().isEnabled());
+    EXPECT_TRUE(view.MessageText().startsWith(QStringLiteral("The report was not sent")))
+        << view.MessageText().toStdString();
+    EXPECT_EQ(QDir(reports).entryList({QStringLiteral("graphs_*.png")}).size(), 1);
+    EXPECT_EQ(QDir(reports).entryList({QStringLiteral("IPCResult_*.csv")}).size(), 1);
+    Shot(QStringLiteral("details_report_not_sent_1024x640.png"));
+    fleet.session->SetReportRenderer(nullptr);
+
+    // Escape goes back to the grid.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->DetailsShown());
+    EXPECT_FALSE(Details().GetView().shown);
+}
+
+TEST_F(DetailsViewTest, LegendsSwitchCurvesAndDeleteAsksFirst)
+{
+    const TestPtr kept = ArchivedRun(false);
+    const TestPtr removed = ArchivedRun(true);
+    fleet.store->progress.completedTests = {kept, removed};
+    // The selected device's Results button opens it too; a new test's wizard puts it away.
+    fleet.session->SelectedHost().ShowDetails(removed);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->DetailsShown());
+    fleet.session->Core().HideAllButMenuAndWorkingScreens();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->DetailsShown());
+
+    OpenFromArchive(removed);
+    Ui::DetailsView& view = window->Details();
+
+    QTest::mouseClick(&view.Legend(3), Qt::LeftButton);
+    EXPECT_FALSE(Details().GetView().lines[3].curveShown);
+    view.RawToggle().click();
+    EXPECT_TRUE(Details().GetView().rawToggle);
+    view.RawToggle().click();
+
+    QTest::mouseClick(&view.DeleteButton(), Qt::LeftButton);
+    EXPECT_TRUE(view.ConfirmDeleteButton().isVisible());
+    EXPECT_FALSE(view.DeleteButton().isVisible());
+    EXPECT_EQ(fleet.store->progress.completedTests.size(), 2u);
+    Shot(QStringLiteral("details_confirm_delete.png"));
+    QTest::mouseClick(&view.ConfirmDeleteButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fleet.store->progress.completedTests.size(), 1u);
+    EXPECT_EQ(fleet.store->progress.completedTests[0], kept);
+    EXPECT_FALSE(window->DetailsShown());
+}
+
+} // namespace
+} // namespace Quenrix::UiTest
