@@ -1,8 +1,16 @@
 #include "app/MainMenuDesktop.h"
 
+#include "app/Localization.h"
+#include "app/Scheduler.h"
+#include "records/QuenrixUtils.h"
+#include "records/Samples.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
+
+#include <cmath>
+#include <exception>
+#include <limits>
 
 namespace Quenrix {
 
@@ -12,12 +20,15 @@ Q_LOGGING_CATEGORY(lcMenu, "quenrix.menu")
 
 } // namespace
 
-MainMenuDesktop::MainMenuDesktop(IMainMenuHost& host_) : host(host_)
+MainMenuDesktop::MainMenuDesktop(IMainMenuHost& host_)
+    : host(host_), archive(host_, *this, aStorage)
 {
 }
 
 void MainMenuDesktop::Init()
 {
+    if (!ArchiveStorage::Self())
+        aStorage.Register();
     view.active = true;
     if (host.IsBluetooth())
         view.archiveMark = false;
@@ -65,10 +76,16 @@ void MainMenuDesktop::ShowMain()
 
 void MainMenuDesktop::ShowArchive()
 {
+    archive.DisplayArchive();
+    host.DisplayArchive();
+    Changed();
+}
+
+void MainMenuDesktop::SwitchToArchiveTab()
+{
     isBasicMenu = false;
     view.firstTab = false;
     view.notFirstTab = true;
-    host.DisplayArchive();
     Changed();
 }
 
@@ -152,14 +169,138 @@ void MainMenuDesktop::ClickedBattery()
 
 void MainMenuDesktop::RecalculateArchiveMarkButton()
 {
-    if (!host.IsBluetooth())
-        return;
-    bool unopened = false;
+    // The desktop's archive button carries the same mark, with the count.
+    int unopened = 0;
     for (const TestPtr& test : host.Store().progress.completedTests)
         if (test && test->showMarker)
-            unopened = true;
-    view.archiveMark = unopened;
+            ++unopened;
+    view.archiveMark = unopened > 0;
+    view.unopenedResults = unopened;
     Changed();
+}
+
+void MainMenuDesktop::ClickedLoadResult()
+{
+    host.HideAllButMenuAndWorkingScreens();
+    host.Timers().RunOnce(QStringLiteral("MainMenu.ImportClicked"), 0.3,
+                          [this] { ImportClicked(); });
+}
+
+void MainMenuDesktop::ImportClicked()
+{
+    host.OpenResultChooser(host.Store().basicParamsData.savePath);
+}
+
+void MainMenuDesktop::ResultFileChosen(const QString& path)
+{
+    if (path.size() > 1)
+        LoadResult(path);
+}
+
+namespace {
+
+QString FromModel(const std::optional<std::string>& text)
+{
+    return QuenrixUtils::FromUtf8Exact(text);
+}
+
+TestStatus StatusOf(const std::optional<SampleStatus>& status)
+{
+    if (!status)
+        return TestStatus::completed;
+    switch (*status) {
+    case SampleStatus::Error:
+        return TestStatus::error;
+    case SampleStatus::Progress:
+        return TestStatus::in_progress;
+    case SampleStatus::Cancelled:
+        return TestStatus::user_aborted;
+    default:
+        return TestStatus::completed;
+    }
+}
+
+bool HasRows(const Sample& sample)
+{
+    return sample.Points && !sample.Points->empty();
+}
+
+} // namespace
+
+bool MainMenuDesktop::LoadResult(const QString& path)
+{
+    host.DeselectAll();
+    auto test = std::make_shared<CompletedTests>();
+    Samples& samples = host.SharedSamples();
+    bool ok = false;
+    try {
+        samples.FilePath = path;
+        const bool read = samples.Deserialize();
+        qCInfo(lcMenu).noquote() << "path = " + path;
+        // The reader is chosen by the file's extension, so the sample is taken from the
+        // reader that just read it, never from a list an earlier file left behind.
+        const QString extension = Samples::ExtensionOf(path);
+        std::optional<Sample> sample;
+        if (!read) {
+            qCWarning(lcMenu).noquote() << samples.LastError();
+        } else if (extension == QStringLiteral(".qxd")) {
+            ISampleSerializer* qxd = samples.Serializer(extension);
+            if (qxd && !qxd->Samples().empty())
+                sample = qxd->Samples().front();
+        } else if (extension == QStringLiteral(".csv") && !samples.Instances.empty()) {
+            sample = samples.Instances.front();
+            if (HasRows(*sample)) {
+                qCInfo(lcMenu).noquote() << "::Smoothing points";
+                samples.Clear();
+                samples.Add(*sample);
+                if (!samples.Smooth(host.CurAlgor()))
+                    qCWarning(lcMenu).noquote()
+                        << "The file's points could not be smoothed; shown as read";
+                sample = samples.Instances.front();
+                samples.Instances.erase(samples.Instances.begin());
+            }
+        }
+        // A result without a start time the record can hold cannot be placed in the archive.
+        const double start = sample && sample->DateTimeStart
+                                 ? std::floor(QuenrixUtils::LocalToUnix(*sample->DateTimeStart))
+                                 : std::numeric_limits<double>::quiet_NaN();
+        if (start >= std::numeric_limits<int>::min() && start <= std::numeric_limits<int>::max()) {
+            test->deviceID = FromModel(sample->Id);
+            test->cartridgeID = FromModel(sample->Barcode);
+            test->status = StatusOf(sample->Status);
+            test->type1 = test->type2 = test->type3 = test->type4 = AnalizType::none;
+            test->timeDateUnix = static_cast<int>(start);
+            test->sample = std::move(sample);
+            ok = true;
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcMenu).noquote() << "Reading the result file failed:" << e.what();
+    }
+    samples.Clear();
+    if (!ok) {
+        qCWarning(lcMenu).noquote() << "Cant load file!";
+        ShowInfoPanel(TrKey("errorLoadingFile"));
+        return false;
+    }
+    host.ShowDetails(test, true);
+    return true;
+}
+
+void MainMenuDesktop::TestArchived()
+{
+    if (ArchiveTabShown())
+        archive.Rebuild();
+    RecalculateArchiveMarkButton();
+}
+
+void MainMenuDesktop::CallNext()
+{
+    archive.Step(+1);
+}
+
+void MainMenuDesktop::CallPrev()
+{
+    archive.Step(-1);
 }
 
 void MainMenuDesktop::ShowInfoPanel(const QString& key)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ArchiveManager.h"
 #include "app/ScreenState.h"
 #include "app/UpdaterInterfaces.h"
 
@@ -14,17 +15,17 @@
 namespace Quenrix {
 
 class MainDataStorage;
+class Samples;
+class Scheduler;
 
-// What the main menu needs from the core and the other screens.
-class IMainMenuHost {
+// What the main menu needs from the core and the other screens (the archive's needs
+// included: the phone setting, the store, the screen state, the details screen).
+class IMainMenuHost : public IArchiveHost {
 public:
-    virtual ~IMainMenuHost() = default;
-    virtual bool IsBluetooth() const = 0; // the phone setting
     virtual bool IsMobile() const = 0;    // the handheld USB layout (the core's isMobile)
     virtual bool IsConnected() const = 0; // the core's isConnected
     virtual int ConnectedDevices() const = 0;
     virtual double ScreenAspect() const = 0; // width / height of the main camera
-    virtual MainDataStorage& Store() = 0;
     // The details screen's raw flag, which the selected device screen's raw toggle follows.
     virtual bool DetailsRaw() const = 0;
     virtual void SetRawToggle(bool raw) = 0;
@@ -32,10 +33,17 @@ public:
     virtual void DisplayArchive() = 0; // the archive list is built and shown
     // Phone: the core marked not connected, the BLE device disconnected, scanning again.
     virtual void DisconnectAndScan() = 0;
-    virtual void SetScreenState(ScreenState state) = 0;
+    // Import for review.
+    virtual Scheduler& Timers() = 0;
+    virtual Samples& SharedSamples() = 0; // the core's sample workspace
+    virtual int CurAlgor() const = 0;     // the smoothing algorithm chosen in the options
+    virtual void HideAllButMenuAndWorkingScreens() = 0;
+    // Opens the file chooser for one result file in `folder`; the choice comes back through
+    // MainMenuDesktop::ResultFileChosen.
+    virtual void OpenResultChooser(const QString& folder) = 0;
 };
 
-class MainMenuDesktop final : public IConnectionIndicator {
+class MainMenuDesktop final : public IConnectionIndicator, public IArchiveMenu {
 public:
     static inline const QString kSearching = QStringLiteral("intro 2 searching");
     static inline const QString kConnectBt = QStringLiteral("Connect_bt");
@@ -62,6 +70,7 @@ public:
         bool notFirstTab = false;
         int firstTabFadeIns = 0;
         bool archiveMark = false;
+        int unopenedResults = 0; // archived tests not opened yet
         // The message panel.
         bool infoPanel = false;
         QString infoKey;
@@ -82,7 +91,29 @@ public:
     void ClickedDisconnect();
     void SetBattery(std::uint8_t p);
     void ClickedBattery();
-    void RecalculateArchiveMarkButton();
+    // IArchiveMenu
+    void RecalculateArchiveMarkButton() override;
+    bool ArchiveTabShown() const override { return view.notFirstTab; }
+    void SwitchToArchiveTab() override;
+
+    // Import for review: the working screens hide, then (0.3 s) the file chooser opens.
+    void ClickedLoadResult();
+    void ImportClicked();
+    // The chooser's answer; an empty or one-character path is no choice.
+    void ResultFileChosen(const QString& path);
+    // Reads a .csv (re-smoothed) or .qxd result file and opens it in the details screen;
+    // false, with the "errorLoadingFile" message, when it cannot be used.
+    bool LoadResult(const QString& path);
+    // A finished run was added to the archive: the mark is recounted, and a list on show
+    // takes the new result in.
+    void TestArchived();
+    // Step through the archive (the details screen's next / previous).
+    void CallNext();
+    void CallPrev();
+
+    ArchiveManager& Archive() { return archive; }
+    ArchiveStorage& Storage() { return aStorage; }
+
     // `key` is a localization key.
     void ShowInfoPanel(const QString& key);
     void ClickedHideInfo();
@@ -99,6 +130,8 @@ private:
 
     IMainMenuHost& host;
     View view;
+    ArchiveStorage aStorage;
+    ArchiveManager archive;
 };
 
 // Phone: the screen shown, and where a swipe goes. Init registers the tracker as Self().

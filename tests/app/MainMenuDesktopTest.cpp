@@ -4,6 +4,7 @@
 #include "app/IntroController.h"
 #include "app/Scheduler.h"
 #include "records/QuenrixUtils.h"
+#include "records/Samples.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QDir>
@@ -44,8 +45,18 @@ protected:
         connected = false;
     }
     void SetScreenState(ScreenState state) override { states.push_back(state); }
+    void DeselectAll() override {}
+    void HideDebugCurves() override {}
+    void ShowDetails(const TestPtr&, bool) override {}
+    Scheduler& Timers() override { return timers; }
+    Samples& SharedSamples() override { return samples; }
+    int CurAlgor() const override { return 0; }
+    void HideAllButMenuAndWorkingScreens() override {}
+    void OpenResultChooser(const QString&) override {}
 
     QTemporaryDir folder;
+    ManualScheduler timers;
+    Samples samples;
     MainDataStorage store;
     Setting setting = Setting::Desktop;
     bool connected = false;
@@ -179,7 +190,8 @@ TEST_F(MainMenu, ArchiveAndBackOnTheDesktop)
     EXPECT_TRUE(menu.wasInArchive);
     EXPECT_TRUE(menu.GetView().firstTab);
     EXPECT_FALSE(menu.GetView().notFirstTab);
-    EXPECT_TRUE(states.empty());
+    // The archive sets its screen state; leaving it on the desktop sets none.
+    EXPECT_EQ(states, std::vector<ScreenState>{ScreenState::Archive});
 }
 
 TEST_F(MainMenu, LeavingTheArchiveOnThePhoneSetsTheScreenState)
@@ -230,7 +242,7 @@ TEST_F(MainMenu, DisconnectActsOnThePhoneOnly)
     EXPECT_TRUE(phone.GetView().newBtnDisconnected);
 }
 
-TEST_F(MainMenu, ArchiveMarkOnThePhoneFollowsUnopenedResults)
+TEST_F(MainMenu, ArchiveMarkFollowsUnopenedResults)
 {
     struct Case {
         Setting setting;
@@ -239,7 +251,7 @@ TEST_F(MainMenu, ArchiveMarkOnThePhoneFollowsUnopenedResults)
     };
     for (const Case& c :
          {Case{Setting::Phone, {}, false}, Case{Setting::Phone, {false, false}, false},
-          Case{Setting::Phone, {false, true}, true}, Case{Setting::Desktop, {true}, false}}) {
+          Case{Setting::Phone, {false, true}, true}, Case{Setting::Desktop, {true}, true}}) {
         setting = c.setting;
         store.progress.completedTests.clear();
         for (const bool marker : c.markers) {
