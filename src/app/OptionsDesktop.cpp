@@ -95,6 +95,14 @@ void OptionsDesktop::SaveProgress()
         qCWarning(lcOptions).noquote() << "Progress not saved:" << store.LastError();
 }
 
+bool OptionsDesktop::CodeAccepted(const QString& entered, const QString& code, const QString& md5)
+{
+    if (CodesEqual(entered, code))
+        return true;
+    return !md5.isEmpty() && !entered.isEmpty()
+           && CodesEqual(QuenrixUtils::GetMd5Hash(entered), md5.trimmed().toLower());
+}
+
 void OptionsDesktop::Init()
 {
     const BasicParamsData& p = store.basicParamsData;
@@ -149,6 +157,11 @@ void OptionsDesktop::Init()
 
     view.doctorsMailInput = p.doctors_email;
     view.doctorsMail = view.doctorsMailMark = view.galkaEmail = !p.doctors_email.isEmpty();
+    // The screen shows the results folder and the language list on its main tab.
+    view.folderErrorKey.clear();
+    UpdateFolderText();
+    BuildLanguages();
+    view.language = host.Language();
     Changed();
 }
 
@@ -432,7 +445,8 @@ void OptionsDesktop::ClickedHandler(OptionsClicker::ClickType type)
     case CT::Apply_manual_mode:
         if (!view.manualPasswordPanel.shown)
             return;
-        if (CodesEqual(view.manualPasswordPanel.text, settings.manualPanelCode)) {
+        if (CodeAccepted(view.manualPasswordPanel.text, settings.manualPanelCode,
+                         settings.manualPanelCodeMd5)) {
             p.isManual = true;
             SaveSettings();
             Init();
@@ -502,21 +516,27 @@ void OptionsDesktop::ClickedLang(const QString& lang)
 void OptionsDesktop::ShowLangSelectorScreen()
 {
     view.langSelectTab = true;
-    if (!languagesInited) {
-        languagesInited = true;
-        for (const QString& code : Localization::Languages()) {
-            const QString name = Localization::LanguageName(code);
-            if (name != QLatin1String("Portuguese"))
-                view.languages.emplace_back(code, name);
-        }
-    }
+    BuildLanguages();
     Changed();
+}
+
+void OptionsDesktop::BuildLanguages()
+{
+    if (languagesInited)
+        return;
+    languagesInited = true;
+    for (const QString& code : Localization::Languages()) {
+        const QString name = Localization::LanguageName(code);
+        if (name != QLatin1String("Portuguese"))
+            view.languages.emplace_back(code, name);
+    }
 }
 
 void OptionsDesktop::ClickedSelectLang(const QString& code)
 {
     qCInfo(lcOptions).noquote() << "Clicked " + code + " language";
     host.SetLanguage(code);
+    view.language = host.Language();
     SaveSettings();
     Changed();
 }
@@ -533,12 +553,17 @@ void OptionsDesktop::ShowSetFolder()
     qCInfo(lcOptions) << "Show set folder clicked";
     view.setFolderTab = true;
     view.folderErrorKey.clear();
+    UpdateFolderText();
+    Changed();
+}
+
+void OptionsDesktop::UpdateFolderText()
+{
     const QString& savePath = store.basicParamsData.savePath;
     view.savePath = savePath;
     view.limsKey = TrKey("lims");
     view.limsPath = savePath.isEmpty() ? QStringLiteral("LIMS") : QDir(savePath).filePath(
                                                                       QStringLiteral("LIMS"));
-    Changed();
 }
 
 void OptionsDesktop::HideSetFolder()
@@ -652,7 +677,7 @@ void OptionsDesktop::SetDebugCodeText(const QString& text)
 
 void OptionsDesktop::EXT_SubmitPassword()
 {
-    if (CodesEqual(view.debugCodeText, settings.debugCode)) {
+    if (CodeAccepted(view.debugCodeText, settings.debugCode, settings.debugCodeMd5)) {
         view.debugCodeInput = false;
         view.debugCodeText.clear();
         EnableDebug();
@@ -822,6 +847,9 @@ void OptionsDesktop::ClickedApplyUser()
 void OptionsDesktop::HideAddUser()
 {
     view.accounts.addModifyPanel = false;
+    // A typed password is not kept once its panel is closed.
+    view.accounts.fields.password.clear();
+    accountValidator.Validate();
     if (!isAdd && hasChanged) {
         hasChanged = false;
         UsersInit();

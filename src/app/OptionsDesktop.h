@@ -97,6 +97,10 @@ public:
         QString manualPanelCode; // 8 digits
         QString debugCode;       // 4 digits
         QString productWord;     // the folder browser's title
+        // The same codes as MD5 digests, as a site keeps them (build/manualModeCodeMd5,
+        // build/debugCodeMd5): the codes themselves are never written into a settings file.
+        QString manualPanelCodeMd5 = {};
+        QString debugCodeMd5 = {};
     };
 
     enum class Toggle {
@@ -190,6 +194,7 @@ public:
         QString folderErrorKey; // set when a chosen folder is refused
         // Language list (codes with their name keys; built once).
         std::vector<std::pair<QString, QString>> languages;
+        QString language; // the interface language's code
         AccountsView accounts;
     };
 
@@ -283,6 +288,9 @@ private:
     void UpdateAlgorithmLabel();
     void ShowPanelError(Panel& panel);
     void ClosePanels();
+    void UpdateFolderText();
+    void BuildLanguages();
+    static bool CodeAccepted(const QString& entered, const QString& code, const QString& md5);
     bool AccountsAllowed(const char* what) const;
     void UsersInit();
     UserPtr FirstAccount(const QString& name) const;

@@ -17,12 +17,16 @@ Scheduler& SessionUsersHost::Timers()
 void SessionUsersHost::SetLogged(bool logged)
 {
     session.Core().isLogged = logged;
+    // Rights are granted by the login that follows (ShowAdminButtons), never carried over.
+    if (!logged)
+        session.OptionsHost().SetAdminRights(false);
     if (loggedChanged)
         loggedChanged(logged);
 }
 
 void SessionUsersHost::ShowAdminButtons(bool shown)
 {
+    session.OptionsHost().SetAdminRights(shown);
     if (adminButtons)
         adminButtons(shown);
 }
