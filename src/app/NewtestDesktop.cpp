@@ -2,6 +2,7 @@
 
 #include "app/Localization.h"
 #include "app/Scheduler.h"
+#include "app/SharedLinks.h"
 #include "app/WizardController.h"
 #include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
@@ -282,8 +283,18 @@ QString SlideSetName(SlideSet set)
 }
 
 NewtestDesktop::NewtestDesktop(INewtestHost& wizardHost, IWizardController& controller)
-    : host(wizardHost), wizControl(controller)
+    : host(wizardHost), wizControl(controller), cameraPermission(wizardHost),
+      scanner(wizardHost.Timers(), cameraPermission)
 {
+    // The scanner's controller hides the panel, then the code slide takes the text.
+    scanSubscription = scanner.SubscribeScanCompleted([this](const QString& text) {
+        scanner.HidePanel();
+        ScanCompleted(text);
+    });
+    scanner.viewChanged = [this] {
+        view.scanner = scanner.GetView();
+        Changed();
+    };
     for (int i = 0; i < kSlideSetCount; ++i) {
         WizardVariant& v = variants[i];
         v.set = static_cast<SlideSet>(i);
@@ -297,6 +308,10 @@ NewtestDesktop::NewtestDesktop(INewtestHost& wizardHost, IWizardController& cont
 
 NewtestDesktop::~NewtestDesktop()
 {
+    scanner.viewChanged = nullptr;
+    scanner.UnsubscribeScanCompleted(scanSubscription);
+    shownTutorial = nullptr;
+    tutorials.clear();
     Scheduler& timers = host.Timers();
     timers.Cancel(kJustClickedTask);
     timers.Cancel(kPauseEndTask);
@@ -335,21 +350,25 @@ void NewtestDesktop::Init(bool /*isRename*/)
         host.SetScreenState(ScreenState::NewTest);
         host.InitScanner();
     }
+    scanner.ClickedClose();
+    scanner.Init();
     wizParser.Init(host.Store().basicCodes, Settings().isManual);
 
     if (currentSlide && !view.clipPlaying.isEmpty())
         host.StopTutorialClip(view.clipPlaying);
+    LeaveTutorial();
     currentSlide = nullptr;
     justClicked = false;
     host.Timers().Cancel(kJustClickedTask);
     newAssayId = QString();
+    scannedCode.clear();
     preset.reset();
     // A pause left from a closed run would block the new one.
     HidePause();
 
     view = View{};
     view.active = true;
-    view.scanAvailable = phone;
+    view.scanner = scanner.GetView();
     WizardController::onDebug = [this](const QString& text) { ShowDebug(text); };
 
     AddInitVersionOfSlides();
@@ -383,6 +402,8 @@ void NewtestDesktop::EndRun()
         host.StopTutorialClip(view.clipPlaying);
         view.clipPlaying.clear();
     }
+    LeaveTutorial();
+    scanner.ClickedClose();
     HidePause();
     justClicked = false;
     host.Timers().Cancel(kJustClickedTask);
@@ -502,6 +523,9 @@ void NewtestDesktop::HandleSlide()
             host.StopTutorialClip(view.clipPlaying);
             view.clipPlaying.clear();
         }
+        LeaveTutorial();
+        if (currentSlide->isCodeParser)
+            scanner.ClickedClose(); // the camera runs for the code slide only
     }
 
     WizardElement* slide = slides[curFrameIndex];
@@ -518,6 +542,7 @@ void NewtestDesktop::HandleSlide()
     view.isText = slide->isText;
     view.isAcceptParams = slide->isAcceptParams;
     view.isSwabUtm = slide->isSwabUtm;
+    view.scanAvailable = slide->isCodeParser;
     view.enterIsNext = !phone && slide->isEnterNext;
     view.message.clear();
     view.nameFocus = false;
@@ -531,6 +556,7 @@ void NewtestDesktop::HandleSlide()
         qCInfo(lcWizardFlow) << "Wizard code parser inited.";
         if (!isShownBefore) {
             view.codeField.clear();
+            scannedCode.clear();
             view.codeFocus = !phone;
             submitDefaultCode = Settings().isDefaultKey;
         }
@@ -543,12 +569,29 @@ void NewtestDesktop::HandleSlide()
         FillParams();
 
     if (!slide->clip.isEmpty()) {
-        if (!phone)
+        TutorialAnimationController* anim = TutorialFor(slide->clip);
+        if (anim)
+            anim->Activate(!phone);
+        if (!phone) {
             host.StopTutorialClip(slide->clip);
+            if (anim)
+                anim->ClickedStopAnimation();
+        }
         if (slide->isMovie) {
             host.StartTutorialClip(slide->clip);
             view.clipPlaying = slide->clip;
+            if (anim) {
+                anim->ResetAnimElements();
+                anim->HideStatic();
+                anim->PrepareElement();
+                anim->ClickedStartAnimation(false);
+            }
         }
+        shownTutorial = anim;
+        view.tutorialShown = anim != nullptr;
+        view.tutorialStill = anim ? tutorialLinks->StillOfSlide(slide->clip) : QString();
+        if (anim)
+            view.tutorial = anim->GetView();
     }
 
     if (slide->isSwabUtm) {
@@ -632,8 +675,56 @@ void NewtestDesktop::ClickedFinal()
 
 void NewtestDesktop::ClickedQR()
 {
-    if (view.active && host.IsBluetooth() && currentSlide && currentSlide->isCodeParser)
+    if (!view.active || !currentSlide || !currentSlide->isCodeParser)
+        return;
+    if (host.IsBluetooth())
         host.StartScan();
+    scanner.ClickedScan();
+}
+
+// --- Tutorial clips ---------------------------------------------------------------------------
+
+void NewtestDesktop::SetTutorialPlayer(ITutorialPlayer* player, const SharedLinks* links)
+{
+    LeaveTutorial();
+    tutorials.clear();
+    tutorialPlayer = player;
+    tutorialLinks = links;
+}
+
+TutorialAnimationController* NewtestDesktop::TutorialFor(const QString& clip)
+{
+    if (!tutorialPlayer || !tutorialLinks)
+        return nullptr;
+    const QString path = tutorialLinks->ClipOfSlide(clip);
+    if (path.isEmpty())
+        return nullptr; // the slide keeps its instruction alone
+    auto it = tutorials.find(clip);
+    if (it == tutorials.end()) {
+        auto anim = std::make_unique<TutorialAnimationController>(
+            host.Timers(), *tutorialPlayer, QString(clip).replace(u' ', u'_'));
+        anim->SetClip(path);
+        TutorialAnimationController* raw = anim.get();
+        anim->viewChanged = [this, raw] {
+            if (raw != shownTutorial)
+                return;
+            view.tutorial = raw->GetView();
+            Changed();
+        };
+        it = tutorials.emplace(clip, std::move(anim)).first;
+    }
+    return it->second.get();
+}
+
+void NewtestDesktop::LeaveTutorial()
+{
+    // Leaving a video slide stops its clip and shows its still picture again.
+    TutorialAnimationController* anim = shownTutorial;
+    shownTutorial = nullptr;
+    if (anim)
+        anim->ClickedStopAnimation();
+    view.tutorialShown = false;
+    view.tutorialStill.clear();
 }
 
 // --- Codes and sample kinds -------------------------------------------------------------------
@@ -762,14 +853,20 @@ void NewtestDesktop::SetAssayId(const QString& s)
 void NewtestDesktop::SetCodeText(const QString& text)
 {
     view.codeField = text;
+    if (text != scannedShown)
+        scannedCode.clear(); // typed over: the field's text is the code now
 }
 
 void NewtestDesktop::ClickedCode()
 {
     if (!view.active || !currentSlide || !currentSlide->isCodeParser)
         return;
+    // A scanned code shows as its short code, but the scanned long code decides: a table
+    // that lists the short code twice would resolve it to the other entry's parameters.
+    const QString code =
+        !scannedCode.isEmpty() && view.codeField == scannedShown ? scannedCode : view.codeField;
     WizardSelectedPreset parsed;
-    if (!wizParser.ParseCode(view.codeField, parsed)) {
+    if (!wizParser.ParseCode(code, parsed)) {
         WrongCode();
         return;
     }
@@ -783,6 +880,8 @@ void NewtestDesktop::ScanCompleted(const QString& text)
         return;
     const QString shortCode = wizParser.GetShortCode(text);
     view.codeField = shortCode.isEmpty() ? text : shortCode;
+    scannedCode = text;
+    scannedShown = view.codeField;
     Changed();
     ClickedCode();
 }

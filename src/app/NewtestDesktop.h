@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/Localization.h"
+#include "app/QRScanner.h"
 #include "app/ScreenState.h"
+#include "app/TutorialAnimationController.h"
 #include "records/WizardCodeParser.h"
 #include "records/store/StoreRecords.h"
 
@@ -9,6 +11,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +26,7 @@ class GadgetElement;
 class IWizardController;
 class MainDataStorage;
 class Scheduler;
+struct SharedLinks;
 
 // The slide sets a run is made of, in the order the screen layout lists them.
 enum class SlideSet : int {
@@ -121,6 +126,9 @@ public:
     // The tutorial clip of a slide: from a white picture, growing, without autoplay.
     virtual void StartTutorialClip(const QString& clip) = 0;
     virtual void StopTutorialClip(const QString& clip) = 0;
+    // Camera access for the code slide's scanner; a desktop needs no permission.
+    virtual bool HasCameraPermission() { return true; }
+    virtual void RequestCameraPermission() {}
 };
 
 class NewtestDesktop {
@@ -158,7 +166,13 @@ public:
         bool isSwabUtm = false;
         bool enterIsNext = false; // desktop
         QString clipPlaying;
-        bool scanAvailable = false; // phone code slide
+        // The shown slide's tutorial element; absent where the slide or the build has no clip.
+        bool tutorialShown = false;
+        QString tutorialStill; // the still picture's file
+        TutorialAnimationController::View tutorial;
+        bool scanAvailable = false; // code slide
+        QString scanKey = TrKey("scanner scan code");
+        QRScanner::View scanner;
 
         bool skipEnabled = true;
         double skipOpacity = 1.0;
@@ -219,6 +233,14 @@ public:
     const View& GetView() const { return view; }
     std::function<void()> viewChanged;
 
+    // The code slide's scanner panel; the view gives it the camera and its pictures.
+    QRScanner& Scanner() { return scanner; }
+    // The player the tutorial elements share and the record their clips come from; without
+    // them (nullptr) the slides show their instructions only.
+    void SetTutorialPlayer(ITutorialPlayer* player, const SharedLinks* links);
+    // The tutorial element of the shown slide; nullptr when it has none.
+    TutorialAnimationController* ShownTutorial() const { return shownTutorial; }
+
     const std::vector<WizardElement*>& Slides() const { return slides; }
     int CurFrameIndex() const { return curFrameIndex; }
     const std::optional<WizardSelectedPreset>& Preset() const { return preset; }
@@ -240,6 +262,8 @@ private:
     void EndRun();
     void WrongCode();
     void FillParams();
+    TutorialAnimationController* TutorialFor(const QString& clip);
+    void LeaveTutorial();
     WizardElement* Shown() const { return currentSlide; }
     const BasicParamsData& Settings() const;
     void Changed();
@@ -251,6 +275,8 @@ private:
 
     GadgetElement* selectedElement = nullptr;
     QString newAssayId;
+    QString scannedCode;  // the text of the last scan, while the field shows it
+    QString scannedShown; // what the field showed for it
     std::optional<WizardSelectedPreset> preset;
     bool justClicked = false;
     std::vector<WizardElement*> slides;
@@ -260,6 +286,24 @@ private:
     bool isDelayTimerWorking = false;
     double pauseStart = 0;
     double pauseSeconds = 0;
+
+    class HostCameraPermission final : public ICameraPermission {
+    public:
+        explicit HostCameraPermission(INewtestHost& h) : host(h) {}
+        bool HasCameraPermission() override { return host.HasCameraPermission(); }
+        void RequestCameraPermission() override { host.RequestCameraPermission(); }
+
+    private:
+        INewtestHost& host;
+    };
+    HostCameraPermission cameraPermission;
+    QRScanner scanner;
+    int scanSubscription = 0;
+
+    ITutorialPlayer* tutorialPlayer = nullptr;
+    const SharedLinks* tutorialLinks = nullptr;
+    std::map<QString, std::unique_ptr<TutorialAnimationController>> tutorials;
+    TutorialAnimationController* shownTutorial = nullptr;
     View view;
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/Localization.h"
 #include "app/NewtestDesktop.h"
+#include "ui/CameraScanner.h"
+#include "ui/TutorialVideoView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -37,7 +39,8 @@ const std::array<QString, 4> kChannelKeys{TrKey("channel 1"), TrKey("channel 2")
 
 } // namespace
 
-NewtestView::NewtestView(NewtestDesktop& presenter, Translator translate, QWidget* parent)
+NewtestView::NewtestView(NewtestDesktop& presenter, Translator translate, QWidget* parent,
+                         const SharedLinks* brand)
     : QWidget(parent), wizard(presenter), tr(std::move(translate))
 {
     setObjectName(QStringLiteral("panel"));
@@ -62,6 +65,11 @@ NewtestView::NewtestView(NewtestDesktop& presenter, Translator translate, QWidge
     text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(text);
 
+    tutorial = new TutorialVideoView(this);
+    tutorial->hide();
+    layout->addWidget(tutorial);
+    wizard.SetTutorialPlayer(tutorial, brand);
+
     name = new QLineEdit(this);
     name->setObjectName(QStringLiteral("wizardName"));
     code = new QLineEdit(this);
@@ -77,6 +85,15 @@ NewtestView::NewtestView(NewtestDesktop& presenter, Translator translate, QWidge
             [this](const QString& t) { wizard.SetNameText(t); });
     connect(code, &QLineEdit::textEdited, this,
             [this](const QString& t) { wizard.SetCodeText(t); });
+    scan = new QPushButton(this);
+    scan->setObjectName(QStringLiteral("wizardScan"));
+    scan->setMinimumHeight(40);
+    scan->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(scan);
+    connect(scan, &QPushButton::clicked, this, [this] { wizard.ClickedQR(); });
+    scanner = new CameraScanner(wizard.Scanner(), tr, this);
+    scanner->hide();
+    layout->addWidget(scanner);
 
     kindRow = new QWidget(this);
     auto* kindLayout = new QVBoxLayout(kindRow);
@@ -94,8 +111,8 @@ NewtestView::NewtestView(NewtestDesktop& presenter, Translator translate, QWidge
             setFocus();
         });
     }
-    kindRow->setStyleSheet(QStringLiteral(
-        "QPushButton:checked { background: #5a78ff; border: 2px solid #ffd640; }"));
+    kindRow->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #5a78ff; border: 2px solid #ffd640; }"));
     layout->addWidget(kindRow);
 
     params = new QWidget(this);
@@ -169,6 +186,12 @@ NewtestView::NewtestView(NewtestDesktop& presenter, Translator translate, QWidge
     Retranslate();
 }
 
+NewtestView::~NewtestView()
+{
+    // The tutorial elements use this view's player: they go before it does.
+    wizard.SetTutorialPlayer(nullptr, nullptr);
+}
+
 void NewtestView::Retranslate()
 {
     back->setText(tr(QStringLiteral("Back")));
@@ -195,6 +218,12 @@ void NewtestView::Render()
 
     name->setVisible(v.isText);
     code->setVisible(v.isCodeParser);
+    scan->setVisible(v.scanAvailable && !v.scanner.panelShown);
+    scan->setText(tr(v.scanKey));
+    scanner->Render();
+    tutorial->setVisible(v.tutorialShown && !v.scanner.panelShown);
+    if (v.tutorialShown)
+        tutorial->Render(v.tutorial, v.tutorialStill);
     // Only what the presenter changed: rewriting typed text would move the cursor.
     if (name->text() != v.nameField)
         name->setText(v.nameField);

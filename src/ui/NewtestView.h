@@ -18,12 +18,19 @@ class QPushButton;
 namespace Quenrix {
 
 class NewtestDesktop;
+struct SharedLinks;
 
 namespace Ui {
 
+class CameraScanner;
+class TutorialVideoView;
+
 class NewtestView final : public QWidget {
 public:
-    NewtestView(NewtestDesktop& presenter, Translator translate, QWidget* parent = nullptr);
+    // `brand`: where the slides' tutorial clips come from; nullptr: the slides show none.
+    NewtestView(NewtestDesktop& presenter, Translator translate, QWidget* parent = nullptr,
+                const SharedLinks* brand = nullptr);
+    ~NewtestView() override;
 
     void Render();
     void Retranslate();
@@ -35,6 +42,9 @@ public:
     QPushButton& SkipButton() const { return *skip; }
     QPushButton& CloseButton() const { return *close; }
     QPushButton& SampleKindButton(int kind) const { return *kinds.at(kind); }
+    QPushButton& ScanButton() const { return *scan; }
+    CameraScanner& Scanner() const { return *scanner; }
+    TutorialVideoView& Tutorial() const { return *tutorial; }
     QString HeaderText() const;
     QString BodyText() const;
     QString MessageText() const;
@@ -52,6 +62,9 @@ private:
     QLabel* text = nullptr;
     QLineEdit* name = nullptr;
     QLineEdit* code = nullptr;
+    QPushButton* scan = nullptr;
+    CameraScanner* scanner = nullptr;
+    TutorialVideoView* tutorial = nullptr;
     QWidget* kindRow = nullptr;
     std::array<QPushButton*, 3> kinds{};
     QWidget* params = nullptr;
