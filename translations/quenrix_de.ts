@@ -571,10 +571,6 @@
         <source>Password</source>
         <translation>Passwort</translation>
     </message>
-    <message id="Wrong user name or password">
-        <source>Wrong user name or password</source>
-        <translation>Benutzername oder Passwort ist falsch</translation>
-    </message>
     <message id="Disconnect">
         <source>Disconnect</source>
         <translation>Trennen</translation>
@@ -586,18 +582,6 @@
     <message id="Battery">
         <source>Battery</source>
         <translation>Akku</translation>
-    </message>
-    <message id="Progress">
-        <source>Progress</source>
-        <translation>Fortschritt</translation>
-    </message>
-    <message id="No device selected">
-        <source>No device selected</source>
-        <translation>Kein Gerät ausgewählt</translation>
-    </message>
-    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
-        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
-        <translation>Ein Gerät anklicken, um es zu verfolgen; mit Strg-Klick Geräte hinzufügen oder über einen Spaltenbuchstaben bzw. eine Zeilennummer gemeinsam auswählen.</translation>
     </message>
     <message id="Selected devices">
         <source>Selected devices</source>
@@ -759,14 +743,6 @@
         <source>Masters / devices online</source>
         <translation>Master / Geräte online</translation>
     </message>
-    <message id="The test wizard is not available in this version">
-        <source>The test wizard is not available in this version</source>
-        <translation>Der Testassistent ist in dieser Version nicht verfügbar</translation>
-    </message>
-    <message id="The result details screen is not available in this version">
-        <source>The result details screen is not available in this version</source>
-        <translation>Die Ergebnisdetails sind in dieser Version nicht verfügbar</translation>
-    </message>
     <message id="Interface language">
         <source>Interface language</source>
         <translation>Sprache der Oberfläche</translation>
@@ -886,6 +862,414 @@
     <message id="wizard pause">
         <source>Read this step first: Next is available in a few seconds.</source>
         <translation>Lesen Sie zuerst diesen Schritt: „Weiter“ ist in wenigen Sekunden verfügbar.</translation>
+    </message>
+    <message id="details title">
+        <source>Test result</source>
+        <translation>Testergebnis</translation>
+    </message>
+    <message id="details save">
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message id="details report">
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message id="details email">
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message id="details delete">
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message id="details confirm delete">
+        <source>Confirm delete</source>
+        <translation>Löschen bestätigen</translation>
+    </message>
+    <message id="details delete hint">
+        <source>Click Confirm delete to remove this result from the archive</source>
+        <translation>Klicken Sie auf Löschen bestätigen, um dieses Ergebnis aus dem Archiv zu entfernen</translation>
+    </message>
+    <message id="details previous">
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message id="details next">
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message id="details raw">
+        <source>Raw data</source>
+        <translation>Rohdaten</translation>
+    </message>
+    <message id="details sending">
+        <source>Sending the report…</source>
+        <translation>Bericht wird gesendet…</translation>
+    </message>
+    <message id="details no points">
+        <source>No points were recorded for this test</source>
+        <translation>Für diesen Test wurden keine Messpunkte aufgezeichnet</translation>
+    </message>
+    <message id="details save failed">
+        <source>The results could not be saved. Check the results folder in the options.</source>
+        <translation>Die Ergebnisse konnten nicht gespeichert werden. Prüfen Sie den Ergebnisordner in den Optionen.</translation>
+    </message>
+    <message id="details mail failed">
+        <source>The report was not sent</source>
+        <translation>Der Bericht wurde nicht gesendet</translation>
+    </message>
+    <message id="details delete not saved">
+        <source>The archive could not be saved; the result was kept</source>
+        <translation>Das Archiv konnte nicht gespeichert werden; das Ergebnis bleibt erhalten</translation>
+    </message>
+    <message id="report title">
+        <source>Test result</source>
+        <translation>Testergebnis</translation>
+    </message>
+    <message id="report no points">
+        <source>No measurement points</source>
+        <translation>Keine Messpunkte</translation>
+    </message>
+    <message id="report form title">
+        <source>Personal data</source>
+        <translation>Persönliche Daten</translation>
+    </message>
+    <message id="report form name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="report form sex">
+        <source>Sex</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message id="report form passport">
+        <source>Passport No.</source>
+        <translation>Reisepass-Nr.</translation>
+    </message>
+    <message id="report form birth">
+        <source>Date of birth</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message id="report form result">
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message id="report form swab time">
+        <source>Sampling date and time</source>
+        <translation>Probenahme (Datum, Uhrzeit)</translation>
+    </message>
+    <message id="report form clinic">
+        <source>Medical institution</source>
+        <translation>Medizinische Einrichtung</translation>
+    </message>
+    <message id="report form address">
+        <source>Address of the institution</source>
+        <translation>Adresse der Einrichtung</translation>
+    </message>
+    <message id="report form doctor">
+        <source>Doctor</source>
+        <translation>Arzt</translation>
+    </message>
+    <message id="Archive">
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message id="Import">
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message id="Back to devices">
+        <source>Back to devices</source>
+        <translation>Zurück zu den Geräten</translation>
+    </message>
+    <message id="archive empty">
+        <source>No results in the archive yet</source>
+        <translation>Noch keine Ergebnisse im Archiv</translation>
+    </message>
+    <message id="archive hint">
+        <source>Double-click a result or press Enter to open it</source>
+        <translation>Doppelklick oder Eingabetaste öffnet ein Ergebnis</translation>
+    </message>
+    <message id="archive unopened">
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+    <message id="scanner title">
+        <source>Scan the cartridge code</source>
+        <translation>Kartuschencode scannen</translation>
+    </message>
+    <message id="scanner scan code">
+        <source>Scan code</source>
+        <translation>Code scannen</translation>
+    </message>
+    <message id="scanner from image file">
+        <source>Scan from image file…</source>
+        <translation>Aus Bilddatei scannen…</translation>
+    </message>
+    <message id="scanner scan again">
+        <source>Scan again</source>
+        <translation>Erneut scannen</translation>
+    </message>
+    <message id="scanner no camera">
+        <source>No camera found. Choose a picture of the code instead.</source>
+        <translation>Keine Kamera gefunden. Wählen Sie stattdessen ein Bild des Codes.</translation>
+    </message>
+    <message id="scanner no permission">
+        <source>Camera access was refused. Allow the camera for this application, then scan again.</source>
+        <translation>Der Kamerazugriff wurde verweigert. Erlauben Sie die Kamera für diese Anwendung und scannen Sie erneut.</translation>
+    </message>
+    <message id="scanner camera not running">
+        <source>The camera is not delivering pictures. Check that it is connected and not used by another program, then scan again.</source>
+        <translation>Die Kamera liefert keine Bilder. Prüfen Sie, ob sie angeschlossen ist und von keinem anderen Programm benutzt wird, und scannen Sie erneut.</translation>
+    </message>
+    <message id="scanner hold code">
+        <source>Hold the code on the cartridge pack in front of the camera.</source>
+        <translation>Halten Sie den Code der Kartuschenpackung vor die Kamera.</translation>
+    </message>
+    <message id="scanner no code in picture">
+        <source>No QR or Data Matrix code was found in this picture.</source>
+        <translation>In diesem Bild wurde kein QR- oder Data-Matrix-Code gefunden.</translation>
+    </message>
+    <message id="scanner picture unreadable">
+        <source>This file could not be opened as a picture.</source>
+        <translation>Diese Datei kann nicht als Bild geöffnet werden.</translation>
+    </message>
+    <message id="scanner choose picture">
+        <source>Picture of the cartridge code</source>
+        <translation>Bild des Kartuschencodes</translation>
+    </message>
+    <message id="scanner picture files">
+        <source>Pictures</source>
+        <translation>Bilder</translation>
+    </message>
+    <message id="video play">
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message id="video pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="Options">
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message id="Manual distribution">
+        <source>Manual distribution</source>
+        <translation>Manuelle Verteilung</translation>
+    </message>
+    <message id="Drag a master's column from below onto a column above. Drag a device up or down to change its row.">
+        <source>Drag a master's column from below onto a column above. Drag a device up or down to change its row.</source>
+        <translation>Ziehen Sie die Spalte eines Masters von unten auf eine Spalte oben. Ziehen Sie ein Gerät nach oben oder unten, um seine Zeile zu ändern.</translation>
+    </message>
+    <message id="Automatic distribution">
+        <source>Automatic distribution</source>
+        <translation>Automatisch verteilen</translation>
+    </message>
+    <message id="Clear">
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message id="Unassigned devices">
+        <source>Unassigned devices</source>
+        <translation>Nicht zugeordnete Geräte</translation>
+    </message>
+    <message id="Remove assignment">
+        <source>Remove assignment</source>
+        <translation>Zuordnung entfernen</translation>
+    </message>
+    <message id="three covid 0">
+        <source>Report each channel</source>
+        <translation>Jeden Kanal melden</translation>
+    </message>
+    <message id="three covid 1">
+        <source>Covid: 2 of 3 positive</source>
+        <translation>Covid: 2 von 3 positiv</translation>
+    </message>
+    <message id="three covid 2">
+        <source>Covid: 3 of 3 positive</source>
+        <translation>Covid: 3 von 3 positiv</translation>
+    </message>
+    <message id="Save and close">
+        <source>Save and close</source>
+        <translation>Speichern und schließen</translation>
+    </message>
+    <message id="Test wizard">
+        <source>Test wizard</source>
+        <translation>Testassistent</translation>
+    </message>
+    <message id="Show the introduction">
+        <source>Show the introduction</source>
+        <translation>Einführung anzeigen</translation>
+    </message>
+    <message id="Offer the indirect test">
+        <source>Offer the indirect test</source>
+        <translation>Indirekten Test anbieten</translation>
+    </message>
+    <message id="Tutorial in the wizard">
+        <source>Tutorial in the wizard</source>
+        <translation>Anleitung im Assistenten</translation>
+    </message>
+    <message id="Download the code table at start">
+        <source>Download the code table at start</source>
+        <translation>Codetabelle beim Start laden</translation>
+    </message>
+    <message id="Enter the default test code">
+        <source>Enter the default test code</source>
+        <translation>Standard-Testcode eingeben</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="Manual mode">
+        <source>Manual mode</source>
+        <translation>Manueller Modus</translation>
+    </message>
+    <message id="Enter the manual mode code">
+        <source>Enter the manual mode code</source>
+        <translation>Code für den manuellen Modus eingeben</translation>
+    </message>
+    <message id="Wrong code">
+        <source>Wrong code</source>
+        <translation>Falscher Code</translation>
+    </message>
+    <message id="Apply">
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message id="Manual mode parameters">
+        <source>Manual mode parameters</source>
+        <translation>Parameter des manuellen Modus</translation>
+    </message>
+    <message id="Threshold">
+        <source>Threshold</source>
+        <translation>Schwelle</translation>
+    </message>
+    <message id="Amplification time, min">
+        <source>Amplification time, min</source>
+        <translation>Amplifikationszeit, min</translation>
+    </message>
+    <message id="Direct sample">
+        <source>Direct sample</source>
+        <translation>Direkte Probe</translation>
+    </message>
+    <message id="Puncture">
+        <source>Puncture</source>
+        <translation>Punktion</translation>
+    </message>
+    <message id="Saliva">
+        <source>Saliva</source>
+        <translation>Speichel</translation>
+    </message>
+    <message id="Results and export">
+        <source>Results and export</source>
+        <translation>Ergebnisse und Export</translation>
+    </message>
+    <message id="Save every finished test">
+        <source>Save every finished test</source>
+        <translation>Jeden beendeten Test speichern</translation>
+    </message>
+    <message id="Export to LIS">
+        <source>Export to LIS</source>
+        <translation>In das LIS exportieren</translation>
+    </message>
+    <message id="Results folder">
+        <source>Results folder</source>
+        <translation>Ergebnisordner</translation>
+    </message>
+    <message id="Choose…">
+        <source>Choose…</source>
+        <translation>Auswählen…</translation>
+    </message>
+    <message id="Analysis">
+        <source>Analysis</source>
+        <translation>Auswertung</translation>
+    </message>
+    <message id="Smoothing algorithm">
+        <source>Smoothing algorithm</source>
+        <translation>Glättungsalgorithmus</translation>
+    </message>
+    <message id="Three-covid rule">
+        <source>Three-covid rule</source>
+        <translation>Drei-Covid-Regel</translation>
+    </message>
+    <message id="NG multiplier">
+        <source>NG multiplier</source>
+        <translation>NG-Faktor</translation>
+    </message>
+    <message id="Three-covid tests">
+        <source>Three-covid tests</source>
+        <translation>Drei-Covid-Tests</translation>
+    </message>
+    <message id="Devices">
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message id="Number of columns">
+        <source>Number of columns</source>
+        <translation>Anzahl der Spalten</translation>
+    </message>
+    <message id="Place devices automatically">
+        <source>Place devices automatically</source>
+        <translation>Geräte automatisch anordnen</translation>
+    </message>
+    <message id="Anti-aliasing">
+        <source>Anti-aliasing</source>
+        <translation>Kantenglättung</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message id="Accounts">
+        <source>Accounts</source>
+        <translation>Benutzerkonten</translation>
+    </message>
+    <message id="Manage accounts">
+        <source>Manage accounts</source>
+        <translation>Konten verwalten</translation>
+    </message>
+    <message id="Debug">
+        <source>Debug</source>
+        <translation>Fehlersuche</translation>
+    </message>
+    <message id="New distribution algorithm">
+        <source>New distribution algorithm</source>
+        <translation>Neuer Verteilungsalgorithmus</translation>
+    </message>
+    <message id="Administrator">
+        <source>Administrator</source>
+        <translation>Administrator</translation>
+    </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message id="Not a whole number">
+        <source>Not a whole number</source>
+        <translation>Keine ganze Zahl</translation>
+    </message>
+    <message id="Modify">
+        <source>Modify</source>
+        <translation>Ändern</translation>
+    </message>
+    <message id="Delete this account?">
+        <source>Delete this account?</source>
+        <translation>Dieses Konto löschen?</translation>
+    </message>
+    <message id="No unassigned devices online">
+        <source>No unassigned devices online</source>
+        <translation>Keine nicht zugeordneten Geräte online</translation>
+    </message>
+    <message id="scanner close">
+        <source>Close scanner</source>
+        <translation>Scanner schließen</translation>
     </message>
 </context>
 </TS>

@@ -571,10 +571,6 @@
         <source>Password</source>
         <translation>Password</translation>
     </message>
-    <message id="Wrong user name or password">
-        <source>Wrong user name or password</source>
-        <translation>Wrong user name or password</translation>
-    </message>
     <message id="Disconnect">
         <source>Disconnect</source>
         <translation>Disconnect</translation>
@@ -586,18 +582,6 @@
     <message id="Battery">
         <source>Battery</source>
         <translation>Battery</translation>
-    </message>
-    <message id="Progress">
-        <source>Progress</source>
-        <translation>Progress</translation>
-    </message>
-    <message id="No device selected">
-        <source>No device selected</source>
-        <translation>No device selected</translation>
-    </message>
-    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
-        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
-        <translation>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</translation>
     </message>
     <message id="Selected devices">
         <source>Selected devices</source>
@@ -759,14 +743,6 @@
         <source>Masters / devices online</source>
         <translation>Masters / devices online</translation>
     </message>
-    <message id="The test wizard is not available in this version">
-        <source>The test wizard is not available in this version</source>
-        <translation>The test wizard is not available in this version</translation>
-    </message>
-    <message id="The result details screen is not available in this version">
-        <source>The result details screen is not available in this version</source>
-        <translation>The result details screen is not available in this version</translation>
-    </message>
     <message id="Interface language">
         <source>Interface language</source>
         <translation>Interface language</translation>
@@ -886,6 +862,414 @@
     <message id="wizard pause">
         <source>Read this step first: Next is available in a few seconds.</source>
         <translation>Read this step first: Next is available in a few seconds.</translation>
+    </message>
+    <message id="details title">
+        <source>Test result</source>
+        <translation>Test result</translation>
+    </message>
+    <message id="details save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="details report">
+        <source>Report</source>
+        <translation>Report</translation>
+    </message>
+    <message id="details email">
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message id="details delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="details confirm delete">
+        <source>Confirm delete</source>
+        <translation>Confirm delete</translation>
+    </message>
+    <message id="details delete hint">
+        <source>Click Confirm delete to remove this result from the archive</source>
+        <translation>Click Confirm delete to remove this result from the archive</translation>
+    </message>
+    <message id="details previous">
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message id="details next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="details raw">
+        <source>Raw data</source>
+        <translation>Raw data</translation>
+    </message>
+    <message id="details sending">
+        <source>Sending the report…</source>
+        <translation>Sending the report…</translation>
+    </message>
+    <message id="details no points">
+        <source>No points were recorded for this test</source>
+        <translation>No points were recorded for this test</translation>
+    </message>
+    <message id="details save failed">
+        <source>The results could not be saved. Check the results folder in the options.</source>
+        <translation>The results could not be saved. Check the results folder in the options.</translation>
+    </message>
+    <message id="details mail failed">
+        <source>The report was not sent</source>
+        <translation>The report was not sent</translation>
+    </message>
+    <message id="details delete not saved">
+        <source>The archive could not be saved; the result was kept</source>
+        <translation>The archive could not be saved; the result was kept</translation>
+    </message>
+    <message id="report title">
+        <source>Test result</source>
+        <translation>Test result</translation>
+    </message>
+    <message id="report no points">
+        <source>No measurement points</source>
+        <translation>No measurement points</translation>
+    </message>
+    <message id="report form title">
+        <source>Personal data</source>
+        <translation>Personal data</translation>
+    </message>
+    <message id="report form name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="report form sex">
+        <source>Sex</source>
+        <translation>Sex</translation>
+    </message>
+    <message id="report form passport">
+        <source>Passport No.</source>
+        <translation>Passport No.</translation>
+    </message>
+    <message id="report form birth">
+        <source>Date of birth</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message id="report form result">
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message id="report form swab time">
+        <source>Sampling date and time</source>
+        <translation>Sampling date and time</translation>
+    </message>
+    <message id="report form clinic">
+        <source>Medical institution</source>
+        <translation>Medical institution</translation>
+    </message>
+    <message id="report form address">
+        <source>Address of the institution</source>
+        <translation>Address of the institution</translation>
+    </message>
+    <message id="report form doctor">
+        <source>Doctor</source>
+        <translation>Doctor</translation>
+    </message>
+    <message id="Archive">
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message id="Import">
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message id="Back to devices">
+        <source>Back to devices</source>
+        <translation>Back to devices</translation>
+    </message>
+    <message id="archive empty">
+        <source>No results in the archive yet</source>
+        <translation>No results in the archive yet</translation>
+    </message>
+    <message id="archive hint">
+        <source>Double-click a result or press Enter to open it</source>
+        <translation>Double-click a result or press Enter to open it</translation>
+    </message>
+    <message id="archive unopened">
+        <source>new</source>
+        <translation>new</translation>
+    </message>
+    <message id="scanner title">
+        <source>Scan the cartridge code</source>
+        <translation>Scan the cartridge code</translation>
+    </message>
+    <message id="scanner scan code">
+        <source>Scan code</source>
+        <translation>Scan code</translation>
+    </message>
+    <message id="scanner from image file">
+        <source>Scan from image file…</source>
+        <translation>Scan from image file…</translation>
+    </message>
+    <message id="scanner scan again">
+        <source>Scan again</source>
+        <translation>Scan again</translation>
+    </message>
+    <message id="scanner no camera">
+        <source>No camera found. Choose a picture of the code instead.</source>
+        <translation>No camera found. Choose a picture of the code instead.</translation>
+    </message>
+    <message id="scanner no permission">
+        <source>Camera access was refused. Allow the camera for this application, then scan again.</source>
+        <translation>Camera access was refused. Allow the camera for this application, then scan again.</translation>
+    </message>
+    <message id="scanner camera not running">
+        <source>The camera is not delivering pictures. Check that it is connected and not used by another program, then scan again.</source>
+        <translation>The camera is not delivering pictures. Check that it is connected and not used by another program, then scan again.</translation>
+    </message>
+    <message id="scanner hold code">
+        <source>Hold the code on the cartridge pack in front of the camera.</source>
+        <translation>Hold the code on the cartridge pack in front of the camera.</translation>
+    </message>
+    <message id="scanner no code in picture">
+        <source>No QR or Data Matrix code was found in this picture.</source>
+        <translation>No QR or Data Matrix code was found in this picture.</translation>
+    </message>
+    <message id="scanner picture unreadable">
+        <source>This file could not be opened as a picture.</source>
+        <translation>This file could not be opened as a picture.</translation>
+    </message>
+    <message id="scanner choose picture">
+        <source>Picture of the cartridge code</source>
+        <translation>Picture of the cartridge code</translation>
+    </message>
+    <message id="scanner picture files">
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message id="video play">
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message id="video pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="Options">
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message id="Manual distribution">
+        <source>Manual distribution</source>
+        <translation>Manual distribution</translation>
+    </message>
+    <message id="Drag a master's column from below onto a column above. Drag a device up or down to change its row.">
+        <source>Drag a master's column from below onto a column above. Drag a device up or down to change its row.</source>
+        <translation>Drag a master's column from below onto a column above. Drag a device up or down to change its row.</translation>
+    </message>
+    <message id="Automatic distribution">
+        <source>Automatic distribution</source>
+        <translation>Automatic distribution</translation>
+    </message>
+    <message id="Clear">
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="Unassigned devices">
+        <source>Unassigned devices</source>
+        <translation>Unassigned devices</translation>
+    </message>
+    <message id="Remove assignment">
+        <source>Remove assignment</source>
+        <translation>Remove assignment</translation>
+    </message>
+    <message id="three covid 0">
+        <source>Report each channel</source>
+        <translation>Report each channel</translation>
+    </message>
+    <message id="three covid 1">
+        <source>Covid: 2 of 3 positive</source>
+        <translation>Covid: 2 of 3 positive</translation>
+    </message>
+    <message id="three covid 2">
+        <source>Covid: 3 of 3 positive</source>
+        <translation>Covid: 3 of 3 positive</translation>
+    </message>
+    <message id="Save and close">
+        <source>Save and close</source>
+        <translation>Save and close</translation>
+    </message>
+    <message id="Test wizard">
+        <source>Test wizard</source>
+        <translation>Test wizard</translation>
+    </message>
+    <message id="Show the introduction">
+        <source>Show the introduction</source>
+        <translation>Show the introduction</translation>
+    </message>
+    <message id="Offer the indirect test">
+        <source>Offer the indirect test</source>
+        <translation>Offer the indirect test</translation>
+    </message>
+    <message id="Tutorial in the wizard">
+        <source>Tutorial in the wizard</source>
+        <translation>Tutorial in the wizard</translation>
+    </message>
+    <message id="Download the code table at start">
+        <source>Download the code table at start</source>
+        <translation>Download the code table at start</translation>
+    </message>
+    <message id="Enter the default test code">
+        <source>Enter the default test code</source>
+        <translation>Enter the default test code</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Manual mode">
+        <source>Manual mode</source>
+        <translation>Manual mode</translation>
+    </message>
+    <message id="Enter the manual mode code">
+        <source>Enter the manual mode code</source>
+        <translation>Enter the manual mode code</translation>
+    </message>
+    <message id="Wrong code">
+        <source>Wrong code</source>
+        <translation>Wrong code</translation>
+    </message>
+    <message id="Apply">
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message id="Manual mode parameters">
+        <source>Manual mode parameters</source>
+        <translation>Manual mode parameters</translation>
+    </message>
+    <message id="Threshold">
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message id="Amplification time, min">
+        <source>Amplification time, min</source>
+        <translation>Amplification time, min</translation>
+    </message>
+    <message id="Direct sample">
+        <source>Direct sample</source>
+        <translation>Direct sample</translation>
+    </message>
+    <message id="Puncture">
+        <source>Puncture</source>
+        <translation>Puncture</translation>
+    </message>
+    <message id="Saliva">
+        <source>Saliva</source>
+        <translation>Saliva</translation>
+    </message>
+    <message id="Results and export">
+        <source>Results and export</source>
+        <translation>Results and export</translation>
+    </message>
+    <message id="Save every finished test">
+        <source>Save every finished test</source>
+        <translation>Save every finished test</translation>
+    </message>
+    <message id="Export to LIS">
+        <source>Export to LIS</source>
+        <translation>Export to LIS</translation>
+    </message>
+    <message id="Results folder">
+        <source>Results folder</source>
+        <translation>Results folder</translation>
+    </message>
+    <message id="Choose…">
+        <source>Choose…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message id="Analysis">
+        <source>Analysis</source>
+        <translation>Analysis</translation>
+    </message>
+    <message id="Smoothing algorithm">
+        <source>Smoothing algorithm</source>
+        <translation>Smoothing algorithm</translation>
+    </message>
+    <message id="Three-covid rule">
+        <source>Three-covid rule</source>
+        <translation>Three-covid rule</translation>
+    </message>
+    <message id="NG multiplier">
+        <source>NG multiplier</source>
+        <translation>NG multiplier</translation>
+    </message>
+    <message id="Three-covid tests">
+        <source>Three-covid tests</source>
+        <translation>Three-covid tests</translation>
+    </message>
+    <message id="Devices">
+        <source>Devices</source>
+        <translation>Devices</translation>
+    </message>
+    <message id="Number of columns">
+        <source>Number of columns</source>
+        <translation>Number of columns</translation>
+    </message>
+    <message id="Place devices automatically">
+        <source>Place devices automatically</source>
+        <translation>Place devices automatically</translation>
+    </message>
+    <message id="Anti-aliasing">
+        <source>Anti-aliasing</source>
+        <translation>Anti-aliasing</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="Accounts">
+        <source>Accounts</source>
+        <translation>Accounts</translation>
+    </message>
+    <message id="Manage accounts">
+        <source>Manage accounts</source>
+        <translation>Manage accounts</translation>
+    </message>
+    <message id="Debug">
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message id="New distribution algorithm">
+        <source>New distribution algorithm</source>
+        <translation>New distribution algorithm</translation>
+    </message>
+    <message id="Administrator">
+        <source>Administrator</source>
+        <translation>Administrator</translation>
+    </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="Not a whole number">
+        <source>Not a whole number</source>
+        <translation>Not a whole number</translation>
+    </message>
+    <message id="Modify">
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message id="Delete this account?">
+        <source>Delete this account?</source>
+        <translation>Delete this account?</translation>
+    </message>
+    <message id="No unassigned devices online">
+        <source>No unassigned devices online</source>
+        <translation>No unassigned devices online</translation>
+    </message>
+    <message id="scanner close">
+        <source>Close scanner</source>
+        <translation>Close scanner</translation>
     </message>
 </context>
 </TS>

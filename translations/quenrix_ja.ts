@@ -571,10 +571,6 @@
         <source>Password</source>
         <translation>パスワード</translation>
     </message>
-    <message id="Wrong user name or password">
-        <source>Wrong user name or password</source>
-        <translation>ユーザー名またはパスワードが正しくありません</translation>
-    </message>
     <message id="Disconnect">
         <source>Disconnect</source>
         <translation>切断</translation>
@@ -586,18 +582,6 @@
     <message id="Battery">
         <source>Battery</source>
         <translation>バッテリー</translation>
-    </message>
-    <message id="Progress">
-        <source>Progress</source>
-        <translation>進行状況</translation>
-    </message>
-    <message id="No device selected">
-        <source>No device selected</source>
-        <translation>デバイスが選択されていません</translation>
-    </message>
-    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
-        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
-        <translation>デバイスをクリックすると、その状態を表示します。Control キーを押しながらクリックするとデバイスを追加でき、列の文字や行の番号でまとめて選択できます。</translation>
     </message>
     <message id="Selected devices">
         <source>Selected devices</source>
@@ -759,14 +743,6 @@
         <source>Masters / devices online</source>
         <translation>オンラインのマスター / デバイス</translation>
     </message>
-    <message id="The test wizard is not available in this version">
-        <source>The test wizard is not available in this version</source>
-        <translation>このバージョンではテストウィザードを利用できません</translation>
-    </message>
-    <message id="The result details screen is not available in this version">
-        <source>The result details screen is not available in this version</source>
-        <translation>このバージョンでは結果の詳細画面を利用できません</translation>
-    </message>
     <message id="Interface language">
         <source>Interface language</source>
         <translation>表示言語</translation>
@@ -886,6 +862,414 @@
     <message id="wizard pause">
         <source>Read this step first: Next is available in a few seconds.</source>
         <translation>まずこの手順をお読みください。数秒後に「次へ」を押せます。</translation>
+    </message>
+    <message id="details title">
+        <source>Test result</source>
+        <translation>検査結果</translation>
+    </message>
+    <message id="details save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="details report">
+        <source>Report</source>
+        <translation>レポート</translation>
+    </message>
+    <message id="details email">
+        <source>E-mail</source>
+        <translation>メール</translation>
+    </message>
+    <message id="details delete">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="details confirm delete">
+        <source>Confirm delete</source>
+        <translation>削除を確定</translation>
+    </message>
+    <message id="details delete hint">
+        <source>Click Confirm delete to remove this result from the archive</source>
+        <translation>「削除を確定」を押すと、この結果がアーカイブから削除されます</translation>
+    </message>
+    <message id="details previous">
+        <source>Previous</source>
+        <translation>前へ</translation>
+    </message>
+    <message id="details next">
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message id="details raw">
+        <source>Raw data</source>
+        <translation>生データ</translation>
+    </message>
+    <message id="details sending">
+        <source>Sending the report…</source>
+        <translation>レポートを送信中…</translation>
+    </message>
+    <message id="details no points">
+        <source>No points were recorded for this test</source>
+        <translation>この検査の測定点はありません</translation>
+    </message>
+    <message id="details save failed">
+        <source>The results could not be saved. Check the results folder in the options.</source>
+        <translation>結果を保存できませんでした。オプションで結果フォルダーを確認してください。</translation>
+    </message>
+    <message id="details mail failed">
+        <source>The report was not sent</source>
+        <translation>レポートは送信されませんでした</translation>
+    </message>
+    <message id="details delete not saved">
+        <source>The archive could not be saved; the result was kept</source>
+        <translation>アーカイブを保存できなかったため、結果は残されました</translation>
+    </message>
+    <message id="report title">
+        <source>Test result</source>
+        <translation>検査結果</translation>
+    </message>
+    <message id="report no points">
+        <source>No measurement points</source>
+        <translation>測定データがありません</translation>
+    </message>
+    <message id="report form title">
+        <source>Personal data</source>
+        <translation>個人情報</translation>
+    </message>
+    <message id="report form name">
+        <source>Name</source>
+        <translation>氏名</translation>
+    </message>
+    <message id="report form sex">
+        <source>Sex</source>
+        <translation>性別</translation>
+    </message>
+    <message id="report form passport">
+        <source>Passport No.</source>
+        <translation>パスポート番号</translation>
+    </message>
+    <message id="report form birth">
+        <source>Date of birth</source>
+        <translation>生年月日</translation>
+    </message>
+    <message id="report form result">
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message id="report form swab time">
+        <source>Sampling date and time</source>
+        <translation>検体採取日時</translation>
+    </message>
+    <message id="report form clinic">
+        <source>Medical institution</source>
+        <translation>医療機関名</translation>
+    </message>
+    <message id="report form address">
+        <source>Address of the institution</source>
+        <translation>医療機関の住所</translation>
+    </message>
+    <message id="report form doctor">
+        <source>Doctor</source>
+        <translation>医師名</translation>
+    </message>
+    <message id="Archive">
+        <source>Archive</source>
+        <translation>アーカイブ</translation>
+    </message>
+    <message id="Import">
+        <source>Import</source>
+        <translation>インポート</translation>
+    </message>
+    <message id="Back to devices">
+        <source>Back to devices</source>
+        <translation>デバイスに戻る</translation>
+    </message>
+    <message id="archive empty">
+        <source>No results in the archive yet</source>
+        <translation>アーカイブにはまだ結果がありません</translation>
+    </message>
+    <message id="archive hint">
+        <source>Double-click a result or press Enter to open it</source>
+        <translation>結果をダブルクリックするか Enter キーで開きます</translation>
+    </message>
+    <message id="archive unopened">
+        <source>new</source>
+        <translation>新着</translation>
+    </message>
+    <message id="scanner title">
+        <source>Scan the cartridge code</source>
+        <translation>カートリッジのコードを読み取る</translation>
+    </message>
+    <message id="scanner scan code">
+        <source>Scan code</source>
+        <translation>コードを読み取る</translation>
+    </message>
+    <message id="scanner from image file">
+        <source>Scan from image file…</source>
+        <translation>画像ファイルから読み取る…</translation>
+    </message>
+    <message id="scanner scan again">
+        <source>Scan again</source>
+        <translation>再読み取り</translation>
+    </message>
+    <message id="scanner no camera">
+        <source>No camera found. Choose a picture of the code instead.</source>
+        <translation>カメラが見つかりません。コードの画像を選択してください。</translation>
+    </message>
+    <message id="scanner no permission">
+        <source>Camera access was refused. Allow the camera for this application, then scan again.</source>
+        <translation>カメラへのアクセスが拒否されました。このアプリにカメラを許可してから再度読み取ってください。</translation>
+    </message>
+    <message id="scanner camera not running">
+        <source>The camera is not delivering pictures. Check that it is connected and not used by another program, then scan again.</source>
+        <translation>カメラから映像が届きません。接続と他のプログラムでの使用を確認し、再度読み取ってください。</translation>
+    </message>
+    <message id="scanner hold code">
+        <source>Hold the code on the cartridge pack in front of the camera.</source>
+        <translation>カートリッジ包装のコードをカメラにかざしてください。</translation>
+    </message>
+    <message id="scanner no code in picture">
+        <source>No QR or Data Matrix code was found in this picture.</source>
+        <translation>この画像にQRコードまたはData Matrixコードが見つかりません。</translation>
+    </message>
+    <message id="scanner picture unreadable">
+        <source>This file could not be opened as a picture.</source>
+        <translation>このファイルを画像として開けません。</translation>
+    </message>
+    <message id="scanner choose picture">
+        <source>Picture of the cartridge code</source>
+        <translation>カートリッジコードの画像</translation>
+    </message>
+    <message id="scanner picture files">
+        <source>Pictures</source>
+        <translation>画像</translation>
+    </message>
+    <message id="video play">
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message id="video pause">
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message id="Options">
+        <source>Options</source>
+        <translation>設定</translation>
+    </message>
+    <message id="Manual distribution">
+        <source>Manual distribution</source>
+        <translation>手動配置</translation>
+    </message>
+    <message id="Drag a master's column from below onto a column above. Drag a device up or down to change its row.">
+        <source>Drag a master's column from below onto a column above. Drag a device up or down to change its row.</source>
+        <translation>下のマスターの列を上の列へドラッグします。デバイスを上下にドラッグすると行が変わります。</translation>
+    </message>
+    <message id="Automatic distribution">
+        <source>Automatic distribution</source>
+        <translation>自動配置</translation>
+    </message>
+    <message id="Clear">
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message id="Unassigned devices">
+        <source>Unassigned devices</source>
+        <translation>未割り当てのデバイス</translation>
+    </message>
+    <message id="Remove assignment">
+        <source>Remove assignment</source>
+        <translation>割り当てを解除</translation>
+    </message>
+    <message id="three covid 0">
+        <source>Report each channel</source>
+        <translation>各チャンネルを報告</translation>
+    </message>
+    <message id="three covid 1">
+        <source>Covid: 2 of 3 positive</source>
+        <translation>Covid: 3つ中2つ陽性</translation>
+    </message>
+    <message id="three covid 2">
+        <source>Covid: 3 of 3 positive</source>
+        <translation>Covid: 3つ中3つ陽性</translation>
+    </message>
+    <message id="Save and close">
+        <source>Save and close</source>
+        <translation>保存して閉じる</translation>
+    </message>
+    <message id="Test wizard">
+        <source>Test wizard</source>
+        <translation>テストウィザード</translation>
+    </message>
+    <message id="Show the introduction">
+        <source>Show the introduction</source>
+        <translation>紹介を表示</translation>
+    </message>
+    <message id="Offer the indirect test">
+        <source>Offer the indirect test</source>
+        <translation>間接テストを提示</translation>
+    </message>
+    <message id="Tutorial in the wizard">
+        <source>Tutorial in the wizard</source>
+        <translation>ウィザードのチュートリアル</translation>
+    </message>
+    <message id="Download the code table at start">
+        <source>Download the code table at start</source>
+        <translation>起動時にコード表をダウンロード</translation>
+    </message>
+    <message id="Enter the default test code">
+        <source>Enter the default test code</source>
+        <translation>既定のテストコードを入力</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="Manual mode">
+        <source>Manual mode</source>
+        <translation>手動モード</translation>
+    </message>
+    <message id="Enter the manual mode code">
+        <source>Enter the manual mode code</source>
+        <translation>手動モードのコードを入力</translation>
+    </message>
+    <message id="Wrong code">
+        <source>Wrong code</source>
+        <translation>コードが違います</translation>
+    </message>
+    <message id="Apply">
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message id="Manual mode parameters">
+        <source>Manual mode parameters</source>
+        <translation>手動モードのパラメーター</translation>
+    </message>
+    <message id="Threshold">
+        <source>Threshold</source>
+        <translation>しきい値</translation>
+    </message>
+    <message id="Amplification time, min">
+        <source>Amplification time, min</source>
+        <translation>増幅時間（分）</translation>
+    </message>
+    <message id="Direct sample">
+        <source>Direct sample</source>
+        <translation>直接サンプル</translation>
+    </message>
+    <message id="Puncture">
+        <source>Puncture</source>
+        <translation>穿刺</translation>
+    </message>
+    <message id="Saliva">
+        <source>Saliva</source>
+        <translation>唾液</translation>
+    </message>
+    <message id="Results and export">
+        <source>Results and export</source>
+        <translation>結果とエクスポート</translation>
+    </message>
+    <message id="Save every finished test">
+        <source>Save every finished test</source>
+        <translation>終了したすべてのテストを保存</translation>
+    </message>
+    <message id="Export to LIS">
+        <source>Export to LIS</source>
+        <translation>LISへエクスポート</translation>
+    </message>
+    <message id="Results folder">
+        <source>Results folder</source>
+        <translation>結果フォルダー</translation>
+    </message>
+    <message id="Choose…">
+        <source>Choose…</source>
+        <translation>選択…</translation>
+    </message>
+    <message id="Analysis">
+        <source>Analysis</source>
+        <translation>解析</translation>
+    </message>
+    <message id="Smoothing algorithm">
+        <source>Smoothing algorithm</source>
+        <translation>平滑化アルゴリズム</translation>
+    </message>
+    <message id="Three-covid rule">
+        <source>Three-covid rule</source>
+        <translation>3チャンネルCovidの規則</translation>
+    </message>
+    <message id="NG multiplier">
+        <source>NG multiplier</source>
+        <translation>NG係数</translation>
+    </message>
+    <message id="Three-covid tests">
+        <source>Three-covid tests</source>
+        <translation>3チャンネルCovidテスト</translation>
+    </message>
+    <message id="Devices">
+        <source>Devices</source>
+        <translation>デバイス</translation>
+    </message>
+    <message id="Number of columns">
+        <source>Number of columns</source>
+        <translation>列の数</translation>
+    </message>
+    <message id="Place devices automatically">
+        <source>Place devices automatically</source>
+        <translation>デバイスを自動で配置</translation>
+    </message>
+    <message id="Anti-aliasing">
+        <source>Anti-aliasing</source>
+        <translation>アンチエイリアス</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message id="Accounts">
+        <source>Accounts</source>
+        <translation>アカウント</translation>
+    </message>
+    <message id="Manage accounts">
+        <source>Manage accounts</source>
+        <translation>アカウントを管理</translation>
+    </message>
+    <message id="Debug">
+        <source>Debug</source>
+        <translation>デバッグ</translation>
+    </message>
+    <message id="New distribution algorithm">
+        <source>New distribution algorithm</source>
+        <translation>新しい配置アルゴリズム</translation>
+    </message>
+    <message id="Administrator">
+        <source>Administrator</source>
+        <translation>管理者</translation>
+    </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message id="Not a whole number">
+        <source>Not a whole number</source>
+        <translation>整数ではありません</translation>
+    </message>
+    <message id="Modify">
+        <source>Modify</source>
+        <translation>変更</translation>
+    </message>
+    <message id="Delete this account?">
+        <source>Delete this account?</source>
+        <translation>このアカウントを削除しますか？</translation>
+    </message>
+    <message id="No unassigned devices online">
+        <source>No unassigned devices online</source>
+        <translation>オンラインの未割り当てデバイスはありません</translation>
+    </message>
+    <message id="scanner close">
+        <source>Close scanner</source>
+        <translation>スキャナーを閉じる</translation>
     </message>
 </context>
 </TS>

@@ -571,10 +571,6 @@
         <source>Password</source>
         <translation>Пароль</translation>
     </message>
-    <message id="Wrong user name or password">
-        <source>Wrong user name or password</source>
-        <translation>Неверное имя пользователя или пароль</translation>
-    </message>
     <message id="Disconnect">
         <source>Disconnect</source>
         <translation>Отключить</translation>
@@ -586,18 +582,6 @@
     <message id="Battery">
         <source>Battery</source>
         <translation>Батарея</translation>
-    </message>
-    <message id="Progress">
-        <source>Progress</source>
-        <translation>Ход теста</translation>
-    </message>
-    <message id="No device selected">
-        <source>No device selected</source>
-        <translation>Устройство не выбрано</translation>
-    </message>
-    <message id="Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.">
-        <source>Click a device to follow it; Control-click to add devices, a column letter or a row number to select them together.</source>
-        <translation>Щёлкните устройство, чтобы следить за ним; щелчок с Control добавляет устройства, буква столбца или номер строки выбирает их вместе.</translation>
     </message>
     <message id="Selected devices">
         <source>Selected devices</source>
@@ -759,14 +743,6 @@
         <source>Masters / devices online</source>
         <translation>Мастеры / устройства в сети</translation>
     </message>
-    <message id="The test wizard is not available in this version">
-        <source>The test wizard is not available in this version</source>
-        <translation>Мастер теста недоступен в этой версии</translation>
-    </message>
-    <message id="The result details screen is not available in this version">
-        <source>The result details screen is not available in this version</source>
-        <translation>Экран подробностей результата недоступен в этой версии</translation>
-    </message>
     <message id="Interface language">
         <source>Interface language</source>
         <translation>Язык интерфейса</translation>
@@ -886,6 +862,414 @@
     <message id="wizard pause">
         <source>Read this step first: Next is available in a few seconds.</source>
         <translation>Сначала прочитайте этот шаг: кнопка «Далее» станет доступна через несколько секунд.</translation>
+    </message>
+    <message id="details title">
+        <source>Test result</source>
+        <translation>Результат теста</translation>
+    </message>
+    <message id="details save">
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message id="details report">
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message id="details email">
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message id="details delete">
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message id="details confirm delete">
+        <source>Confirm delete</source>
+        <translation>Подтвердить удаление</translation>
+    </message>
+    <message id="details delete hint">
+        <source>Click Confirm delete to remove this result from the archive</source>
+        <translation>Нажмите «Подтвердить удаление», чтобы удалить этот результат из архива</translation>
+    </message>
+    <message id="details previous">
+        <source>Previous</source>
+        <translation>Предыдущий</translation>
+    </message>
+    <message id="details next">
+        <source>Next</source>
+        <translation>Следующий</translation>
+    </message>
+    <message id="details raw">
+        <source>Raw data</source>
+        <translation>Исходные данные</translation>
+    </message>
+    <message id="details sending">
+        <source>Sending the report…</source>
+        <translation>Отправка отчёта…</translation>
+    </message>
+    <message id="details no points">
+        <source>No points were recorded for this test</source>
+        <translation>Для этого теста нет точек измерения</translation>
+    </message>
+    <message id="details save failed">
+        <source>The results could not be saved. Check the results folder in the options.</source>
+        <translation>Не удалось сохранить результаты. Проверьте папку результатов в настройках.</translation>
+    </message>
+    <message id="details mail failed">
+        <source>The report was not sent</source>
+        <translation>Отчёт не отправлен</translation>
+    </message>
+    <message id="details delete not saved">
+        <source>The archive could not be saved; the result was kept</source>
+        <translation>Не удалось сохранить архив; результат сохранён</translation>
+    </message>
+    <message id="report title">
+        <source>Test result</source>
+        <translation>Результат теста</translation>
+    </message>
+    <message id="report no points">
+        <source>No measurement points</source>
+        <translation>Нет точек измерения</translation>
+    </message>
+    <message id="report form title">
+        <source>Personal data</source>
+        <translation>Личные данные</translation>
+    </message>
+    <message id="report form name">
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message id="report form sex">
+        <source>Sex</source>
+        <translation>Пол</translation>
+    </message>
+    <message id="report form passport">
+        <source>Passport No.</source>
+        <translation>Номер паспорта</translation>
+    </message>
+    <message id="report form birth">
+        <source>Date of birth</source>
+        <translation>Дата рождения</translation>
+    </message>
+    <message id="report form result">
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+    <message id="report form swab time">
+        <source>Sampling date and time</source>
+        <translation>Дата и время взятия пробы</translation>
+    </message>
+    <message id="report form clinic">
+        <source>Medical institution</source>
+        <translation>Медицинское учреждение</translation>
+    </message>
+    <message id="report form address">
+        <source>Address of the institution</source>
+        <translation>Адрес учреждения</translation>
+    </message>
+    <message id="report form doctor">
+        <source>Doctor</source>
+        <translation>Врач</translation>
+    </message>
+    <message id="Archive">
+        <source>Archive</source>
+        <translation>Архив</translation>
+    </message>
+    <message id="Import">
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message id="Back to devices">
+        <source>Back to devices</source>
+        <translation>Назад к устройствам</translation>
+    </message>
+    <message id="archive empty">
+        <source>No results in the archive yet</source>
+        <translation>В архиве пока нет результатов</translation>
+    </message>
+    <message id="archive hint">
+        <source>Double-click a result or press Enter to open it</source>
+        <translation>Двойной щелчок или Enter открывает результат</translation>
+    </message>
+    <message id="archive unopened">
+        <source>new</source>
+        <translation>новых</translation>
+    </message>
+    <message id="scanner title">
+        <source>Scan the cartridge code</source>
+        <translation>Сканирование кода картриджа</translation>
+    </message>
+    <message id="scanner scan code">
+        <source>Scan code</source>
+        <translation>Сканировать код</translation>
+    </message>
+    <message id="scanner from image file">
+        <source>Scan from image file…</source>
+        <translation>Из файла изображения…</translation>
+    </message>
+    <message id="scanner scan again">
+        <source>Scan again</source>
+        <translation>Повторить</translation>
+    </message>
+    <message id="scanner no camera">
+        <source>No camera found. Choose a picture of the code instead.</source>
+        <translation>Камера не найдена. Выберите изображение кода.</translation>
+    </message>
+    <message id="scanner no permission">
+        <source>Camera access was refused. Allow the camera for this application, then scan again.</source>
+        <translation>Доступ к камере запрещён. Разрешите камеру для приложения и повторите.</translation>
+    </message>
+    <message id="scanner camera not running">
+        <source>The camera is not delivering pictures. Check that it is connected and not used by another program, then scan again.</source>
+        <translation>Камера не передаёт изображение. Проверьте подключение и что она не занята другой программой, затем повторите.</translation>
+    </message>
+    <message id="scanner hold code">
+        <source>Hold the code on the cartridge pack in front of the camera.</source>
+        <translation>Поднесите код на упаковке картриджа к камере.</translation>
+    </message>
+    <message id="scanner no code in picture">
+        <source>No QR or Data Matrix code was found in this picture.</source>
+        <translation>На изображении не найден QR-код или код Data Matrix.</translation>
+    </message>
+    <message id="scanner picture unreadable">
+        <source>This file could not be opened as a picture.</source>
+        <translation>Не удалось открыть файл как изображение.</translation>
+    </message>
+    <message id="scanner choose picture">
+        <source>Picture of the cartridge code</source>
+        <translation>Изображение кода картриджа</translation>
+    </message>
+    <message id="scanner picture files">
+        <source>Pictures</source>
+        <translation>Изображения</translation>
+    </message>
+    <message id="video play">
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message id="video pause">
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message id="Options">
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message id="Manual distribution">
+        <source>Manual distribution</source>
+        <translation>Ручное распределение</translation>
+    </message>
+    <message id="Drag a master's column from below onto a column above. Drag a device up or down to change its row.">
+        <source>Drag a master's column from below onto a column above. Drag a device up or down to change its row.</source>
+        <translation>Перетащите столбец мастера снизу на столбец сверху. Перетащите устройство вверх или вниз, чтобы изменить его строку.</translation>
+    </message>
+    <message id="Automatic distribution">
+        <source>Automatic distribution</source>
+        <translation>Автораспределение</translation>
+    </message>
+    <message id="Clear">
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message id="Unassigned devices">
+        <source>Unassigned devices</source>
+        <translation>Неназначенные устройства</translation>
+    </message>
+    <message id="Remove assignment">
+        <source>Remove assignment</source>
+        <translation>Снять назначение</translation>
+    </message>
+    <message id="three covid 0">
+        <source>Report each channel</source>
+        <translation>Каждый канал отдельно</translation>
+    </message>
+    <message id="three covid 1">
+        <source>Covid: 2 of 3 positive</source>
+        <translation>Covid: 2 из 3 положительны</translation>
+    </message>
+    <message id="three covid 2">
+        <source>Covid: 3 of 3 positive</source>
+        <translation>Covid: 3 из 3 положительны</translation>
+    </message>
+    <message id="Save and close">
+        <source>Save and close</source>
+        <translation>Сохранить и закрыть</translation>
+    </message>
+    <message id="Test wizard">
+        <source>Test wizard</source>
+        <translation>Мастер теста</translation>
+    </message>
+    <message id="Show the introduction">
+        <source>Show the introduction</source>
+        <translation>Показывать введение</translation>
+    </message>
+    <message id="Offer the indirect test">
+        <source>Offer the indirect test</source>
+        <translation>Предлагать непрямой тест</translation>
+    </message>
+    <message id="Tutorial in the wizard">
+        <source>Tutorial in the wizard</source>
+        <translation>Обучение в мастере</translation>
+    </message>
+    <message id="Download the code table at start">
+        <source>Download the code table at start</source>
+        <translation>Загружать таблицу кодов при запуске</translation>
+    </message>
+    <message id="Enter the default test code">
+        <source>Enter the default test code</source>
+        <translation>Введите код теста по умолчанию</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message id="Manual mode">
+        <source>Manual mode</source>
+        <translation>Ручной режим</translation>
+    </message>
+    <message id="Enter the manual mode code">
+        <source>Enter the manual mode code</source>
+        <translation>Введите код ручного режима</translation>
+    </message>
+    <message id="Wrong code">
+        <source>Wrong code</source>
+        <translation>Неверный код</translation>
+    </message>
+    <message id="Apply">
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message id="Manual mode parameters">
+        <source>Manual mode parameters</source>
+        <translation>Параметры ручного режима</translation>
+    </message>
+    <message id="Threshold">
+        <source>Threshold</source>
+        <translation>Порог</translation>
+    </message>
+    <message id="Amplification time, min">
+        <source>Amplification time, min</source>
+        <translation>Время амплификации, мин</translation>
+    </message>
+    <message id="Direct sample">
+        <source>Direct sample</source>
+        <translation>Прямой образец</translation>
+    </message>
+    <message id="Puncture">
+        <source>Puncture</source>
+        <translation>Прокол</translation>
+    </message>
+    <message id="Saliva">
+        <source>Saliva</source>
+        <translation>Слюна</translation>
+    </message>
+    <message id="Results and export">
+        <source>Results and export</source>
+        <translation>Результаты и экспорт</translation>
+    </message>
+    <message id="Save every finished test">
+        <source>Save every finished test</source>
+        <translation>Сохранять каждый завершённый тест</translation>
+    </message>
+    <message id="Export to LIS">
+        <source>Export to LIS</source>
+        <translation>Экспорт в ЛИС</translation>
+    </message>
+    <message id="Results folder">
+        <source>Results folder</source>
+        <translation>Папка результатов</translation>
+    </message>
+    <message id="Choose…">
+        <source>Choose…</source>
+        <translation>Выбрать…</translation>
+    </message>
+    <message id="Analysis">
+        <source>Analysis</source>
+        <translation>Анализ</translation>
+    </message>
+    <message id="Smoothing algorithm">
+        <source>Smoothing algorithm</source>
+        <translation>Алгоритм сглаживания</translation>
+    </message>
+    <message id="Three-covid rule">
+        <source>Three-covid rule</source>
+        <translation>Правило трёх covid</translation>
+    </message>
+    <message id="NG multiplier">
+        <source>NG multiplier</source>
+        <translation>Множитель NG</translation>
+    </message>
+    <message id="Three-covid tests">
+        <source>Three-covid tests</source>
+        <translation>Тесты с тремя covid</translation>
+    </message>
+    <message id="Devices">
+        <source>Devices</source>
+        <translation>Устройства</translation>
+    </message>
+    <message id="Number of columns">
+        <source>Number of columns</source>
+        <translation>Число столбцов</translation>
+    </message>
+    <message id="Place devices automatically">
+        <source>Place devices automatically</source>
+        <translation>Размещать устройства автоматически</translation>
+    </message>
+    <message id="Anti-aliasing">
+        <source>Anti-aliasing</source>
+        <translation>Сглаживание краёв</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message id="Accounts">
+        <source>Accounts</source>
+        <translation>Учётные записи</translation>
+    </message>
+    <message id="Manage accounts">
+        <source>Manage accounts</source>
+        <translation>Управление учётными записями</translation>
+    </message>
+    <message id="Debug">
+        <source>Debug</source>
+        <translation>Отладка</translation>
+    </message>
+    <message id="New distribution algorithm">
+        <source>New distribution algorithm</source>
+        <translation>Новый алгоритм распределения</translation>
+    </message>
+    <message id="Administrator">
+        <source>Administrator</source>
+        <translation>Администратор</translation>
+    </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message id="Not a whole number">
+        <source>Not a whole number</source>
+        <translation>Не целое число</translation>
+    </message>
+    <message id="Modify">
+        <source>Modify</source>
+        <translation>Изменить</translation>
+    </message>
+    <message id="Delete this account?">
+        <source>Delete this account?</source>
+        <translation>Удалить эту учётную запись?</translation>
+    </message>
+    <message id="No unassigned devices online">
+        <source>No unassigned devices online</source>
+        <translation>Нет неназначенных устройств в сети</translation>
+    </message>
+    <message id="scanner close">
+        <source>Close scanner</source>
+        <translation>Закрыть сканер</translation>
     </message>
 </context>
 </TS>

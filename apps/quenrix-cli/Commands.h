@@ -17,6 +17,7 @@ int RunStore(const std::vector<std::string_view>& args);
 int RunCode(const std::vector<std::string_view>& args);
 int RunCodes(const std::vector<std::string_view>& args);
 int RunExport(const std::vector<std::string_view>& args);
+int RunReport(const std::vector<std::string_view>& args);
 int RunRun(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

@@ -30,6 +30,7 @@ const std::vector<Subcommand>& Subcommands()
          Quenrix::Cli::RunCode},
         {"codes", "download the newest test code table", Quenrix::Cli::RunCodes},
         {"export", "write an archived test's sample, LIS or LIMS file", Quenrix::Cli::RunExport},
+        {"report", "write an archived test's PDF certificate", Quenrix::Cli::RunReport},
         {"run", "start tests on every device with a cartridge and follow them to the end",
          Quenrix::Cli::RunRun},
     };

@@ -6,12 +6,14 @@
 #include "app/Localization.h"
 #include "app/PhoneSession.h"
 #include "app/Scheduler.h"
+#include "app/SharedLinks.h"
 #include "app/Transports.h"
 #include "app/UsersManagementDesktop.h"
 #include "app/WizardController.h"
 #include "records/SiteSettings.h"
 #include "records/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
+#include "reports/ReportRenderer.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
 #include "ui/LoginView.h"
@@ -319,7 +321,10 @@ int main(int argc, char** argv)
         Localization::CodeOfLanguageName(store.basicParamsData.param_selectedLang);
     if (!language.isEmpty())
         localization.SetLanguage(language);
-    const QString productWord = settings.ProductWord();
+    // The brand of this build: its word for every screen, its clips for the wizard.
+    LinkShareController brand(SharedLinks::ForBuild(settings, SharedLinks::DefaultClipFolder()));
+    brand.ApplyAllData();
+    const QString productWord = LinkShareController::quenrix_word;
     const QString version = QStringLiteral(QX_VERSION);
 
     QtScheduler scheduler;
@@ -347,8 +352,12 @@ int main(int argc, char** argv)
     if (fleet)
         store.basicParamsData.numClusters =
             std::max(store.basicParamsData.numClusters, ColumnsFor(*fleet->simulator));
+    // Turns the details screen's report pages into pictures and certificates; it outlives
+    // the session that uses it.
+    ReportRenderer reportRenderer(localization.TranslateFunction());
     DesktopSession session(scheduler, store, fleet ? fleet->factory : transport->make, settings,
                            version, localization.TranslateFunction());
+    session.SetReportRenderer(&reportRenderer);
     session.Start();
 
     Ui::MainWindow::Options windowOptions;
@@ -357,6 +366,7 @@ int main(int argc, char** argv)
     };
     windowOptions.localization = &localization; // the header's chooser; retranslates on change
     windowOptions.productWord = productWord;
+    windowOptions.brand = &brand.Record();
     windowOptions.version = version;
     Ui::SessionUsersHost usersHost(session);
     UsersManagementDesktop users(usersHost);

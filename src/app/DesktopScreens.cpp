@@ -3,10 +3,14 @@
 #include "app/ClusterDesktop.h"
 #include "app/Collectors.h"
 #include "app/CoreDesktop.h"
+#include "app/MultiChartsDesktop.h"
+#include "app/OptionsManualDistrib.h"
 #include "protocol/IQuenrix.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcScreens, "quenrix.screens")
 
@@ -238,6 +242,222 @@ void DesktopMenuHost::DisplayArchive()
 void DesktopMenuHost::SetScreenState(ScreenState state)
 {
     core.SetScreenState(state);
+}
+
+void DesktopMenuHost::DeselectAll()
+{
+    if (hooks.deselectAll)
+        hooks.deselectAll();
+}
+
+void DesktopMenuHost::ShowDetails(const TestPtr& test, bool isExternal)
+{
+    if (hooks.showDetails)
+        hooks.showDetails(test, isExternal);
+}
+
+Scheduler& DesktopMenuHost::Timers()
+{
+    return core.Timers();
+}
+
+Samples& DesktopMenuHost::SharedSamples()
+{
+    return core.SharedSamples();
+}
+
+int DesktopMenuHost::CurAlgor() const
+{
+    return hooks.curAlgor ? hooks.curAlgor() : core.Store().basicParamsData.curSmoothAlg;
+}
+
+void DesktopMenuHost::HideAllButMenuAndWorkingScreens()
+{
+    core.HideAllButMenuAndWorkingScreens();
+}
+
+void DesktopMenuHost::OpenResultChooser(const QString& folder)
+{
+    if (hooks.openResultChooser)
+        hooks.openResultChooser(folder);
+}
+
+DesktopOptionsHost::DesktopOptionsHost(CoreDesktop& core_, ClusterDesktop& clusters_,
+                                       OptionsManualDistrib& distribution_,
+                                       MultiChartsDesktop& charts_,
+                                       SelectedDeviceDesktop& selected_)
+    : core(core_), clusters(clusters_), distribution(distribution_), charts(charts_),
+      selected(selected_), curAlgor(core_.Store().basicParamsData.curSmoothAlg),
+      antialiasing(core_.Store().basicParamsData.antiAliasing ? MainDataStorage::ANTIALIASING : 0)
+{
+}
+
+MainDataStorage& DesktopOptionsHost::Store()
+{
+    return core.Store();
+}
+
+Scheduler& DesktopOptionsHost::Timers()
+{
+    return core.Timers();
+}
+
+bool DesktopOptionsHost::AdminRights() const
+{
+    if (!adminRights)
+        return false;
+    // The rights follow the account: demoted or deleted since the login, they are gone.
+    const GameProgressData& progress = core.Store().progress;
+    const UserPtr& user = progress.currentUser;
+    if (!user || !user->isAdmin)
+        return false;
+    return std::any_of(progress.users.begin(), progress.users.end(),
+                       [&user](const UserPtr& u) { return u == user; });
+}
+
+void DesktopOptionsHost::DeselectAll()
+{
+    clusters.DeselectAll();
+}
+
+void DesktopOptionsHost::HideSelectedCharts()
+{
+    selected.HideGraphs();
+}
+
+void DesktopOptionsHost::ClearCurrentGadgets()
+{
+    clusters.ClearCurrentGadgets();
+}
+
+void DesktopOptionsHost::ClusterInit()
+{
+    clusters.Init();
+}
+
+void DesktopOptionsHost::ReinitMultiCharts()
+{
+    charts.Init();
+}
+
+void DesktopOptionsHost::SetRendererAntialiasing(int level)
+{
+    antialiasing = level;
+    if (hooks.setAntialiasing)
+        hooks.setAntialiasing(level);
+}
+
+QString DesktopOptionsHost::Language() const
+{
+    return hooks.language ? hooks.language() : QString();
+}
+
+bool DesktopOptionsHost::SetLanguage(const QString& code)
+{
+    return hooks.setLanguage && hooks.setLanguage(code);
+}
+
+void DesktopOptionsHost::ClearManualDistribution()
+{
+    distribution.ClickClear();
+}
+
+void DesktopOptionsHost::InitManualDistribution()
+{
+    distribution.Open();
+}
+
+void DesktopOptionsHost::ReleaseManualDistribution()
+{
+    distribution.DisableObject();
+}
+
+void DesktopOptionsHost::RaiseVisitingOptions()
+{
+    for (GadgetElement* el : clusters.Elements())
+        el->OnVisitingOptions();
+}
+
+void DesktopOptionsHost::RaiseLeavingOptions()
+{
+    for (GadgetElement* el : clusters.Elements())
+        el->OnLeavingOptions();
+    clusters.Visibility().OnLeavingOptions();
+}
+
+void DesktopOptionsHost::RaiseVisitingManualDistribution()
+{
+    clusters.Visibility().OnVisitingManualDistrib();
+}
+
+void DesktopOptionsHost::DebugChanged(bool isDebug)
+{
+    if (hooks.debugChanged)
+        hooks.debugChanged(isDebug);
+}
+
+DesktopDetailsHost::DesktopDetailsHost(CoreDesktop& core_, Parts parts_)
+    : core(core_), parts(std::move(parts_))
+{
+}
+
+Scheduler& DesktopDetailsHost::Timers()
+{
+    return core.Timers();
+}
+
+MainDataStorage& DesktopDetailsHost::Store()
+{
+    return core.Store();
+}
+
+QString DesktopDetailsHost::Translate(const QString& key) const
+{
+    return core.Translate(key);
+}
+
+QString DesktopDetailsHost::GetManuf(const QString& uid) const
+{
+    return core.GetManuf(uid);
+}
+
+std::optional<int> DesktopDetailsHost::FirmwareOf(const QString& uid) const
+{
+    return core.state.FirmwareOf(uid);
+}
+
+int DesktopDetailsHost::SmoothingAlgorithm() const
+{
+    return parts.smoothingAlgorithm ? parts.smoothingAlgorithm()
+                                    : core.Store().basicParamsData.curSmoothAlg;
+}
+
+int DesktopDetailsHost::ThreeCovidRule() const
+{
+    return core.Store().basicParamsData.isThreeCovidNew;
+}
+
+const UserData* DesktopDetailsHost::CurrentUser() const
+{
+    return core.Store().progress.currentUser.get();
+}
+
+QString DesktopDetailsHost::CurrentUserName() const
+{
+    return core.LoggedInUserName();
+}
+
+void DesktopDetailsHost::ReturnToMenu(bool toMainMenu)
+{
+    if (toMainMenu || parts.menu.isBasicMenu)
+        parts.menu.ShowMain();
+    else
+        parts.menu.ShowArchive();
+}
+
+void DesktopDetailsHost::DetailsLeft()
+{
+    parts.selected.BackFromDetails();
 }
 
 } // namespace Quenrix

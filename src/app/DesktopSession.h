@@ -6,8 +6,10 @@
 #include "app/DesktopScreens.h"
 #include "app/ErrorLogger.h"
 #include "app/ErrorMailLogger.h"
+#include "app/MailSender.h"
 #include "app/MultiChartsDesktop.h"
 #include "app/NewtestDesktop.h"
+#include "app/OptionsDesktop.h"
 #include "app/OptionsManualDistrib.h"
 #include "app/PrioritizedSender.h"
 #include "app/SelectedDeviceDesktop.h"
@@ -59,6 +61,20 @@ public:
     MainMenuDesktop& Menu() { return menu; }
     DesktopMenuHost& MenuHost() { return menuHost; }
     NewtestDesktop& Newtest() { return newtest; }
+    // The result details screen; the archive and the selected-device screen open tests in it.
+    DetailsDesktop& Details() { return details; }
+    DesktopDetailsHost& DetailsHost() { return detailsHost; }
+    // Opens a test in the details screen (the core's ShowDetails).
+    void ShowDetails(const CompletedTests& test);
+    // What turns report pages into files; null (the default): captures come back as "".
+    void SetReportRenderer(IReportRenderer* renderer);
+    OptionsDesktop& Options() { return options; }
+    DesktopOptionsHost& OptionsHost() { return optionsHost; }
+    // The core's ShowOptions: nothing while the screen is open already.
+    void ShowOptions();
+    // Closing saves the settings; false (the screen stays) while a number cannot be read.
+    bool CloseOptions();
+    bool OptionsShown() const { return optionsShown; }
     ThreadDesktopUpdater& Updater() { return updater; }
     QuenrixMultiThread& Access() { return *access; }
     MainDataStorage& Store() { return store; }
@@ -66,6 +82,7 @@ public:
 private:
     // The selected-device screen follows the cluster view's selection.
     void SelectionChanged();
+    TestSaver::Context DetailsSaverContext(const SiteSettings& settings);
 
     MainDataStorage& store;
     std::unique_ptr<QuenrixMultiThread> access;
@@ -76,7 +93,9 @@ private:
     ThreadDesktopUpdater updater;
     LisSerializerCSV lis;
     ErrorLogger errorLog;
-    UnconfiguredMailSender mail;
+    // The site's SMTP account, or the stand-in while none is configured.
+    std::unique_ptr<IMailSender> mailSender;
+    IMailSender& mail;
     ErrorMailLogger errorMail;
     Samples samples;
     CoreDesktop core;
@@ -90,6 +109,11 @@ private:
     WizardController wizard;
     DesktopNewtestHost newtestHost;
     NewtestDesktop newtest;
+    DesktopOptionsHost optionsHost;
+    OptionsDesktop options;
+    bool optionsShown = false;
+    DesktopDetailsHost detailsHost;
+    DetailsDesktop details;
     bool stopped = false;
 };
 

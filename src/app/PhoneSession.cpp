@@ -23,6 +23,13 @@ PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBl
       lis({settings.ProductWord(), [this](const QString& uid) { return core.GetManuf(uid); },
            [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
       errorLog(dataStore.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
+      mailSender(CreateMailSender(
+          scheduler, settings,
+          {.productWord = settings.ProductWord(),
+           .applicationVersion = applicationVersion,
+           .currentUser = [&dataStore] { return dataStore.progress.currentUser; },
+           .unixNow = [&scheduler] { return scheduler.UnixNow(); }})),
+      mail(*mailSender),
       errorMail(mail, errorLog,
                 {[this](const QString& uid) { return core.GetManuf(uid); },
                  [this](const QString& uid) { return core.state.FirmwareOf(uid); },

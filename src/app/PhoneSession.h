@@ -5,6 +5,7 @@
 #include "app/CoreMobile.h"
 #include "app/ErrorLogger.h"
 #include "app/ErrorMailLogger.h"
+#include "app/MailSender.h"
 #include "app/QueueMobileManager.h"
 #include "app/TransacterBluetooth.h"
 #include "records/LisSerializerCSV.h"
@@ -12,6 +13,7 @@
 #include "records/SiteSettings.h"
 
 #include <functional>
+#include <memory>
 
 // The phone setting put together: one device over BLE through the link manager, the BLE
 // engine and the command queue, polled by the core's loop, shown in a one-column cluster
@@ -51,7 +53,9 @@ private:
     MainDataStorage& store;
     LisSerializerCSV lis;
     ErrorLogger errorLog;
-    UnconfiguredMailSender mail;
+    // The site's SMTP account, or the stand-in while none is configured.
+    std::unique_ptr<IMailSender> mailSender;
+    IMailSender& mail;
     ErrorMailLogger errorMail;
     Samples samples;
     CoreMobile engine;

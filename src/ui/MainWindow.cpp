@@ -1,22 +1,28 @@
 #include "ui/MainWindow.h"
 
 #include "app/DesktopSession.h"
+#include "app/DetailsDesktop.h"
 #include "app/Localization.h"
 #include "app/MainMenuDesktop.h"
 #include "app/SelectedDeviceDesktop.h"
 #include "app/UsersManagementDesktop.h"
 #include "records/store/MainDataStorage.h"
+#include "ui/ArchiveView.h"
 #include "ui/ClusterGridWidget.h"
+#include "ui/DetailsView.h"
 #include "ui/LoginView.h"
 #include "ui/NewtestView.h"
+#include "ui/OptionsView.h"
 #include "ui/SelectedDeviceView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -65,6 +71,18 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     }
     working = BuildWorkingScreen();
     pages->addWidget(working);
+    optionsPage = new OptionsView(
+        session.Options(), session.Distribution(), options.translate,
+        [this](const QString& uid) { return session.Core().GetManuf(uid); }, pages);
+    optionsPage->closeRequested = [this] { CloseOptions(); };
+    pages->addWidget(optionsPage);
+    if (options.localization) {
+        DesktopOptionsHost::Hooks& optionHooks = session.OptionsHost().hooks;
+        optionHooks.language = [this] { return options.localization->Language(); };
+        optionHooks.setLanguage = [this](const QString& code) {
+            return options.localization->SetLanguage(code);
+        };
+    }
     setCentralWidget(pages);
 
     summary = new QLabel(this);
@@ -85,10 +103,16 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { SetDefaultResolution(); });
     shortcut(QKeySequence(Qt::Key_F11), [this] { ToggleFullScreen(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        if (OnWorkingScreen())
+            ShowOptions();
+    });
     // The shortcut is application-wide: Escape reaches the wizard only through it.
     shortcut(QKeySequence(Qt::Key_Escape), [this] {
         if (WizardShown())
             session.Newtest().KeyEscape();
+        else if (DetailsShown())
+            session.Details().CallHidePanel();
         else
             session.Clusters().SelectorTool().DeselectAll();
     });
@@ -102,12 +126,16 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     };
     DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
     hooks.openNewTest = [this] { OpenNewTest(); };
-    // The screens this window does not have yet say so instead of doing nothing.
-    hooks.showDetails = [this](const TestPtr&) {
-        ShowMessage(Translate(
-            QStringLiteral("The result details screen is not available in this version")));
+    session.Details().viewChanged = [this] {
+        details->Render();
+        SyncDetailsPage();
     };
+    details->onPrevious = [this] { session.Menu().CallPrev(); };
+    details->onNext = [this] { session.Menu().CallNext(); };
     hooks.screenAspect = [this] { return height() > 0 ? double(width()) / height() : 16.0 / 9.0; };
+    session.MenuHost().hooks.openResultChooser = [this](const QString& folder) {
+        OpenResultChooser(folder);
+    };
     grid->elementChanged = [this](GadgetElement&) { ScheduleRefresh(); };
     grid->beforeClick = [this](Qt::KeyboardModifiers mods) { ClickModifiers(mods); };
     qApp->installEventFilter(this);
@@ -158,8 +186,11 @@ MainWindow::~MainWindow()
     session.Newtest().viewChanged = nullptr;
     DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
     hooks.openNewTest = nullptr;
-    hooks.showDetails = nullptr;
+    session.Details().viewChanged = nullptr;
     hooks.screenAspect = nullptr;
+    session.MenuHost().hooks.openResultChooser = nullptr;
+    session.OptionsHost().hooks.language = nullptr;
+    session.OptionsHost().hooks.setLanguage = nullptr;
     if (options.users) {
         options.users->viewChanged = nullptr;
         options.users->NewLogin().viewChanged = nullptr;
@@ -197,6 +228,27 @@ QWidget* MainWindow::BuildWorkingScreen()
     bar->addWidget(operatorName);
     bar->addStretch(1);
 
+    archiveButton = new QPushButton(topBar);
+    archiveButton->setObjectName(QStringLiteral("archiveButton"));
+    importButton = new QPushButton(topBar);
+    importButton->setObjectName(QStringLiteral("importButton"));
+    for (QPushButton* b : {archiveButton, importButton}) {
+        b->setMinimumHeight(40);
+        bar->addWidget(b);
+    }
+    archiveButton->setCheckable(true); // down while the archive is shown
+    archiveButton->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #5a78ff; border-color: #8aa0ff; }"));
+    connect(archiveButton, &QPushButton::clicked, this, [this] {
+        if (ArchiveShown())
+            session.Menu().ClickedBackFromArchive();
+        else
+            session.Menu().ShowArchive();
+        RefreshNow();
+    });
+    connect(importButton, &QPushButton::clicked, this,
+            [this] { session.Menu().ClickedLoadResult(); });
+
     startAll = new QPushButton(topBar);
     startAll->setObjectName(QStringLiteral("startAll"));
     stopAll = new QPushButton(topBar);
@@ -227,6 +279,13 @@ QWidget* MainWindow::BuildWorkingScreen()
         bar->addWidget(languages);
     }
 
+    optionsButton = new QPushButton(topBar);
+    optionsButton->setObjectName(QStringLiteral("optionsButton"));
+    optionsButton->setToolTip(QStringLiteral("Ctrl+O"));
+    optionsButton->setMinimumHeight(40);
+    connect(optionsButton, &QPushButton::clicked, this, [this] { ShowOptions(); });
+    bar->addWidget(optionsButton);
+
     fullScreen = new QPushButton(topBar);
     fullScreen->setToolTip(QStringLiteral("F11"));
     fullScreen->setMinimumHeight(40);
@@ -236,15 +295,28 @@ QWidget* MainWindow::BuildWorkingScreen()
 
     auto* split = new QSplitter(Qt::Horizontal, screen);
     split->setChildrenCollapsible(false);
+    // The details of a result open over the grid: the curves get the room, and the selected
+    // device stays in view beside them.
+    centre = new QStackedWidget(split);
     grid = new ClusterGridWidget(
         session.Clusters(), options.translate,
-        [this](const QString& uid) { return session.Core().GetManuf(uid); }, split);
+        [this](const QString& uid) { return session.Core().GetManuf(uid); }, centre);
+    details = new DetailsView(session.Details(), options.translate, centre);
+    // The archive takes the grid's place while the main menu shows it.
+    archive = new ArchiveView(session.Menu().Archive(), options.translate, centre);
+    archive->backClicked = [this] {
+        session.Menu().ClickedBackFromArchive();
+        RefreshNow();
+    };
+    centre->addWidget(grid);
+    centre->addWidget(details);
+    centre->addWidget(archive);
     side = new QStackedWidget(split);
     panel = new SelectedDeviceView(session.Selected(), session.Charts(), options.translate, side);
-    wizard = new NewtestView(session.Newtest(), options.translate, side);
+    wizard = new NewtestView(session.Newtest(), options.translate, side, options.brand);
     side->addWidget(panel);
     side->addWidget(wizard);
-    split->addWidget(grid);
+    split->addWidget(centre);
     split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
@@ -289,6 +361,9 @@ void MainWindow::Retranslate()
         languages->setToolTip(Translate(QStringLiteral("Interface language")));
     }
     SetUserLabel(userName);
+    importButton->setText(Translate(QStringLiteral("Import")));
+    importButton->setToolTip(options.productWord + QStringLiteral(" results"));
+    archive->Retranslate();
     grid->Retranslate();
     if (login)
         login->Retranslate();
@@ -298,6 +373,10 @@ void MainWindow::Retranslate()
         selected.SetData(selected.Element());
     panel->Retranslate();
     wizard->Retranslate();
+    optionsButton->setText(Translate(QStringLiteral("Options")));
+    optionsPage->Retranslate();
+    session.Details().Retranslate();
+    details->Retranslate();
     // A message of the old language goes; the main menu's is shown again in the new one.
     message->clear();
     shownInfo.clear();
@@ -313,6 +392,27 @@ void MainWindow::AddHeaderWidget(QWidget* widget)
 bool MainWindow::OnWorkingScreen() const
 {
     return pages->currentWidget() == working;
+}
+
+void MainWindow::ShowOptions()
+{
+    session.ShowOptions();
+    pages->setCurrentWidget(optionsPage);
+    optionsPage->Render();
+    optionsPage->CloseButton().setFocus();
+}
+
+void MainWindow::CloseOptions()
+{
+    // A number that cannot be read keeps the screen open with the field marked.
+    if (!session.CloseOptions())
+        return;
+    ShowWorkingScreen();
+}
+
+bool MainWindow::OptionsShown() const
+{
+    return pages->currentWidget() == optionsPage;
 }
 
 void MainWindow::ShowWorkingScreen()
@@ -410,6 +510,7 @@ void MainWindow::ScheduleRefresh()
 void MainWindow::RefreshNow()
 {
     refreshPending = false;
+    SyncArchivePage();
     grid->RefreshColumns();
     RefreshHeader();
     RefreshPanel();
@@ -434,6 +535,69 @@ void MainWindow::SyncWizardPage()
     side->setCurrentWidget(active ? static_cast<QWidget*>(wizard) : panel);
     if (active)
         wizard->Render(); // the slide's input takes the focus now that it is visible
+}
+
+bool MainWindow::DetailsShown() const
+{
+    return centre->currentWidget() == details;
+}
+
+void MainWindow::SyncDetailsPage()
+{
+    const bool shown = session.Details().GetView().shown;
+    if (shown == DetailsShown())
+        return;
+    centre->setCurrentWidget(shown ? static_cast<QWidget*>(details) : BasePage());
+    if (shown)
+        details->setFocus();
+}
+
+bool MainWindow::ArchiveShown() const
+{
+    return centre->currentWidget() == archive;
+}
+
+QWidget* MainWindow::BasePage() const
+{
+    const MainMenuDesktop::View& v = session.Menu().GetView();
+    return v.notFirstTab && !v.firstTab ? static_cast<QWidget*>(archive) : grid;
+}
+
+void MainWindow::SyncArchivePage()
+{
+    const MainMenuDesktop::View& v = session.Menu().GetView();
+    const bool inArchive = BasePage() == archive;
+    // An open details screen stays in front; it returns to this page when it closes.
+    if (!DetailsShown() && centre->currentWidget() != BasePage()) {
+        centre->setCurrentWidget(BasePage());
+        if (inArchive)
+            archive->List().setFocus();
+    }
+    if (inArchive)
+        archive->Render();
+    const QString label = Translate(QStringLiteral("Archive"));
+    archiveButton->setChecked(inArchive);
+    archiveButton->setText(v.unopenedResults > 0
+                               ? QStringLiteral("%1 (%2)").arg(label).arg(v.unopenedResults)
+                               : label);
+}
+
+void MainWindow::OpenResultChooser(const QString& folder)
+{
+    const QString title = options.productWord + QStringLiteral(" results");
+    // The .csv files the application writes come first; the .qxd form reads as well.
+    const QString filter = QStringLiteral("csv, qxd (*.csv *.qxd);;csv (*.csv);;qxd (*.qxd)");
+    if (options.chooseResultFile) {
+        session.Menu().ResultFileChosen(options.chooseResultFile(title, folder, filter));
+        return;
+    }
+    // Window-modal without a nested event loop: the choice arrives as a signal.
+    auto* dialog = new QFileDialog(this, title, folder, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { session.Menu().ResultFileChosen(path); });
+    dialog->open();
 }
 
 QString MainWindow::ConnectionText() const

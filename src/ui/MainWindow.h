@@ -25,13 +25,17 @@ namespace Quenrix {
 class DesktopSession;
 class GadgetElement;
 class Localization;
+struct SharedLinks;
 class UsersManagementDesktop;
 
 namespace Ui {
 
+class ArchiveView;
 class ClusterGridWidget;
+class DetailsView;
 class LoginView;
 class NewtestView;
+class OptionsView;
 class SelectedDeviceView;
 
 class MainWindow final : public QMainWindow {
@@ -46,6 +50,11 @@ public:
         // The chooser sets its language and the window follows its changes. Null: no
         // chooser. Also the translate function when `translate` is empty.
         Localization* localization = nullptr;
+        // Picks one result file for import (title, folder, filter -> path, "" for none).
+        // Empty: the window's own file dialog.
+        std::function<QString(const QString&, const QString&, const QString&)> chooseResultFile;
+        // The brand record the wizard's tutorial clips come from. Null: no clips.
+        const SharedLinks* brand = nullptr;
     };
 
     MainWindow(DesktopSession& session, Options options, QWidget* parent = nullptr);
@@ -73,6 +82,9 @@ public:
     // The new-test wizard, shown in the panel's place while it runs.
     NewtestView& Wizard() const { return *wizard; }
     bool WizardShown() const;
+    // The result details screen, shown over the grid while it is open.
+    DetailsView& Details() const { return *details; }
+    bool DetailsShown() const;
     // Only with a users presenter.
     LoginView& Login() const { return *login; }
     bool OnWorkingScreen() const;
@@ -82,6 +94,17 @@ public:
     QPushButton& ConfirmStopButton() const { return *confirmStop; }
     // Null without a Localization.
     QComboBox* LanguageChooser() const { return languages; }
+    // The options screen in place of the working area (header button, Ctrl+O) and back.
+    void ShowOptions();
+    void CloseOptions();
+    bool OptionsShown() const;
+    OptionsView& OptionsScreen() const { return *optionsPage; }
+    QPushButton& OptionsButton() const { return *optionsButton; }
+    // The archive list, shown in the cluster grid's place while the main menu shows it.
+    ArchiveView& Archive() const { return *archive; }
+    bool ArchiveShown() const;
+    QPushButton& ArchiveButton() const { return *archiveButton; }
+    QPushButton& ImportButton() const { return *importButton; }
     // Extra widgets in the header bar (the demo's controls).
     void AddHeaderWidget(QWidget* widget);
 
@@ -99,6 +122,11 @@ private:
     void RefreshPanel();
     void OpenNewTest();
     void SyncWizardPage();
+    void SyncArchivePage();
+    // The cluster grid, or the archive while the main menu shows it.
+    QWidget* BasePage() const;
+    void OpenResultChooser(const QString& folder);
+    void SyncDetailsPage();
     void ClickModifiers(Qt::KeyboardModifiers mods);
 
     DesktopSession& session;
@@ -113,11 +141,18 @@ private:
     QPushButton* stopAll = nullptr;
     QPushButton* confirmStop = nullptr;
     QPushButton* fullScreen = nullptr;
+    QPushButton* optionsButton = nullptr;
+    OptionsView* optionsPage = nullptr;
     QComboBox* languages = nullptr;
     ClusterGridWidget* grid = nullptr;
+    ArchiveView* archive = nullptr;
+    QPushButton* archiveButton = nullptr;
+    QPushButton* importButton = nullptr;
     SelectedDeviceView* panel = nullptr;
     QStackedWidget* side = nullptr;
     NewtestView* wizard = nullptr;
+    QStackedWidget* centre = nullptr;
+    DetailsView* details = nullptr;
     QLabel* summary = nullptr;
     QLabel* message = nullptr;
     QString shownInfo;
