@@ -2,9 +2,11 @@
 
 #include "Commands.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace Quenrix::Cli {
@@ -12,6 +14,21 @@ namespace Quenrix::Cli {
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int PrintWrittenPath(const char* command, const QString& path)
+{
+    std::printf("%s\n", QDir::toNativeSeparators(path).toUtf8().constData());
+    return std::fflush(stdout) == 0 ? kExitOk : Fail(command, QStringLiteral("cannot write"));
+}
+
+std::optional<std::size_t> ParseIndex(std::string_view text)
+{
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 QString DefaultDataFolder()

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,13 @@ std::optional<SiteSettings> LoadSiteSettings(const std::optional<QString>& confi
 
 // Prints "quenrix-cli COMMAND: MESSAGE" as one line on stderr and returns kExitFailed.
 int Fail(const char* command, QString message);
+
+// Prints the path of a file a command wrote, as the command's output; kExitOk, or
+// kExitFailed when standard output cannot take it.
+int PrintWrittenPath(const char* command, const QString& path);
+
+// A whole decimal number such as an archive position; nullopt for anything else.
+std::optional<std::size_t> ParseIndex(std::string_view text);
 
 // A subcommand's arguments: --help/-h, the options that take a value ("--name VALUE"), and
 // the words in between ("-" alone is a word).

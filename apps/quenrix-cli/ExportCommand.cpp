@@ -44,15 +44,6 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
-std::optional<std::size_t> ParseIndex(std::string_view text)
-{
-    std::size_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 struct Request {
     std::string_view kind;
     std::size_t index = 0;
@@ -128,8 +119,7 @@ int Export(const Request& request, const SiteSettings& settings)
     }
     if (!written)
         return Fail("export", saver.LastError());
-    std::printf("%s\n", QDir::toNativeSeparators(path).toUtf8().constData());
-    return std::fflush(stdout) == 0 ? kExitOk : Fail("export", QStringLiteral("cannot write"));
+    return PrintWrittenPath("export", path);
 }
 
 } // namespace

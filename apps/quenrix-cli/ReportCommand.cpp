@@ -40,15 +40,6 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
-std::optional<std::size_t> ParseIndex(std::string_view text)
-{
-    std::size_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 // Qt's own notices (no XDG_RUNTIME_DIR, font fallbacks) and the writer's log would break the
 // one-line error contract: the outcome is printed instead. Critical messages still show.
 void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
@@ -109,8 +100,7 @@ int WritePdf(std::size_t index, const std::optional<QString>& out, const QString
     QString error;
     if (!PDFCreator::Write(path, creator.Texts(page, user, test.timeDateUnix, now), &error))
         return Fail("report", error);
-    std::printf("%s\n", QDir::toNativeSeparators(path).toUtf8().constData());
-    return std::fflush(stdout) == 0 ? kExitOk : Fail("report", QStringLiteral("cannot write"));
+    return PrintWrittenPath("report", path);
 }
 
 } // namespace

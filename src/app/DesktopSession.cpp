@@ -35,21 +35,9 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                                Translator translate)
     : store(dataStore), access(std::make_unique<QuenrixMultiThread>(std::move(transport))),
       sender(*access), points(*access), nvm(*access), warnings(*access, sender),
-      lis({settings.ProductWord(), [this](const QString& uid) { return core.GetManuf(uid); },
-           [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
-      errorLog(dataStore.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
-      mailSender(CreateMailSender(
-          scheduler, settings,
-          {.productWord = settings.ProductWord(),
-           .applicationVersion = applicationVersion,
-           .currentUser = [&dataStore] { return dataStore.progress.currentUser; },
-           .unixNow = [&scheduler] { return scheduler.UnixNow(); }})),
-      mail(*mailSender),
-      errorMail(mail, errorLog,
+      reporting(scheduler, dataStore, settings, applicationVersion,
                 {[this](const QString& uid) { return core.GetManuf(uid); },
-                 [this](const QString& uid) { return core.state.FirmwareOf(uid); },
-                 {},
-                 applicationVersion}),
+                 [this](const QString& uid) { return core.state.FirmwareOf(uid); }}),
       core({.scheduler = scheduler,
             .store = dataStore,
             .samples = samples,
@@ -67,9 +55,9 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
             .distribClicked = [this](GadgetElement& el) { distribution.ClickedGadget(el); },
             .distribPositionChanged =
                 [this](GadgetElement& el) { distribution.PositionChangedInCluster(el); },
-            .errorMail = &errorMail,
+            .errorMail = &reporting.errorMail,
             .productWord = settings.ProductWord(),
-            .lisSerializer = &lis,
+            .lisSerializer = &reporting.lis,
             .translate = translate,
             .hideAllButMenuAndWorkingScreens =
                 [this] {
@@ -92,7 +80,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       newtest(newtestHost, wizard),
       optionsHost(core, clusters, distribution, charts, selected),
       options(optionsHost, OptionsSettings(settings)),
-      detailsHost(core, {samples, mail, menu, selected, DetailsSaverContext(settings),
+      detailsHost(core, {samples, reporting.mail, menu, selected, DetailsSaverContext(settings),
                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                              + QStringLiteral("/reports"),
                          applicationVersion, [this] { return optionsHost.CurAlgor(); }}),
@@ -136,7 +124,7 @@ TestSaver::Context DesktopSession::DetailsSaverContext(const SiteSettings& setti
     c.hardwareType = [this](const QString& uid) { return core.state.TypeOf(uid).value_or(0); };
     c.clock = [this] { return static_cast<std::int64_t>(std::floor(core.UnixNow())); };
     c.log = [](const QString& line) { qInfo().noquote() << line; };
-    c.lisSerializer = [this] { return &lis; };
+    c.lisSerializer = [this] { return &reporting.lis; };
     c.samples = &samples;
     return c;
 }

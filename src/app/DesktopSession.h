@@ -4,9 +4,6 @@
 #include "app/Collectors.h"
 #include "app/CoreDesktop.h"
 #include "app/DesktopScreens.h"
-#include "app/ErrorLogger.h"
-#include "app/ErrorMailLogger.h"
-#include "app/MailSender.h"
 #include "app/MultiChartsDesktop.h"
 #include "app/NewtestDesktop.h"
 #include "app/OptionsDesktop.h"
@@ -15,8 +12,8 @@
 #include "app/SelectedDeviceDesktop.h"
 #include "app/ThreadDesktopUpdater.h"
 #include "app/WizardController.h"
+#include "app/SessionReporting.h"
 #include "protocol/QuenrixMultiThread.h"
-#include "records/LisSerializerCSV.h"
 #include "records/Samples.h"
 #include "records/SiteSettings.h"
 
@@ -91,12 +88,7 @@ private:
     NvmCollector nvm;
     WarningReasonCollector warnings;
     ThreadDesktopUpdater updater;
-    LisSerializerCSV lis;
-    ErrorLogger errorLog;
-    // The site's SMTP account, or the stand-in while none is configured.
-    std::unique_ptr<IMailSender> mailSender;
-    IMailSender& mail;
-    ErrorMailLogger errorMail;
+    SessionReporting reporting;
     Samples samples;
     CoreDesktop core;
     ClusterDesktop clusters;

@@ -4,7 +4,6 @@
 #include "protocol/HostPlugin.h"
 #include "records/store/MainDataStorage.h"
 
-#include <cmath>
 
 namespace Quenrix {
 
@@ -20,30 +19,18 @@ PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBl
                            IHostPlugin& plugin, const SiteSettings& settings,
                            QString applicationVersion)
     : store(dataStore),
-      lis({settings.ProductWord(), [this](const QString& uid) { return core.GetManuf(uid); },
-           [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
-      errorLog(dataStore.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
-      mailSender(CreateMailSender(
-          scheduler, settings,
-          {.productWord = settings.ProductWord(),
-           .applicationVersion = applicationVersion,
-           .currentUser = [&dataStore] { return dataStore.progress.currentUser; },
-           .unixNow = [&scheduler] { return scheduler.UnixNow(); }})),
-      mail(*mailSender),
-      errorMail(mail, errorLog,
+      reporting(scheduler, dataStore, settings, applicationVersion,
                 {[this](const QString& uid) { return core.GetManuf(uid); },
-                 [this](const QString& uid) { return core.state.FirmwareOf(uid); },
-                 {},
-                 std::move(applicationVersion)}),
+                 [this](const QString& uid) { return core.state.FirmwareOf(uid); }}),
       engine(scheduler, central), core({.scheduler = scheduler,
                                         .store = dataStore,
                                         .samples = samples,
                                         .clusters = &clusters,
                                         .clusterView = &clusters,
                                         .clusterInit = [this] { clusters.Init(); },
-                                        .errorMail = &errorMail,
+                                        .errorMail = &reporting.errorMail,
                                         .productWord = settings.ProductWord(),
-                                        .lisSerializer = &lis,
+                                        .lisSerializer = &reporting.lis,
                                         .transBlue = &link,
                                         .qxad = &engine,
                                         .queueManager = &queue,

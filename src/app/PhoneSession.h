@@ -3,12 +3,9 @@
 #include "app/ClusterDesktop.h"
 #include "app/CoreDesktop.h"
 #include "app/CoreMobile.h"
-#include "app/ErrorLogger.h"
-#include "app/ErrorMailLogger.h"
-#include "app/MailSender.h"
 #include "app/QueueMobileManager.h"
 #include "app/TransacterBluetooth.h"
-#include "records/LisSerializerCSV.h"
+#include "app/SessionReporting.h"
 #include "records/Samples.h"
 #include "records/SiteSettings.h"
 
@@ -51,12 +48,7 @@ public:
 
 private:
     MainDataStorage& store;
-    LisSerializerCSV lis;
-    ErrorLogger errorLog;
-    // The site's SMTP account, or the stand-in while none is configured.
-    std::unique_ptr<IMailSender> mailSender;
-    IMailSender& mail;
-    ErrorMailLogger errorMail;
+    SessionReporting reporting;
     Samples samples;
     CoreMobile engine;
     QueueMobileManager queue;

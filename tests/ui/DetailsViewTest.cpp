@@ -7,6 +7,7 @@
 #include "reports/ReportRenderer.h"
 #include "ui/MainWindow.h"
 
+#include "UiTestSupport.h"
 #include "VirtualFleet.h"
 
 #include <QApplication>
@@ -22,26 +23,6 @@
 
 namespace Quenrix::UiTest {
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui_details";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
-    }
-}
-
-QString OutputPath(const QString& file)
-{
-    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + file;
-}
 
 // An archived 40-minute run: an amplification curve on the channels in `rising` (Cq at
 // `cqMinutes`), flat baselines elsewhere.
@@ -85,7 +66,7 @@ class DetailsViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
+        EnsureApplication("test_ui_details");
         ASSERT_TRUE(dir.isValid());
         localization = std::make_unique<Localization>();
         ASSERT_TRUE(

@@ -12,6 +12,7 @@
 #include "ui/SimulatorDock.h"
 #include "ui/UsersHost.h"
 
+#include "UiTestSupport.h"
 #include "VirtualFleet.h"
 
 #include <QAbstractButton>
@@ -33,27 +34,6 @@
 namespace Quenrix::UiTest {
 namespace {
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Never destroyed: at exit Qt's own statics may already be gone.
-        new QApplication(argc, argv);
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
-    }
-}
-
-QString OutputPath(const QString& file)
-{
-    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + file;
-}
-
 // Counts the paint events of the widgets it watches.
 class PaintCounter final : public QObject {
 public:
@@ -72,7 +52,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
+        EnsureApplication("test_ui");
         ASSERT_TRUE(dir.isValid());
     }
 
@@ -367,31 +347,6 @@ TEST_F(MainWindowTest, ControlKeysReachTheCoreAndShortcutsSizeTheWindow)
     EXPECT_FALSE(window->isFullScreen());
 }
 
-// Every text of the wizard fits the panel: buttons as wide as their captions, nothing past
-// the window's edge.
-void ExpectWizardFits(const Ui::MainWindow& window, const QString& slide)
-{
-    SCOPED_TRACE(slide.toStdString());
-    const Ui::NewtestView& wizard = window.Wizard();
-    ASSERT_TRUE(wizard.isVisible());
-    const QRect area(wizard.mapTo(&window, QPoint(0, 0)), wizard.size());
-    EXPECT_TRUE(window.rect().contains(area));
-    for (const QWidget* w : wizard.findChildren<QWidget*>()) {
-        if (!w->isVisible())
-            continue;
-        const QRect r(w->mapTo(&wizard, QPoint(0, 0)), w->size());
-        EXPECT_TRUE(wizard.rect().contains(r)) << w->metaObject()->className();
-        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
-            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 20)
-                << b->text().toStdString();
-        }
-        if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
-            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
-                << l->text().toStdString();
-        }
-    }
-}
-
 TEST_F(MainWindowTest, NewTestWizardByKeyboardAndMouseStartsTheRun)
 {
     localization = std::make_unique<Localization>();
@@ -426,7 +381,7 @@ TEST_F(MainWindowTest, NewTestWizardByKeyboardAndMouseStartsTheRun)
     const NewtestDesktop::View& v = fleet.session->Newtest().GetView();
     const auto shot = [&](const QString& kind) {
         Shot(1366, 768, QStringLiteral("wizard_%1_1366x768.png").arg(kind));
-        ExpectWizardFits(*window, kind);
+        ExpectWizardFits(*window, kind, 20);
     };
     const auto enter = [&](QWidget* target) {
         QTest::keyClick(target, Qt::Key_Return);

@@ -13,6 +13,7 @@
 #include "ui/ManualDistributionView.h"
 #include "ui/UsersHost.h"
 
+#include "UiTestSupport.h"
 #include "VirtualFleet.h"
 
 #include <QApplication>
@@ -29,27 +30,6 @@
 
 namespace Quenrix::UiTest {
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui_options";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Never destroyed: at exit Qt's own statics may already be gone.
-        new QApplication(argc, argv);
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
-    }
-}
-
-QString OutputPath(const QString& file)
-{
-    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + file;
-}
 
 void ClickOn(QWidget& w)
 {
@@ -73,7 +53,7 @@ class OptionsViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
+        EnsureApplication("test_ui_options");
         ASSERT_TRUE(dir.isValid());
     }
 

@@ -9,6 +9,7 @@
 #include "ui/DetailsView.h"
 #include "ui/MainWindow.h"
 
+#include "UiTestSupport.h"
 #include "VirtualFleet.h"
 #include "support/TimeZoneGuard.h"
 
@@ -26,26 +27,6 @@
 
 namespace Quenrix::UiTest {
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui_review";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // never destroyed: Qt's statics may be gone at exit
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
-    }
-}
-
-QString OutputPath(const QString& file)
-{
-    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + file;
-}
 
 // A finished 40-minute run: covid rising on channel 0 from row 30, the IPC from row 20.
 Sample FinishedRun(SampleState covid, SampleState ipc, int startUnix)
@@ -81,7 +62,7 @@ class ReviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
+        EnsureApplication("test_ui_review");
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(fleet.Open("sim:1?devices=2", dir.path(), 2));
         // Four archived tests, stored oldest first; the list shows them newest first.

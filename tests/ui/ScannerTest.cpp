@@ -14,6 +14,7 @@
 #include "ui/TutorialVideoView.h"
 #include "ui/UsersHost.h"
 
+#include "UiTestSupport.h"
 #include "VirtualFleet.h"
 
 #include <QApplication>
@@ -40,26 +41,6 @@ namespace Quenrix::UiTest {
 namespace {
 
 const QString kLongCode = QStringLiteral("1200010304020407"); // "0011" in the code table
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_ui_media";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // never destroyed: Qt's statics may be gone at exit
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
-    }
-}
-
-QString OutputPath(const QString& file)
-{
-    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + file;
-}
 
 // A camera that is always there and running; the test hands its pictures to the sink.
 class VirtualCamera final : public ICameraSource {
@@ -104,7 +85,7 @@ class MediaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
+        EnsureApplication("test_ui_media");
         ASSERT_TRUE(dir.isValid());
         localization = std::make_unique<Localization>();
         SiteSettings settings;
@@ -372,28 +353,6 @@ TEST_F(MediaTest, TheTutorialPopUpPlaysItsClipAndThePlayerPlaysAndPauses)
     EXPECT_TRUE(control.PauseButton().isVisible());
 }
 
-// Everything a user must read fits: inside the panel, buttons wide enough for their captions.
-void ExpectWizardFits(const Ui::MainWindow& window, const QString& slide)
-{
-    SCOPED_TRACE(slide.toStdString());
-    const Ui::NewtestView& wizard = window.Wizard();
-    ASSERT_TRUE(wizard.isVisible());
-    for (const QWidget* w : wizard.findChildren<QWidget*>()) {
-        if (!w->isVisible())
-            continue;
-        const QRect r(w->mapTo(&wizard, QPoint(0, 0)), w->size());
-        EXPECT_TRUE(wizard.rect().contains(r)) << w->metaObject()->className();
-        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
-            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 16)
-                << b->text().toStdString();
-        }
-        if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
-            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
-                << l->text().toStdString();
-        }
-    }
-}
-
 TEST_F(MediaTest, ScreenshotsOfEverySlideKindInTheFourLanguages)
 {
     Open();
@@ -407,7 +366,7 @@ TEST_F(MediaTest, ScreenshotsOfEverySlideKindInTheFourLanguages)
             if (!shots.insert(kind).second)
                 return;
             Shot(QStringLiteral("wizard_%1_%2_1920x1080.png").arg(language, kind));
-            ExpectWizardFits(*window, kind);
+            ExpectWizardFits(*window, kind, 16);
         };
         for (int guard = 0; guard < 20 && V().active; ++guard) {
             ASSERT_TRUE(fleet.Until([&] { return !V().pauseShown; }, 10));

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/MainWindow.h"
+#include "ui/NewtestView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// What every window test needs: one QApplication (offscreen unless the environment says
+// otherwise) and the folder the screenshots go to (QX_UI_OUTPUT_DIR of the test target).
+namespace Quenrix::UiTest {
+
+inline void EnsureApplication(const char* testName)
+{
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(testName), nullptr};
+    if (!QApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Never destroyed: at exit Qt's own statics may already be gone.
+        new QApplication(argc, argv);
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
+    }
+}
+
+inline QString OutputPath(const QString& file)
+{
+    const QString folder = QStringLiteral(QX_UI_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + file;
+}
+
+// Everything a user must read on the wizard fits: the wizard inside the window, every shown
+// widget inside the wizard, buttons `captionRoom` pixels wider than their captions and
+// one-line labels as wide as their texts.
+inline void ExpectWizardFits(const Ui::MainWindow& window, const QString& slide, int captionRoom)
+{
+    SCOPED_TRACE(slide.toStdString());
+    const Ui::NewtestView& wizard = window.Wizard();
+    ASSERT_TRUE(wizard.isVisible());
+    const QRect area(wizard.mapTo(&window, QPoint(0, 0)), wizard.size());
+    EXPECT_TRUE(window.rect().contains(area));
+    for (const QWidget* w : wizard.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(&wizard, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(wizard.rect().contains(r)) << w->metaObject()->className();
+        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + captionRoom)
+                << b->text().toStdString();
+        }
+        if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << l->text().toStdString();
+        }
+    }
+}
+
+} // namespace Quenrix::UiTest
