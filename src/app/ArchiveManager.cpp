@@ -174,8 +174,25 @@ void ArchiveManager::Rebuild()
         if (lastOpened && test == lastOpened)
             currentCounter = row.counterNum;
     }
+    gapAt = -1;
+    if (lastOpened && (currentCounter >= static_cast<int>(rows.size())
+                       || rows[static_cast<std::size_t>(currentCounter)].test != lastOpened))
+        gapAt = currentCounter;
     if (rowsReset)
         rowsReset();
+}
+
+bool ArchiveManager::RowsMatchStore() const
+{
+    const std::vector<TestPtr>& tests = host.Store().progress.completedTests;
+    const auto stored = std::count_if(tests.begin(), tests.end(),
+                                      [](const TestPtr& t) { return t != nullptr; });
+    if (static_cast<std::size_t>(stored) != rows.size())
+        return false;
+    if (currentCounter < 0 || currentCounter >= static_cast<int>(rows.size()))
+        return true;
+    const TestPtr& current = rows[static_cast<std::size_t>(currentCounter)].test;
+    return std::find(tests.begin(), tests.end(), current) != tests.end();
 }
 
 void ArchiveManager::DisplayPlask(TestPlaskDesktop& row) const
@@ -239,12 +256,15 @@ void ArchiveManager::Clicked(int row)
 
 bool ArchiveManager::Step(int delta)
 {
-    if (rows.empty())
+    if (rows.empty() || !RowsMatchStore())
         Rebuild();
     const int count = static_cast<int>(rows.size());
     if (count == 0)
         return false;
     int next = currentCounter + delta;
+    if (gapAt >= 0)
+        next = delta > 0 ? gapAt : gapAt - 1;
+    gapAt = -1;
     if (next >= count)
         next = delta > 0 ? 0 : count - 1; // a list that shrank since the last opening
     if (next < 0)

@@ -112,7 +112,8 @@ public:
     // The operator opened a row.
     void Clicked(int row);
     // Moves currentCounter by +1 / -1 with wrapping and opens that test; false when the
-    // archive is empty.
+    // archive is empty. Rows that no longer match the store (a test deleted, a run archived
+    // while the list was not shown) are rebuilt first.
     bool Step(int delta);
 
     const std::vector<TestPlaskDesktop>& Rows() const { return rows; }
@@ -132,11 +133,15 @@ public:
 private:
     void DisplayPlask(TestPlaskDesktop& row) const;
     void Open(int row);
+    bool RowsMatchStore() const;
 
     IArchiveHost& host;
     IArchiveMenu& menu;
     ArchiveStorage& storage;
     std::vector<TestPlaskDesktop> rows;
+    // After a rebuild in which the test last opened was gone: the position its follower took,
+    // so that one step on reaches the neighbours it had. -1 otherwise.
+    int gapAt = -1;
 };
 
 } // namespace Quenrix

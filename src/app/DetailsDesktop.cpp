@@ -514,20 +514,25 @@ void DetailsDesktop::ClickedSaveResults(bool needLisSave)
 
 QString DetailsDesktop::ClickedSaveResultsBluetooth(const QString& folder)
 {
-    if (!myTest || !myTest->sample) {
+    return SaveResultsCsv(myTest ? &*myTest : nullptr, folder);
+}
+
+QString DetailsDesktop::SaveResultsCsv(const CompletedTests* test, const QString& folder)
+{
+    if (!test || !test->sample) {
         qCWarning(lcDetails).noquote() << "Can't save file! no sample data";
         return {};
     }
-    Sample sample = *myTest->sample;
-    if (myTest->status == TestStatus::error)
+    Sample sample = *test->sample;
+    if (test->status == TestStatus::error)
         sample.Status = SampleStatus::Error;
-    else if (myTest->status == TestStatus::completed)
+    else if (test->status == TestStatus::completed)
         sample.Status = SampleStatus::Finished;
-    sample.DateTimeStart = QuenrixUtils::UnixToLocal(myTest->timeDateUnix);
-    const QString id = host.GetManuf(myTest->deviceID);
+    sample.DateTimeStart = QuenrixUtils::UnixToLocal(test->timeDateUnix);
+    const QString id = host.GetManuf(test->deviceID);
     sample.Id = id.toStdString();
-    sample.Barcode = QuenrixUtils::WithoutNuls(myTest->cartridgeID).toStdString();
-    const auto types = TypesOf(*myTest);
+    sample.Barcode = QuenrixUtils::WithoutNuls(test->cartridgeID).toStdString();
+    const auto types = TypesOf(*test);
     for (int c = 0; c < 4; ++c)
         sample.Channels[c] = QuenrixUtils::AnalizTypeToSampleParam(types[c]);
 
@@ -612,8 +617,10 @@ void DetailsDesktop::ClickedPDF()
             isEmailing = false;
         Changed();
     };
+    // The report is of the test shown when it was asked for, even if the operator steps on
+    // or closes the screen while its steps run.
     auto serviceMail = [this, test, folder, report, image, finish] {
-        const QString csv = ClickedSaveResultsBluetooth(folder);
+        const QString csv = SaveResultsCsv(&test, folder);
         Step([this, test, csv, report, image, finish] {
             IMailSender& mail = host.Mail();
             const auto fw = host.FirmwareOf(test.deviceID);

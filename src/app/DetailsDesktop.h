@@ -226,6 +226,8 @@ private:
     void UpdateBGs();
     std::array<bool*, 4> Flags();
     void PrepareReport();
+    // The .csv file of `test` (null: none, logged) in `folder`; its path, "" without a sample.
+    QString SaveResultsCsv(const CompletedTests* test, const QString& folder);
     void Step(std::function<void()> next);
     void MailStarted();
     void MailEnded(bool sent, const QString& message);

@@ -512,7 +512,7 @@ void NewtestDesktop::Next(bool isOverrideClick, bool submitEntries)
     HandleSlide();
 }
 
-void NewtestDesktop::HandleSlide()
+void NewtestDesktop::HandleSlide(bool byBack)
 {
     if (curFrameIndex < 0 || curFrameIndex >= static_cast<int>(slides.size()))
         return;
@@ -605,10 +605,13 @@ void NewtestDesktop::HandleSlide()
 
     // The default code is submitted once this slide is fully shown; submitting it halfway
     // would let the rest of this slide's handling act on the slide the code moves on to.
+    // Back onto the code slide only fills the field: submitting it would carry the operator
+    // forward again, and nothing before the code could be corrected.
     if (submitDefaultCode) {
         view.codeField = Settings().default_code;
         Changed();
-        ClickedCode();
+        if (!byBack)
+            ClickedCode();
     }
 }
 
@@ -634,7 +637,7 @@ void NewtestDesktop::ClickedBack()
     }
     ShowDebug(QString());
     EnableSkip();
-    HandleSlide();
+    HandleSlide(true);
     // Hiding the screens here (desktop, tutorial off) would close the wizard on every Back;
     // only Back on the first slide closes it.
 }

@@ -256,7 +256,8 @@ private:
     void AddInitVersionOfSlides();
     void AddSlides(SlideSet set);
     void AppendThirdStage(const std::array<SlideSet, 4>& byHandling);
-    void HandleSlide();
+    // `byBack`: the operator stepped back onto this slide (see the default code).
+    void HandleSlide(bool byBack = false);
     void ShowPause(double seconds);
     void HidePause();
     void EndRun();

@@ -24,7 +24,7 @@ SessionReporting::SessionReporting(Scheduler& scheduler, MainDataStorage& store,
            .unixNow = [&scheduler] { return scheduler.UnixNow(); }})),
       mail(*mailSender),
       errorMail(mail, errorLog,
-                {std::move(device.manufacturer), std::move(device.firmware), {},
+                {std::move(device.manufacturer), std::move(device.firmware), std::move(device.translate),
                  applicationVersion})
 {
 }

@@ -25,6 +25,8 @@ struct SessionReporting {
         // core is built after this, so they are called later, never during construction.
         std::function<QString(const QString& uid)> manufacturer;
         std::function<std::optional<int>(const QString& uid)> firmware;
+        // The shown text of a localization key (the error tags in the reports).
+        std::function<QString(const QString& key)> translate;
     };
 
     SessionReporting(Scheduler& scheduler, MainDataStorage& store, const SiteSettings& settings,

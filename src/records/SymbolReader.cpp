@@ -4,12 +4,16 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include <QLoggingCategory>
+
 #include <exception>
 #include <string>
 
 namespace Quenrix {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSymbols, "quenrix.records.symbols")
 
 ZXing::ImageFormat ZXingFormat(SymbolPixelFormat format)
 {
@@ -46,8 +50,9 @@ std::optional<QString> DecodeSymbol(const SymbolImage& image)
             const std::string text = result.text();
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
-    } catch (const std::exception&) {
-        // The decoder is not documented to throw; a frame it cannot handle has no symbol.
+    } catch (const std::exception& e) {
+        // A frame the decoder cannot handle has no symbol; the next one is tried.
+        qCWarning(lcSymbols).noquote() << "Decoding a code failed:" << e.what();
     }
     return std::nullopt;
 }

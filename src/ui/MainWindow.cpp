@@ -585,8 +585,8 @@ void MainWindow::SyncArchivePage()
 void MainWindow::OpenResultChooser(const QString& folder)
 {
     const QString title = options.productWord + QStringLiteral(" results");
-    // The .csv files the application writes come first; the .qxd form reads as well.
-    const QString filter = QStringLiteral("csv, qxd (*.csv *.qxd);;csv (*.csv);;qxd (*.qxd)");
+    // The .csv files the application writes are the chooser's filter; .qxd files read as well.
+    const QString filter = QStringLiteral("csv (*.csv);;qxd (*.qxd);;csv, qxd (*.csv *.qxd)");
     if (options.chooseResultFile) {
         session.Menu().ResultFileChosen(options.chooseResultFile(title, folder, filter));
         return;

@@ -364,6 +364,29 @@ TEST_F(Archive, ANewResultJoinsAListOnShowAndSteppingGoesOnFromTheOpenedTest)
     EXPECT_EQ(shown.back(), b);
 }
 
+TEST_F(Archive, SteppingFollowsTheStoreAfterADeleteOrARunArchivedOutOfSight)
+{
+    const TestPtr a = AddTest(kTen + 120, QStringLiteral("A"));
+    const TestPtr b = AddTest(kTen + 60, QStringLiteral("B"));
+    const TestPtr c = AddTest(kTen, QStringLiteral("C"));
+    MainMenuDesktop menu(*this);
+    menu.ShowArchive();
+    menu.Archive().Clicked(1); // B, then deleted from the details screen
+    store.progress.completedTests.erase(store.progress.completedTests.begin() + 1);
+    menu.ShowMain();
+    menu.CallNext();
+    EXPECT_EQ(shown.back(), c) << "the one after the deleted test";
+    menu.CallPrev();
+    menu.CallPrev();
+    EXPECT_EQ(shown.back(), c) << "wrapped past A; B never comes back";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), b), 1);
+
+    const TestPtr fresh = AddTest(kTen + 180, QStringLiteral("new"));
+    menu.TestArchived(); // the archive tab is not showing
+    menu.CallNext();
+    EXPECT_EQ(shown.back(), fresh) << "past the last, the newest run";
+}
+
 TEST_F(Archive, SteppingAnEmptyArchiveDoesNothing)
 {
     MainMenuDesktop menu(*this);

@@ -169,8 +169,9 @@ protected:
         } else {
             scheduler = std::make_unique<QtScheduler>();
         }
-        session = std::make_unique<DesktopSession>(*scheduler, *store, transport, settings,
-                                                   QStringLiteral("9.9.9"));
+        session = std::make_unique<DesktopSession>(
+            *scheduler, *store, transport, settings, QStringLiteral("9.9.9"),
+            [](const QString& key) { return QStringLiteral("T:") + key; });
         if (timing == Timing::Virtual) {
             QuenrixMultiThread& layer = session->Access();
             layer.nowMs = [clock = deviceClock] { return clock->NowMs(); };
@@ -460,6 +461,9 @@ TEST_F(DesktopEndToEnd, DeviceErrorMidRunEndsTheRunSavesItAndLogsOneReport)
     ASSERT_TRUE(failing);
     EXPECT_EQ(ErrorLogEntries(), 1);
     EXPECT_TRUE(ErrorLogText().contains("deviceStatus.uLastError = 503"));
+    EXPECT_TRUE(ErrorLogText().contains(
+        "Error tag =ErrorAssayRejectDuringTest T:ErrorAssayRejectDuringTest"))
+        << "the tag and its text in the operator's language";
     EXPECT_GE(saves[failing->uid], 1);
     EXPECT_EQ(CountFiles(Results(), QStringLiteral("*.csv")), 2);
     EXPECT_EQ(CountFiles(Results() + QStringLiteral("/LIMS"), QStringLiteral("*.astm")), 0);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -388,6 +389,31 @@ TEST_F(DetailsDesktopTest, ReportStepsRunEveryTenthOfASecondAndMailTheImageAndCs
     host.mail.EndAll(true);
     EXPECT_FALSE(V().isEmailing);
     EXPECT_EQ(V().message, "");
+}
+
+TEST_F(DetailsDesktopTest, AReportMailsTheFilesOfItsOwnTestWhenTheOperatorMovesOn)
+{
+    details.Init(FinishedRun(), true);
+    details.ClickedPDF();
+    host.scheduler.Advance(0.25);
+    CompletedTests other = FinishedRun();
+    other.deviceID = QStringLiteral("C3D4");
+    other.timeDateUnix += 86'400;
+    details.Init(other, true); // Next in the archive while the report runs
+    host.scheduler.Advance(1.0);
+    ASSERT_EQ(host.mail.calls.size(), 1u);
+    EXPECT_TRUE(QFileInfo(host.mail.calls[0].file2).fileName().startsWith("IPCResult_MA1B2_"))
+        << host.mail.calls[0].file2.toStdString();
+    EXPECT_EQ(host.mail.deviceName, "MA1B2");
+
+    host.mail.EndAll(true);
+    details.ClickedPDF();
+    host.scheduler.Advance(0.25);
+    details.Hide(); // and closed while it runs: the file still goes
+    host.scheduler.Advance(1.0);
+    ASSERT_EQ(host.mail.calls.size(), 2u);
+    EXPECT_TRUE(QFile::exists(host.mail.calls[1].file2));
+    EXPECT_TRUE(QFileInfo(host.mail.calls[1].file2).fileName().startsWith("IPCResult_MC3D4_"));
 }
 
 TEST_F(DetailsDesktopTest, CorporateReportMailsCertificateThenTheServiceMail)

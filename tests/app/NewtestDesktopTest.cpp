@@ -479,6 +479,22 @@ TEST_F(Wizard, ScannedAndDefaultCodes)
     EXPECT_EQ(wiz.Preset()->zabType, 2);
     EXPECT_TRUE(wiz.GetView().skipEnabled) << "the final slide's own skip state";
     EXPECT_EQ(wiz.GetView().params.threshold, QString::number(wiz.Preset()->threshold));
+
+    // Back waits on the code slide with the code filled in, so the name can still be mended.
+    timers.Advance(1);
+    wiz.ClickedBack();
+    EXPECT_TRUE(Shown().isCodeParser);
+    EXPECT_EQ(wiz.GetView().codeField, QStringLiteral("0033"));
+    wiz.ClickedBack();
+    EXPECT_EQ(wiz.CurFrameIndex(), 0);
+    timers.Advance(1);
+    wiz.SetNameText(QStringLiteral("S2"));
+    wiz.ClickedName();
+    EXPECT_TRUE(Shown().isCodeParser) << "a slide shown before keeps its field and waits";
+    EXPECT_EQ(wiz.GetView().codeField, QStringLiteral("0033"));
+    timers.Advance(1);
+    wiz.ClickedCode();
+    EXPECT_TRUE(Shown().isFinal);
 }
 
 TEST_F(Wizard, StartChecksAndStart)
