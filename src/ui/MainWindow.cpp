@@ -214,17 +214,21 @@ QWidget* MainWindow::BuildWorkingScreen()
     topBar->setAttribute(Qt::WA_StyledBackground);
     auto* bar = new QHBoxLayout(topBar);
     bar->setContentsMargins(14, 8, 14, 8);
-    bar->setSpacing(12);
+    bar->setSpacing(8);
     auto* title = new QLabel(options.productWord, topBar);
     title->setFont(UiFont(24, true));
     bar->addWidget(title);
     connection = new QLabel(topBar);
     connection->setFont(UiFont(16, true));
     connection->setObjectName(QStringLiteral("connection"));
+    // On a narrow window the status text gives way, never the buttons or the language chooser.
+    // (A set minimum width lets a label shrink below its text.)
+    connection->setMinimumWidth(120);
     bar->addWidget(connection);
-    bar->addSpacing(10);
+    bar->addSpacing(6);
     operatorName = new QLabel(topBar);
     operatorName->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 15px;"));
+    operatorName->setMinimumWidth(60);
     bar->addWidget(operatorName);
     bar->addStretch(1);
 
@@ -272,6 +276,7 @@ QWidget* MainWindow::BuildWorkingScreen()
         languages->setObjectName(QStringLiteral("languages"));
         languages->setMinimumHeight(40);
         languages->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        languages->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         for (const QString& code : Localization::Languages())
             languages->addItem(QString(), code);
         connect(languages, &QComboBox::currentIndexChanged, this,
