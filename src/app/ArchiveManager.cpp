@@ -17,14 +17,6 @@ Q_LOGGING_CATEGORY(lcArchive, "quenrix.archive")
 
 constexpr std::int64_t kRowNameBase = 99'999'999'999;
 
-ChannelTypeList ChannelsOf(const CompletedTests& test)
-{
-    return {QuenrixUtils::AnalizTypeToSampleParam(test.type1),
-            QuenrixUtils::AnalizTypeToSampleParam(test.type2),
-            QuenrixUtils::AnalizTypeToSampleParam(test.type3),
-            QuenrixUtils::AnalizTypeToSampleParam(test.type4)};
-}
-
 } // namespace
 
 void MiniPlashkaController::SetResult(int code)
@@ -228,7 +220,7 @@ void ArchiveManager::DisplayPlask(TestPlaskDesktop& row) const
     if (phone) {
         row.errorBadge = false;
         row.resultBadge = true;
-        const int code = sample ? ArchiveBadgeCode(sample, ChannelsOf(test),
+        const int code = sample ? ArchiveBadgeCode(sample, QuenrixUtils::ChannelTypesOf(test),
                                                    host.Store().basicParamsData.isThreeCovidNew)
                                 : 1;
         row.badge.SetResult(code);

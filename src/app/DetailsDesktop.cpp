@@ -30,15 +30,6 @@ std::array<AnalizType, 4> TypesOf(const CompletedTests& test)
     return {test.type1, test.type2, test.type3, test.type4};
 }
 
-ChannelTypeList TestChannelTypes(const CompletedTests& test)
-{
-    const auto types = TypesOf(test);
-    ChannelTypeList list{};
-    for (int c = 0; c < 4; ++c)
-        list[c] = QuenrixUtils::AnalizTypeToSampleParam(types[c]);
-    return list;
-}
-
 int RowsOf(const CompletedTests& test)
 {
     return test.sample && test.sample->Points ? static_cast<int>(test.sample->Points->size()) : 0;
@@ -264,27 +255,21 @@ DetailsDesktop::FillContent(const CompletedTests& myTest, bool hadSample, bool i
         content.status = StatusLine(myTest, tr);
 
     if (sample) {
-        bool isValid = false;
-        std::vector<ChannelType> detected;
-        const ChannelTypeList list = TestChannelTypes(myTest);
-        VirusChecker::CheckIfIsVirus(sample, list[0], list[1], list[2], list[3], threeCovidRule,
-                                     isValid, detected);
-        content.valid = isValid;
-        if (detected.empty()) {
+        const Verdict verdict =
+            DetermineVerdict(sample, QuenrixUtils::ChannelTypesOf(myTest), threeCovidRule);
+        content.valid = verdict.isValid;
+        if (verdict.detected.empty()) {
             if (myTest.status == TestStatus::error)
                 content.verdict.clear();
-            else if (!isValid)
+            else if (!verdict.isValid)
                 content.verdict = tr(QStringLiteral("_result")) + QStringLiteral("\n\n")
                                   + tr(QStringLiteral("covid19invalid"));
             else
                 content.verdict = tr(QStringLiteral("_result")) + QStringLiteral("\n\n")
                                   + tr(QStringLiteral("finalMinus"));
         } else {
-            QString lines;
-            for (std::string_view key : DetectedTargetKeys(detected))
-                lines += tr(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())))
-                         + QLatin1Char('\n');
-            content.verdict = tr(QStringLiteral("_result")) + QLatin1Char('\n') + lines
+            content.verdict = tr(QStringLiteral("_result")) + QLatin1Char('\n')
+                              + SelectedDeviceHelpers::DetectedLines(verdict.detected, tr)
                               + tr(QStringLiteral("finalPlus"));
             content.foundVirus = true;
         }
@@ -598,25 +583,11 @@ void DetailsDesktop::ClickedPDF()
 {
     if (isEmailing || !myTest)
         return;
-    isEmailing = true;
-    sequenceRunning = true;
-    view.message.clear();
-    Changed();
-    PrepareReport();
     const CompletedTests test = *myTest;
     const bool corporate = host.Store().basicParamsData.isCorporate;
-    const std::int64_t t = UnixNow();
-    const QString folder = host.TempFolder();
-    QDir().mkpath(folder);
-    auto report = std::make_shared<ReportPage>(page);
+    const auto [t, folder, report] = BeginReport();
     auto image = std::make_shared<QString>();
-
-    auto finish = [this] {
-        sequenceRunning = false;
-        if (pendingMails == 0)
-            isEmailing = false;
-        Changed();
-    };
+    auto finish = [this] { EndReportSequence(); };
     // The report is of the test shown when it was asked for, even if the operator steps on
     // or closes the screen while its steps run.
     auto serviceMail = [this, test, folder, report, image, finish] {
@@ -635,8 +606,7 @@ void DetailsDesktop::ClickedPDF()
     Step([this, report, image, folder, t, corporate, test, serviceMail] {
         SetReportScreen(*report, true, host.CurrentUser(), t);
         Step([this, report, image, folder, t, corporate, test, serviceMail] {
-            IReportRenderer* renderer = host.Renderer();
-            *image = renderer ? renderer->PrepareImage(*report, folder, t) : QString();
+            *image = Capture(*report, folder, t);
             if (!corporate) {
                 Step(serviceMail);
                 return;
@@ -660,33 +630,46 @@ void DetailsDesktop::ClickedEmail()
 {
     if (!host.Store().basicParamsData.isCorporate || isEmailing || !myTest)
         return;
+    const auto [t, folder, report] = BeginReport();
+    Step([this, report, folder, t] {
+        SetReportScreen(*report, true, host.CurrentUser(), t);
+        const QString first = Capture(*report, folder, t);
+        Step([this, report, folder, t, first] {
+            SetReportScreen(*report, false, host.CurrentUser(), t);
+            const QString second = Capture(*report, folder, t);
+            Step([this, first, second] {
+                MailStarted();
+                host.Mail().SendEmail(first, second, true);
+                EndReportSequence();
+            });
+        });
+    });
+}
+
+DetailsDesktop::ReportRun DetailsDesktop::BeginReport()
+{
     isEmailing = true;
     sequenceRunning = true;
     view.message.clear();
     Changed();
     PrepareReport();
-    const std::int64_t t = UnixNow();
-    const QString folder = host.TempFolder();
-    QDir().mkpath(folder);
-    auto report = std::make_shared<ReportPage>(page);
-    Step([this, report, folder, t] {
-        SetReportScreen(*report, true, host.CurrentUser(), t);
-        IReportRenderer* renderer = host.Renderer();
-        const QString first = renderer ? renderer->PrepareImage(*report, folder, t) : QString();
-        Step([this, report, folder, t, first] {
-            SetReportScreen(*report, false, host.CurrentUser(), t);
-            IReportRenderer* r = host.Renderer();
-            const QString second = r ? r->PrepareImage(*report, folder, t) : QString();
-            Step([this, first, second] {
-                MailStarted();
-                sequenceRunning = false;
-                host.Mail().SendEmail(first, second, true);
-                if (pendingMails == 0)
-                    isEmailing = false;
-                Changed();
-            });
-        });
-    });
+    ReportRun run{UnixNow(), host.TempFolder(), std::make_shared<ReportPage>(page)};
+    QDir().mkpath(run.folder);
+    return run;
+}
+
+QString DetailsDesktop::Capture(const ReportPage& report, const QString& folder, std::int64_t t)
+{
+    IReportRenderer* renderer = host.Renderer();
+    return renderer ? renderer->PrepareImage(report, folder, t) : QString();
+}
+
+void DetailsDesktop::EndReportSequence()
+{
+    sequenceRunning = false;
+    if (pendingMails == 0)
+        isEmailing = false;
+    Changed();
 }
 
 void DetailsDesktop::DeleteElement()

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The result details screen: one finished test reviewed (who and when, each channel's target
@@ -228,6 +229,18 @@ private:
     void PrepareReport();
     // The .csv file of `test` (null: none, logged) in `folder`; its path, "" without a sample.
     QString SaveResultsCsv(const CompletedTests* test, const QString& folder);
+    // The start of a report or mail sequence: the flag set, the page prepared and copied, the
+    // time that names its files and the folder they go to.
+    struct ReportRun {
+        std::int64_t t;
+        QString folder;
+        std::shared_ptr<ReportPage> page;
+    };
+    ReportRun BeginReport();
+    // A capture of the page's current layout; "" without a renderer.
+    QString Capture(const ReportPage& report, const QString& folder, std::int64_t t);
+    // The sequence's own steps are done; the flag waits for the mails still out.
+    void EndReportSequence();
     void Step(std::function<void()> next);
     void MailStarted();
     void MailEnded(bool sent, const QString& message);

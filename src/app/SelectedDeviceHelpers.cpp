@@ -39,6 +39,16 @@ QString SelectedDeviceHelpers::SetTypeNameLabel(AnalizType type, const Translato
     return tr(TypeNameKey(type));
 }
 
+QString SelectedDeviceHelpers::DetectedLines(const std::vector<ChannelType>& detected,
+                                             const Translator& tr)
+{
+    QString lines;
+    for (std::string_view key : DetectedTargetKeys(detected))
+        lines += tr(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
+                 + QLatin1Char('\n');
+    return lines;
+}
+
 std::optional<RgbColour> SelectedDeviceHelpers::SetColorElem(const QString& colour)
 {
     if (colour == QLatin1String("green"))
@@ -49,18 +59,6 @@ std::optional<RgbColour> SelectedDeviceHelpers::SetColorElem(const QString& colo
         return RgbColour{255, 82, 0, 1.0};
     return std::nullopt;
 }
-
-namespace {
-
-ChannelTypeList ChannelTypes(const CompletedTests& test)
-{
-    return {QuenrixUtils::AnalizTypeToSampleParam(test.type1),
-            QuenrixUtils::AnalizTypeToSampleParam(test.type2),
-            QuenrixUtils::AnalizTypeToSampleParam(test.type3),
-            QuenrixUtils::AnalizTypeToSampleParam(test.type4)};
-}
-
-} // namespace
 
 QString SelectedDevicePointHandler::HandleLegendString(AnalizType type, int channel,
                                                        const QString& defString,
@@ -110,12 +108,10 @@ void SelectedDevicePointHandler::HandlePoints(SelectedDeviceDesktop& screen, Gad
     }
 
     view.resultText.clear();
-    const Verdict verdict = DetermineVerdict(&*test->sample, ChannelTypes(*test),
+    const Verdict verdict = DetermineVerdict(&*test->sample, QuenrixUtils::ChannelTypesOf(*test),
                                              screen.host.Store().basicParamsData.isThreeCovidNew);
-    QString lines;
-    for (std::string_view key : DetectedTargetKeys(verdict.detected))
-        lines += screen.T(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
-                 + QLatin1Char('\n');
+    const QString lines = SelectedDeviceHelpers::DetectedLines(
+        verdict.detected, [&screen](const QString& key) { return screen.T(key); });
     const QString result = screen.T(QStringLiteral("_result"));
     const bool empty = verdict.detected.empty();
     const DeviceStatus status = element.deviceStatus.status;

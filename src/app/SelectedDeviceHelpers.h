@@ -48,6 +48,8 @@ public:
     static QString TypeNameKey(AnalizType type);
     // The translated name a legend or type label shows.
     static QString SetTypeNameLabel(AnalizType type, const Translator& tr);
+    // The translated lines of the detected targets, each ended by a line break.
+    static QString DetectedLines(const std::vector<ChannelType>& detected, const Translator& tr);
     // The indicator colour of a colour word; nullopt (leave the colour) for other words.
     static std::optional<RgbColour> SetColorElem(const QString& colour);
 };

@@ -144,6 +144,12 @@ ChannelType AnalizTypeToSampleParam(AnalizType type)
     return ChannelType::none;
 }
 
+ChannelTypeList ChannelTypesOf(const CompletedTests& test)
+{
+    return {AnalizTypeToSampleParam(test.type1), AnalizTypeToSampleParam(test.type2),
+            AnalizTypeToSampleParam(test.type3), AnalizTypeToSampleParam(test.type4)};
+}
+
 QString GetNameKey(AnalizType type)
 {
     switch (type) {

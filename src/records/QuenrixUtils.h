@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Sample.h"
+#include "analysis/VirusChecker.h"
 #include "base/DateTime.h"
 #include "records/store/StoreRecords.h"
 
@@ -26,6 +27,8 @@ QString GetQRCodeAnalizType(AnalizType type);
 QString GetLisAnalizType(AnalizType type);
 // The measurement model's channel type of a target; none and values outside 1..9 give none.
 ChannelType AnalizTypeToSampleParam(AnalizType type);
+// The channel types of a test's four targets (type1..type4).
+ChannelTypeList ChannelTypesOf(const CompletedTests& test);
 // The localization key of a target's display name ("none", "fluA", ..., "ipc", ..., "MG"),
 // "" for values outside 0..9.
 QString GetNameKey(AnalizType type);

@@ -218,14 +218,7 @@ protected:
     QString DataFolder() const { return dir.path() + QStringLiteral("/data"); }
     QString Results() const { return dir.path() + QStringLiteral("/results"); }
 
-    std::vector<GadgetElement*> Online() const
-    {
-        std::vector<GadgetElement*> out;
-        for (const auto& [key, el] : session->Clusters().CurrentGadgets())
-            if (el && el->isOnline && !el->uid.isEmpty())
-                out.push_back(el);
-        return out;
-    }
+    std::vector<GadgetElement*> Online() const { return Testing::OnlineElements(*session); }
 
     GadgetElement* OnlineElement(const QString& uid) const
     {
@@ -243,13 +236,7 @@ protected:
             return els;
         const bool found = Until([&] {
             els = Online();
-            if (static_cast<int>(els.size()) != devices)
-                return false;
-            for (const GadgetElement* el : els)
-                if (el->deviceStatus.status != DeviceStatus::Available
-                    || el->deviceStatus.assayStatus != AssayStatus::Injected)
-                    return false;
-            return true;
+            return Testing::AllReadyForATest(els, devices);
         });
         EXPECT_TRUE(found) << "online: " << Online().size() << " of " << devices;
         if (!found)

@@ -164,4 +164,25 @@ inline bool StepSession(DesktopSession& session, ManualScheduler& timers, Sim::M
     return true;
 }
 
+// The session's devices that are online.
+inline std::vector<GadgetElement*> OnlineElements(DesktopSession& session)
+{
+    std::vector<GadgetElement*> out;
+    for (const auto& [key, el] : session.Clusters().CurrentGadgets())
+        if (el && el->isOnline && !el->uid.isEmpty())
+            out.push_back(el);
+    return out;
+}
+
+// All `devices` of the fleet are online, available and have a cartridge in.
+inline bool AllReadyForATest(const std::vector<GadgetElement*>& els, int devices)
+{
+    if (static_cast<int>(els.size()) != devices)
+        return false;
+    return std::all_of(els.begin(), els.end(), [](const GadgetElement* el) {
+        return el->deviceStatus.status == DeviceStatus::Available
+               && el->deviceStatus.assayStatus == AssayStatus::Injected;
+    });
+}
+
 } // namespace Quenrix::Testing

@@ -58,9 +58,7 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
-        users.reset();
-        usersHost.reset();
+        ui.Close();
         fleet.Close();
         localization.reset();
     }
@@ -70,26 +68,12 @@ protected:
     {
         ASSERT_TRUE(fleet.Open(uri, dir.path(), numClusters,
                                language ? language->TranslateFunction() : nullptr));
-        usersHost = std::make_unique<Ui::SessionUsersHost>(*fleet.session);
-        users = std::make_unique<UsersManagementDesktop>(*usersHost);
         Ui::MainWindow::Options options;
-        options.users = users.get();
         options.localization = language;
-        window = std::make_unique<Ui::MainWindow>(*fleet.session, options);
-        usersHost->userLabel = [this](const QString& name) { window->SetUserLabel(name); };
-        users->Show();
-        window->resize(1920, 1080);
-        window->show();
-        QCoreApplication::processEvents();
+        ui.Open(*fleet.session, options);
     }
 
-    void LogInDirectly()
-    {
-        window->Login().SetUser(QStringLiteral("Admin"));
-        window->Login().SetPassword(kPassword);
-        window->Login().Submit();
-        ASSERT_TRUE(window->OnWorkingScreen());
-    }
+    void LogInDirectly() { ui.LogIn(QStringLiteral("Admin"), kPassword); }
 
     // The window at that size, rendered and saved; the image.
     QImage Shot(int width, int height, const QString& file)
@@ -146,9 +130,9 @@ protected:
 
     QTemporaryDir dir;
     VirtualFleet fleet;
-    std::unique_ptr<Ui::SessionUsersHost> usersHost;
-    std::unique_ptr<UsersManagementDesktop> users;
-    std::unique_ptr<Ui::MainWindow> window;
+    LoginWindow ui;
+    std::unique_ptr<UsersManagementDesktop>& users = ui.users;
+    std::unique_ptr<Ui::MainWindow>& window = ui.window;
     std::unique_ptr<Localization> localization; // outlives the window
 };
 

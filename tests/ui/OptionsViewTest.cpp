@@ -59,9 +59,7 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
-        users.reset();
-        usersHost.reset();
+        ui.Close();
         fleet.Close();
         localization.reset();
     }
@@ -70,28 +68,17 @@ protected:
     {
         localization = std::make_unique<Localization>();
         ASSERT_TRUE(fleet.Open(uri, dir.path(), numClusters, localization->TranslateFunction()));
-        usersHost = std::make_unique<Ui::SessionUsersHost>(*fleet.session);
-        users = std::make_unique<UsersManagementDesktop>(*usersHost);
         Ui::MainWindow::Options options;
-        options.users = users.get();
         options.localization = localization.get();
-        window = std::make_unique<Ui::MainWindow>(*fleet.session, options);
-        usersHost->userLabel = [this](const QString& name) { window->SetUserLabel(name); };
-        users->Show();
-        window->resize(1920, 1080);
-        window->show();
-        QCoreApplication::processEvents();
+        ui.Open(*fleet.session, options);
     }
 
     void LogIn(const QString& name, const QString& password)
     {
         users->Show();
         QCoreApplication::processEvents();
-        window->Login().SetUser(name);
-        window->Login().SetPassword(password);
-        window->Login().Submit();
+        ui.LogIn(name, password);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(window->OnWorkingScreen());
     }
 
     Ui::OptionsView& Screen() { return window->OptionsScreen(); }
@@ -129,9 +116,9 @@ protected:
     QTemporaryDir dir;
     VirtualFleet fleet;
     std::unique_ptr<Localization> localization;
-    std::unique_ptr<Ui::SessionUsersHost> usersHost;
-    std::unique_ptr<UsersManagementDesktop> users;
-    std::unique_ptr<Ui::MainWindow> window;
+    LoginWindow ui;
+    std::unique_ptr<UsersManagementDesktop>& users = ui.users;
+    std::unique_ptr<Ui::MainWindow>& window = ui.window;
 };
 
 TEST_F(OptionsViewTest, OpensByMouseAndKeyboardAndTheSettingsReachTheSavedStore)

@@ -95,9 +95,7 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
-        users.reset();
-        usersHost.reset();
+        ui.Close();
         fleet.Close();
         localization.reset();
     }
@@ -106,21 +104,11 @@ protected:
     {
         ASSERT_TRUE(
             fleet.Open("sim:1?devices=1&seed=3", dir.path(), 2, localization->TranslateFunction()));
-        usersHost = std::make_unique<Ui::SessionUsersHost>(*fleet.session);
-        users = std::make_unique<UsersManagementDesktop>(*usersHost);
         Ui::MainWindow::Options options;
-        options.users = users.get();
         options.localization = localization.get();
         options.brand = &brand;
-        window = std::make_unique<Ui::MainWindow>(*fleet.session, options);
-        users->Show();
-        window->resize(1920, 1080);
-        window->show();
-        QCoreApplication::processEvents();
-        window->Login().SetUser(QStringLiteral("Admin"));
-        window->Login().SetPassword(kPassword);
-        window->Login().Submit();
-        ASSERT_TRUE(window->OnWorkingScreen());
+        ui.Open(*fleet.session, options);
+        ASSERT_NO_FATAL_FAILURE(ui.LogIn(QStringLiteral("Admin"), kPassword));
         const std::vector<GadgetElement*> els = fleet.AllAvailable();
         ASSERT_EQ(els.size(), 1u);
         element = els[0];
@@ -196,9 +184,9 @@ protected:
     std::unique_ptr<Localization> localization; // made in SetUp: it needs the application
     SharedLinks brand;
     VirtualFleet fleet;
-    std::unique_ptr<Ui::SessionUsersHost> usersHost;
-    std::unique_ptr<UsersManagementDesktop> users;
-    std::unique_ptr<Ui::MainWindow> window;
+    LoginWindow ui;
+    std::unique_ptr<UsersManagementDesktop>& users = ui.users;
+    std::unique_ptr<Ui::MainWindow>& window = ui.window;
     GadgetElement* element = nullptr;
     int files = 0;
 };

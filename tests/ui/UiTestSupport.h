@@ -1,9 +1,14 @@
 #pragma once
 
+#include "app/DesktopSession.h"
+#include "app/UsersManagementDesktop.h"
+#include "ui/LoginView.h"
 #include "ui/MainWindow.h"
 #include "ui/NewtestView.h"
+#include "ui/UsersHost.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -11,6 +16,8 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // What every window test needs: one QApplication (offscreen unless the environment says
 // otherwise) and the folder the screenshots go to (QX_UI_OUTPUT_DIR of the test target).
@@ -35,6 +42,44 @@ inline QString OutputPath(const QString& file)
     QDir().mkpath(folder);
     return folder + QLatin1Char('/') + file;
 }
+
+// The operator window over a session as the application builds it: the login screen first,
+// 1920 x 1080, shown. `options.users` is filled in; the rest is the caller's.
+struct LoginWindow {
+    void Open(DesktopSession& session, Ui::MainWindow::Options options)
+    {
+        usersHost = std::make_unique<Ui::SessionUsersHost>(session);
+        users = std::make_unique<UsersManagementDesktop>(*usersHost);
+        options.users = users.get();
+        window = std::make_unique<Ui::MainWindow>(session, std::move(options));
+        usersHost->userLabel = [this](const QString& name) { window->SetUserLabel(name); };
+        users->Show();
+        window->resize(1920, 1080);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    // Through the login screen; the working screen must follow.
+    void LogIn(const QString& name, const QString& password)
+    {
+        window->Login().SetUser(name);
+        window->Login().SetPassword(password);
+        window->Login().Submit();
+        ASSERT_TRUE(window->OnWorkingScreen());
+    }
+
+    // The window first: it renders the presenters below it.
+    void Close()
+    {
+        window.reset();
+        users.reset();
+        usersHost.reset();
+    }
+
+    std::unique_ptr<Ui::SessionUsersHost> usersHost;
+    std::unique_ptr<UsersManagementDesktop> users;
+    std::unique_ptr<Ui::MainWindow> window;
+};
 
 // Everything a user must read on the wizard fits: the wizard inside the window, every shown
 // widget inside the wizard, buttons `captionRoom` pixels wider than their captions and

@@ -127,14 +127,7 @@ public:
         return true;
     }
 
-    std::vector<GadgetElement*> Online() const
-    {
-        std::vector<GadgetElement*> out;
-        for (const auto& [key, el] : session->Clusters().CurrentGadgets())
-            if (el && el->isOnline && !el->uid.isEmpty())
-                out.push_back(el);
-        return out;
-    }
+    std::vector<GadgetElement*> Online() const { return Testing::OnlineElements(*session); }
 
     // Every device online, available, with its cartridge.
     std::vector<GadgetElement*> AllAvailable()
@@ -142,13 +135,7 @@ public:
         std::vector<GadgetElement*> els;
         const bool found = Until([&] {
             els = Online();
-            if (static_cast<int>(els.size()) != devices)
-                return false;
-            for (const GadgetElement* el : els)
-                if (el->deviceStatus.status != DeviceStatus::Available
-                    || el->deviceStatus.assayStatus != AssayStatus::Injected)
-                    return false;
-            return true;
+            return Testing::AllReadyForATest(els, devices);
         });
         EXPECT_TRUE(found) << "online: " << Online().size() << " of " << devices;
         return found ? els : std::vector<GadgetElement*>{};
