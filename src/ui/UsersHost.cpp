@@ -1,6 +1,7 @@
 #include "ui/UsersHost.h"
 
 #include "app/DesktopSession.h"
+#include "app/SelectedDeviceHelpers.h"
 
 namespace Quenrix::Ui {
 
@@ -22,6 +23,12 @@ void SessionUsersHost::SetLogged(bool logged)
         session.OptionsHost().SetAdminRights(false);
     if (loggedChanged)
         loggedChanged(logged);
+}
+
+void SessionUsersHost::SetDetailsRaw(bool raw)
+{
+    // The one raw flag the details screen and the charts share.
+    ChartRawFlag::isRaw = raw;
 }
 
 void SessionUsersHost::ShowAdminButtons(bool shown)

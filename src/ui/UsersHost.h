@@ -19,7 +19,7 @@ public:
     MainDataStorage& Store() override;
     Scheduler& Timers() override;
     void SetLogged(bool logged) override;
-    void SetDetailsRaw(bool) override {} // no details screen in this window yet
+    void SetDetailsRaw(bool raw) override;
     void ShowAdminButtons(bool shown) override;
     void SetUserLabel(const QString& name) override;
 

@@ -4,6 +4,7 @@
 // to what changed.
 #include "ui/MainWindow.h"
 #include "app/Localization.h"
+#include "app/SelectedDeviceHelpers.h"
 #include "ui/ClusterGridWidget.h"
 #include "ui/GadgetElementView.h"
 #include "ui/LoginView.h"
@@ -265,10 +266,12 @@ TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
     EXPECT_FALSE(window->OnWorkingScreen());
     EXPECT_FALSE(window->Login().Message().isEmpty());
     EXPECT_FALSE(fleet.session->Core().isLogged);
+    ChartRawFlag::isRaw = true; // left on by the previous operator
     window->Login().SetPassword(kPassword);
     window->Login().Submit();
     ASSERT_TRUE(window->OnWorkingScreen());
     EXPECT_TRUE(fleet.session->Core().isLogged);
+    EXPECT_FALSE(ChartRawFlag::isRaw) << "a login starts on smoothed curves";
     ASSERT_TRUE(fleet.store->progress.currentUser);
     EXPECT_EQ(fleet.store->progress.currentUser->username, QStringLiteral("Admin"));
 
