@@ -585,7 +585,10 @@ void DetailsDesktop::ClickedPDF()
         return;
     const CompletedTests test = *myTest;
     const bool corporate = host.Store().basicParamsData.isCorporate;
-    const auto [t, folder, report] = BeginReport();
+    const ReportRun run = BeginReport();
+    const std::int64_t t = run.t;
+    const QString folder = run.folder;
+    const std::shared_ptr<ReportPage> report = run.page;
     auto image = std::make_shared<QString>();
     auto finish = [this] { EndReportSequence(); };
     // The report is of the test shown when it was asked for, even if the operator steps on
@@ -630,7 +633,10 @@ void DetailsDesktop::ClickedEmail()
 {
     if (!host.Store().basicParamsData.isCorporate || isEmailing || !myTest)
         return;
-    const auto [t, folder, report] = BeginReport();
+    const ReportRun run = BeginReport();
+    const std::int64_t t = run.t;
+    const QString folder = run.folder;
+    const std::shared_ptr<ReportPage> report = run.page;
     Step([this, report, folder, t] {
         SetReportScreen(*report, true, host.CurrentUser(), t);
         const QString first = Capture(*report, folder, t);
