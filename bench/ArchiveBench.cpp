@@ -11,14 +11,14 @@
 //                                  screen's Init), no widget rendering
 //   BM_ArchiveStepClearingMarker   a step onto a result not opened yet: the same, plus the
 //                                  save of the whole archive that keeps the cleared marker
-#include "app/DesktopSession.h"
-#include "app/DetailsDesktop.h"
-#include "app/Scheduler.h"
+#include "app/session/DesktopSession.h"
+#include "app/screens/details/DetailsDesktop.h"
+#include "app/services/Scheduler.h"
 #include "protocol/ITransacter.h"
 #include "records/SiteSettings.h"
 #include "records/store/MainDataStorage.h"
-#include "ui/ArchiveView.h"
-#include "ui/DetailsView.h"
+#include "ui/screens/ArchiveView.h"
+#include "ui/screens/DetailsView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // time, the worker's pass beside it as a counter. Argument 0: an idle fleet; 1: every device
 // runs a test and reports a new point each cycle (device time moves 30 s per cycle), the
 // worker's heaviest pass.
-#include "app/Collectors.h"
-#include "app/PrioritizedSender.h"
-#include "app/Scheduler.h"
-#include "app/SupervisionState.h"
-#include "app/ThreadDesktopUpdater.h"
+#include "app/supervision/Collectors.h"
+#include "app/supervision/PrioritizedSender.h"
+#include "app/services/Scheduler.h"
+#include "app/supervision/SupervisionState.h"
+#include "app/supervision/ThreadDesktopUpdater.h"
 #include "protocol/QuenrixMultiThread.h"
 #include "sim/Simulator.h"
 

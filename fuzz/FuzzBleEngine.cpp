@@ -1,8 +1,8 @@
 // Feeds arbitrary notifications to the phone's BLE engine: the first byte picks the request
 // (and whether the echoed command code is forced, so the decoders behind the framing checks
 // see hostile payloads), the rest is the notification the device sends back.
-#include "app/CoreMobile.h"
-#include "app/Scheduler.h"
+#include "app/phone/CoreMobile.h"
+#include "app/services/Scheduler.h"
 #include "support/FakeBleCentral.h"
 
 #include <QLoggingCategory>

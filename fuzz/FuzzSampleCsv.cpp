@@ -1,6 +1,6 @@
 // A .csv sample file as result review reads it: any bytes must give a sample or an error,
 // and a sample that was read must survive writing and reading again.
-#include "records/SampleSerializerCSV.h"
+#include "records/samples/SampleSerializerCSV.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A .qxd sample file as result review reads it: any bytes must give a sample list or an
 // error, and a list that was read must survive writing and reading again.
-#include "records/SampleSerializerQXD.h"
+#include "records/samples/SampleSerializerQXD.h"
 
 #include <cmath>
 #include <cstddef>

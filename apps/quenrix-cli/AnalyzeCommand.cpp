@@ -3,8 +3,8 @@
 #include "Commands.h"
 
 #include "analysis/VirusChecker.h"
-#include "records/ISampleSerializer.h"
-#include "records/Samples.h"
+#include "records/samples/ISampleSerializer.h"
+#include "records/samples/Samples.h"
 
 #include <nlohmann/json.hpp>
 

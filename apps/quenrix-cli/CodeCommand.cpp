@@ -3,8 +3,8 @@
 #include "Commands.h"
 #include "Common.h"
 
-#include "records/SymbolReader.h"
-#include "records/WizardCodeParser.h"
+#include "records/codes/SymbolReader.h"
+#include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
 
 #include <nlohmann/json.hpp>

@@ -3,8 +3,8 @@
 #include "Commands.h"
 #include "Common.h"
 
-#include "app/JsonDownloader.h"
-#include "app/Scheduler.h"
+#include "app/services/JsonDownloader.h"
+#include "app/services/Scheduler.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // quenrix-cli devices: the clusters and devices as the multi-device access layer sees them.
 #include "Commands.h"
-#include "app/Transports.h"
+#include "transports/TransportAddress.h"
 
 #include "protocol/QuenrixMultiThread.h"
 

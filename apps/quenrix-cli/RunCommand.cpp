@@ -6,11 +6,11 @@
 #include "Common.h"
 #include "RunPhone.h"
 
-#include "app/DesktopSession.h"
-#include "app/Scheduler.h"
-#include "app/Transports.h"
-#include "app/WizardController.h"
-#include "records/WizardCodeParser.h"
+#include "app/session/DesktopSession.h"
+#include "app/services/Scheduler.h"
+#include "transports/TransportAddress.h"
+#include "app/core/WizardController.h"
+#include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QCoreApplication>

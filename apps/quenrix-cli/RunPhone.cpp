@@ -6,11 +6,11 @@
 #include "Commands.h"
 #include "Common.h"
 
-#include "app/BleTransports.h"
-#include "app/HostPlugins.h"
-#include "app/PhoneSession.h"
-#include "app/Scheduler.h"
-#include "app/WizardController.h"
+#include "transports/BleTransportAddress.h"
+#include "app/core/HostPlugins.h"
+#include "app/session/PhoneSession.h"
+#include "app/services/Scheduler.h"
+#include "app/core/WizardController.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QEventLoop>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "records/SiteSettings.h"
-#include "records/WizardCodeParser.h"
+#include "records/codes/WizardCodeParser.h"
 
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
 
-#include "app/Scheduler.h"
+#include "app/services/Scheduler.h"
 
 #include <QEventLoop>
 #include <QString>

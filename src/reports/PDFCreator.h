@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ReportPage.h"
+#include "app/screens/details/ReportPage.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BleCentral.h"
+#include "app/phone/BleCentral.h"
 
 #include <QByteArray>
 #include <QString>

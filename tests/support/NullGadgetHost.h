@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GadgetElement.h"
-#include "app/Scheduler.h"
+#include "app/cluster/GadgetElement.h"
+#include "app/services/Scheduler.h"
 
 // An element host that does nothing: for tests that need elements only as data.
 class NullGadgetHost : public Quenrix::IGadgetHost {
@@ -40,7 +40,7 @@ public:
     Quenrix::MainDataStorage* store = nullptr;
 };
 
-#include "records/Samples.h"
+#include "records/samples/Samples.h"
 
 inline Quenrix::Samples& NullGadgetHost::SharedSamples()
 {

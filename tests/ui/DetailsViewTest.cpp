@@ -1,11 +1,11 @@
 // The result details screen in the main window over a session on the simulated fleet: an
 // archived positive and negative result opened as the archive opens them, screenshots of
 // both, and the screen's clicks (legends, delete with its confirm step, Escape).
-#include "ui/DetailsView.h"
-#include "app/DetailsDesktop.h"
-#include "app/Localization.h"
+#include "ui/screens/DetailsView.h"
+#include "app/screens/details/DetailsDesktop.h"
+#include "app/services/Localization.h"
 #include "reports/ReportRenderer.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"

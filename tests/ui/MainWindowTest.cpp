@@ -2,16 +2,16 @@
 // screenshots in a known state at the two monitor sizes, the log-in and a run followed to
 // its end through the window, the keyboard state the presenters read, and repaints limited
 // to what changed.
-#include "ui/MainWindow.h"
-#include "app/Localization.h"
-#include "app/SelectedDeviceHelpers.h"
-#include "ui/ClusterGridWidget.h"
-#include "ui/GadgetElementView.h"
-#include "ui/LoginView.h"
-#include "ui/NewtestView.h"
-#include "ui/SelectedDeviceView.h"
-#include "ui/SimulatorDock.h"
-#include "ui/UsersHost.h"
+#include "ui/window/MainWindow.h"
+#include "app/services/Localization.h"
+#include "app/screens/selected/SelectedDeviceHelpers.h"
+#include "ui/cluster/ClusterGridWidget.h"
+#include "ui/cluster/GadgetElementView.h"
+#include "ui/window/LoginView.h"
+#include "ui/screens/NewtestView.h"
+#include "ui/screens/SelectedDeviceView.h"
+#include "ui/window/SimulatorDock.h"
+#include "ui/window/UsersHost.h"
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"

@@ -3,15 +3,15 @@
 // settings reaching the saved store, the results folder through the chooser seam, the
 // administrator's account list, the hidden debug switch, and a master's column and a device
 // dragged with real mouse events. Screenshots go to QX_UI_OUTPUT_DIR.
-#include "ui/OptionsView.h"
-#include "app/Localization.h"
-#include "app/OptionsDesktop.h"
-#include "app/OptionsManualDistrib.h"
-#include "ui/GadgetElementView.h"
-#include "ui/LoginView.h"
-#include "ui/MainWindow.h"
-#include "ui/ManualDistributionView.h"
-#include "ui/UsersHost.h"
+#include "ui/screens/OptionsView.h"
+#include "app/services/Localization.h"
+#include "app/screens/options/OptionsDesktop.h"
+#include "app/cluster/OptionsManualDistrib.h"
+#include "ui/cluster/GadgetElementView.h"
+#include "ui/window/LoginView.h"
+#include "ui/window/MainWindow.h"
+#include "ui/cluster/ManualDistributionView.h"
+#include "ui/window/UsersHost.h"
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"

@@ -2,12 +2,12 @@
 // the header, a result opened with a double click and Enter, stepping through the archive from
 // the details screen, and a result file imported through the file chooser's seam. Screenshots
 // of the archive and of the imported result.
-#include "app/DetailsDesktop.h"
-#include "app/Localization.h"
-#include "records/SampleSerializerCSV.h"
-#include "ui/ArchiveView.h"
-#include "ui/DetailsView.h"
-#include "ui/MainWindow.h"
+#include "app/screens/details/DetailsDesktop.h"
+#include "app/services/Localization.h"
+#include "records/samples/SampleSerializerCSV.h"
+#include "ui/screens/ArchiveView.h"
+#include "ui/screens/DetailsView.h"
+#include "ui/window/MainWindow.h"
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"

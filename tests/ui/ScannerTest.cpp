@@ -2,17 +2,17 @@
 // reading a QR symbol from a picture file and from camera frames, the tutorial clips (the
 // rendered files decode; the pop-up plays them), the play/pause player, and screenshots of
 // every slide kind in the four languages.
-#include "app/Localization.h"
-#include "app/SharedLinks.h"
-#include "ui/CameraScanner.h"
-#include "ui/ClusterGridWidget.h"
-#include "ui/GadgetElementView.h"
-#include "ui/LoginView.h"
-#include "ui/MainWindow.h"
-#include "ui/NewtestView.h"
-#include "ui/SelectedDeviceView.h"
-#include "ui/TutorialVideoView.h"
-#include "ui/UsersHost.h"
+#include "app/services/Localization.h"
+#include "app/services/SharedLinks.h"
+#include "ui/screens/CameraScanner.h"
+#include "ui/cluster/ClusterGridWidget.h"
+#include "ui/cluster/GadgetElementView.h"
+#include "ui/window/LoginView.h"
+#include "ui/window/MainWindow.h"
+#include "ui/screens/NewtestView.h"
+#include "ui/screens/SelectedDeviceView.h"
+#include "ui/screens/TutorialVideoView.h"
+#include "ui/window/UsersHost.h"
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"

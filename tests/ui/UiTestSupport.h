@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/DesktopSession.h"
-#include "app/UsersManagementDesktop.h"
-#include "ui/LoginView.h"
-#include "ui/MainWindow.h"
-#include "ui/NewtestView.h"
-#include "ui/UsersHost.h"
+#include "app/session/DesktopSession.h"
+#include "app/screens/users/UsersManagementDesktop.h"
+#include "ui/window/LoginView.h"
+#include "ui/window/MainWindow.h"
+#include "ui/screens/NewtestView.h"
+#include "ui/window/UsersHost.h"
 
 #include <QApplication>
 #include <QCoreApplication>

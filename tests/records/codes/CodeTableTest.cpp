@@ -1,5 +1,5 @@
 // The code table's JSON form and the checks a downloaded table must pass.
-#include "records/CodeTable.h"
+#include "records/codes/CodeTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Symbols made by the real encoders at test time, read back from QImage pixels.
-#include "records/SymbolReader.h"
+#include "records/codes/SymbolReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Test codes typed or scanned by the operator, read against the built-in code table.
-#include "records/WizardCodeParser.h"
+#include "records/codes/WizardCodeParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,489 @@
+#include "app/cluster/ClusterDesktop.h"
+
+#include "app/services/Scheduler.h"
+#include "records/store/MainDataStorage.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace Quenrix {
+
+Q_LOGGING_CATEGORY(lcClusters, "quenrix.clusters")
+
+namespace {
+
+const QString kLetters = QStringLiteral("ABCDEFGHIJKL");
+
+} // namespace
+
+ClusterDesktop* ClusterDesktop::self = nullptr;
+
+ClusterDesktop::ClusterDesktop(IClusterHost& host_, int columns, int rows)
+    : host(host_), cvis(host_.Store(), host_.IsBluetooth())
+{
+    std::vector<ClusterColumn*> cols;
+    for (int c = 0; c < std::min(columns, kMaxColumns); ++c) {
+        clusters.push_back(std::make_unique<ClusterColumn>(host.ElementHost(), rows));
+        cols.push_back(clusters.back().get());
+    }
+    cvis.Init(std::move(cols));
+}
+
+ClusterDesktop::~ClusterDesktop()
+{
+    // The pending button and grid steps refer to the tools this object owns.
+    host.Timers().Cancel(ClusterStartStop::kCloseTask);
+    host.Timers().Cancel(ClusterSelectorTool::kGridTask);
+    if (self == this)
+        self = nullptr;
+}
+
+void ClusterDesktop::Changed()
+{
+    if (viewChanged)
+        viewChanged();
+}
+
+void ClusterDesktop::Init()
+{
+    qCInfo(lcClusters) << "Init clusterDesktop";
+    self = this;
+    selector.Init(*this);
+    selector.DeselectAll();
+
+    startStop.Init(*this);
+    if (host.IsBluetooth())
+        mobile.Init(*this);
+    else
+        host.ReinitNvmCollector();
+
+    view.startAllVisible = false;
+    view.stopAllVisible = false;
+    view.confirmStopVisible = false;
+    view.confirmStopWidth = kButtonWidth;
+    view.stopAllWidth = kButtonWidth;
+    view.unassignedSignVisible = false;
+    selectedGadgets.clear();
+    currentGadgets.clear();
+
+    MainDataStorage& store = host.Store();
+    const bool autoPosition = store.basicParamsData.autoPosition;
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        ClusterColumn& col = *clusters[i];
+        col.myParentSerial.clear();
+        col.SetHeader(kLetters.mid(static_cast<qsizetype>(i), 1));
+        for (std::size_t r = 0; r < col.Rows(); ++r) {
+            GadgetElement& el = col.At(r);
+            el.SetOffline();
+            el.nAddress = 0;
+            el.isAssigned = false;
+            el.uid.clear();
+            el.master_uid.clear();
+            if (!autoPosition)
+                el.SetUnassigned();
+        }
+    }
+
+    if (!autoPosition) {
+        uidsToRemove.clear();
+        for (const GadgetData& item : store.progress.assignedGadgets) {
+            if (item.positionInCluster == -1) {
+                qCWarning(lcClusters) << "::ERROR! Got -1 cur gadget! Resetting cluster";
+                uidsToRemove.push_back(item.master_uid);
+                continue;
+            }
+            const bool exists = item.clusterPosition >= 0
+                                && static_cast<std::size_t>(item.clusterPosition) < clusters.size()
+                                && item.positionInCluster >= 0
+                                && static_cast<std::size_t>(item.positionInCluster)
+                                       < clusters[static_cast<std::size_t>(item.clusterPosition)]
+                                             ->Rows();
+            if (!exists) {
+                uidsToRemove.push_back(item.master_uid);
+                qCCritical(lcClusters).noquote()
+                    << "*****Error! col.gadgets[item.positionInCluster].SetAssigned(); column"
+                    << item.clusterPosition << "row" << item.positionInCluster;
+                continue;
+            }
+            ClusterColumn& col = *clusters[static_cast<std::size_t>(item.clusterPosition)];
+            GadgetElement& el = col.At(static_cast<std::size_t>(item.positionInCluster));
+            el.SetAssigned();
+            el.isAssigned = true;
+            el.uid = item.uid;
+            el.master_uid = item.master_uid;
+            col.myParentSerial = item.master_uid;
+        }
+        if (!uidsToRemove.empty()) {
+            const std::vector<QString> masters = uidsToRemove;
+            RemoveAssignmentsOf(masters);
+            host.SaveGameProgress();
+            Init();
+            return;
+        }
+    }
+
+    cvis.ManageClustersVisibility();
+    Changed();
+}
+
+void ClusterDesktop::RemoveAssignmentsOf(const std::vector<QString>& masters)
+{
+    auto& assigned = host.Store().progress.assignedGadgets;
+    std::erase_if(assigned, [&](const GadgetData& g) {
+        return std::find(masters.begin(), masters.end(), g.master_uid) != masters.end();
+    });
+}
+
+GadgetElement* ClusterDesktop::Bound(const QString& uid) const
+{
+    for (const auto& [key, el] : currentGadgets)
+        if (key == uid)
+            return el;
+    return nullptr;
+}
+
+void ClusterDesktop::Unbind(const QString& uid)
+{
+    std::erase_if(currentGadgets, [&](const auto& pair) { return pair.first == uid; });
+}
+
+void ClusterDesktop::Bind(GadgetElement& el, int row, int column, const QString& uid,
+                          const QString& master_serial, std::uint8_t addr,
+                          const SDeviceStatus& status)
+{
+    el.SetElement(uid, master_serial, addr, row, column);
+    el.nAddress = addr;
+    el.UpdateElement(status);
+    currentGadgets.emplace_back(uid, &el);
+}
+
+void ClusterDesktop::UpdateElement(const QString& uid, const QString& master_serial,
+                                   std::uint8_t addr, const SDeviceStatus& deviceStatus,
+                                   bool isLodrix)
+{
+    if (GadgetElement* el = Bound(uid)) {
+        el->nAddress = addr;
+        el->UpdateElement(deviceStatus);
+        return;
+    }
+
+    MainDataStorage& store = host.Store();
+    if (!store.basicParamsData.autoPosition) {
+        const auto& assigned = store.progress.assignedGadgets;
+        const auto item = std::find_if(assigned.begin(), assigned.end(),
+                                       [&](const GadgetData& g) { return g.uid == uid; });
+        if (item == assigned.end()) {
+            view.unassignedSignVisible = true;
+            Changed();
+            return;
+        }
+        const GadgetData a = *item;
+        ClusterColumn* col = a.clusterPosition >= 0
+                                     && static_cast<std::size_t>(a.clusterPosition) < clusters.size()
+                                 ? clusters[static_cast<std::size_t>(a.clusterPosition)].get()
+                                 : nullptr;
+        const bool cellExists = col && a.positionInCluster >= 0
+                                && static_cast<std::size_t>(a.positionInCluster) < col->Rows();
+        if (cellExists && col->myParentSerial == master_serial) {
+            Bind(col->At(static_cast<std::size_t>(a.positionInCluster)), a.positionInCluster,
+                 a.clusterPosition, uid, master_serial, addr, deviceStatus);
+            Changed();
+            return;
+        }
+        qCWarning(lcClusters) << ":::found 2";
+        view.unassignedSignVisible = true;
+        std::vector<QString> masters{master_serial};
+        if (col)
+            masters.push_back(col->myParentSerial);
+        RemoveAssignmentsOf(masters);
+        host.SaveGameProgress();
+        Init();
+        return;
+    }
+
+    ClusterColumn& first = *clusters.front();
+    auto firstFree = [](ClusterColumn& col) -> int {
+        for (std::size_t r = 0; r < col.Rows(); ++r)
+            if (!col.At(r).isOnline && col.At(r).uid.isEmpty())
+                return static_cast<int>(r);
+        return -1;
+    };
+
+    if (host.IsBluetooth()) {
+        if (!host.ElementHost().SeveralDevices()) {
+            first.myParentSerial = master_serial;
+            Bind(first.At(0), 0, 0, uid, master_serial, addr, deviceStatus);
+        } else {
+            const int row = firstFree(first);
+            if (row < 0) {
+                qCWarning(lcClusters) << ":::ERROR!::: CANT FIND ELEMENT insine a parent cluster";
+                return;
+            }
+            Bind(first.At(static_cast<std::size_t>(row)), row, 0, uid, master_serial, addr,
+                 deviceStatus);
+        }
+        Changed();
+        return;
+    }
+
+    if (!isLodrix) {
+        for (std::size_t c = 0; c < clusters.size(); ++c) {
+            ClusterColumn& col = *clusters[c];
+            if (col.myParentSerial != master_serial)
+                continue;
+            const int row = firstFree(col);
+            if (row < 0) {
+                qCWarning(lcClusters) << ":::ERROR!::: CANT FIND ELEMENT inside a parent cluster";
+                return;
+            }
+            Bind(col.At(static_cast<std::size_t>(row)), row, static_cast<int>(c), uid,
+                 master_serial, addr, deviceStatus);
+            Changed();
+            return;
+        }
+    }
+
+    // A new master, or a Lodrix device: a column of its own.
+    for (std::size_t c = 0; c < clusters.size(); ++c) {
+        ClusterColumn& col = *clusters[c];
+        if (!col.myParentSerial.isEmpty())
+            continue;
+        col.myParentSerial = master_serial;
+        Bind(col.At(0), 0, static_cast<int>(c), uid, master_serial, addr, deviceStatus);
+        Changed();
+        return;
+    }
+    qCWarning(lcClusters) << "Cant find free cluster!";
+}
+
+void ClusterDesktop::FlagAllDisconnected()
+{
+    if (currentGadgets.empty())
+        return;
+    const bool phone = host.IsBluetooth();
+    for (const auto& [key, el] : currentGadgets) {
+        // On the phone address 0 is the master itself, which always answers.
+        if (phone && el->nAddress == 0)
+            continue;
+        el->isOnline = false;
+    }
+    view.unassignedSignVisible = false;
+    Changed();
+}
+
+bool ClusterDesktop::IsStartable(const GadgetElement& el) const
+{
+    const TestPtr& test = el.CurTest();
+    return el.deviceStatus.status == DeviceStatus::Ready && test && !test->cartridgeID.isEmpty()
+           && test->cartridgeID != host.Translate(QStringLiteral("Not set")) && el.isReadyToStart;
+}
+
+void ClusterDesktop::DataCollectedManagingDevices()
+{
+    std::vector<QString> gone;
+    bool running = false;
+    bool startable = false;
+    for (const auto& [key, el] : currentGadgets) {
+        if (!el->isOnline) {
+            gone.push_back(key);
+            std::erase(selectedGadgets, el);
+            el->SetOffline();
+        } else if (el->CurTest()) {
+            if (el->deviceStatus.status == DeviceStatus::InProgress)
+                running = true;
+            if (IsStartable(*el))
+                startable = true;
+        }
+    }
+    for (const QString& key : gone)
+        Unbind(key);
+
+    if (host.Store().basicParamsData.autoPosition) {
+        for (auto& col : clusters) {
+            bool anyOnline = false;
+            for (std::size_t r = 0; r < col->Rows(); ++r)
+                anyOnline = anyOnline || col->At(r).isOnline;
+            if (!anyOnline)
+                col->myParentSerial.clear();
+        }
+    }
+
+    view.startAllVisible = startable;
+    view.stopAllVisible = running;
+    Changed();
+
+    if (selectedGadgets.empty()) {
+        HideScreen();
+    } else if (selectedGadgets.size() == 1) {
+        ShowSingle(*selectedGadgets.front());
+    } else if (++multiCounter >= 6) {
+        multiCounter = 0;
+        ShowMulti();
+        ShowAllCharts();
+    }
+}
+
+void ClusterDesktop::SelectElement(GadgetElement& el)
+{
+    el.Select();
+    if (std::find(selectedGadgets.begin(), selectedGadgets.end(), &el) == selectedGadgets.end())
+        selectedGadgets.push_back(&el);
+}
+
+void ClusterDesktop::DeselectElement(GadgetElement& el)
+{
+    el.Deselect();
+    std::erase(selectedGadgets, &el);
+}
+
+void ClusterDesktop::ShowSingle(GadgetElement& el)
+{
+    view.screen = Screen::Single;
+    view.shownElement = &el;
+    Changed();
+    host.SelectionChanged();
+}
+
+void ClusterDesktop::ShowMulti()
+{
+    view.screen = Screen::Multi;
+    view.shownElement = nullptr;
+    Changed();
+    host.SelectionChanged();
+}
+
+void ClusterDesktop::HideScreen()
+{
+    view.screen = Screen::Hidden;
+    view.shownElement = nullptr;
+    Changed();
+    host.SelectionChanged();
+}
+
+void ClusterDesktop::ClickedGadget(GadgetElement& el)
+{
+    qCInfo(lcClusters) << ":::CALLED CLICKED GADGET";
+    if (host.AnyControlHeld()) {
+        if (el.isSelected)
+            DeselectElement(el);
+        else
+            SelectElement(el);
+        if (selectedGadgets.size() == 1) {
+            ShowSingle(*selectedGadgets.front());
+        } else if (selectedGadgets.empty()) {
+            HideScreen();
+        } else {
+            ShowMulti();
+            ShowAllCharts();
+        }
+        return;
+    }
+
+    const bool wasOnlySelection = selectedGadgets.size() == 1 && selectedGadgets.front() == &el;
+    for (GadgetElement* sel : selectedGadgets)
+        sel->Deselect();
+    selectedGadgets.clear();
+    if (wasOnlySelection) {
+        HideScreen();
+    } else {
+        SelectElement(el);
+        ShowSingle(el);
+    }
+    ++view.screenRelayouts;
+    Changed();
+}
+
+void ClusterDesktop::ShowAllCharts()
+{
+    if (chart)
+        chart->Reset();
+    int maxPoints = 0;
+    for (const GadgetElement* el : selectedGadgets)
+        maxPoints = std::max(maxPoints, int{el->deviceStatus.uCntPoints});
+
+    const WizardSelectedPreset* reference = nullptr;
+    double threshold = 0;
+    bool mixed = false;
+    for (const GadgetElement* el : selectedGadgets) {
+        const TestPtr& test = el->CurTest();
+        if (!test || !test->preset)
+            continue;
+        if (!reference) {
+            reference = &*test->preset;
+            continue;
+        }
+        threshold = std::max(threshold, static_cast<double>(test->preset->threshold));
+        if (test->preset->code != reference->code)
+            mixed = true;
+    }
+
+    double largest = 0;
+    if (chart) {
+        chart->SetTimeAxis(maxPoints);
+        for (GadgetElement* el : selectedGadgets)
+            largest = std::max(largest, chart->DrawCurves(*el));
+    }
+    const double scale = std::max(largest, threshold);
+    if (chart) {
+        for (GadgetElement* el : selectedGadgets)
+            chart->Finalize(*el, scale);
+        if (chart->HasThresholdLine())
+            chart->DrawThreshold(threshold, scale, !mixed);
+        chart->ShowLegends(mixed ? nullptr : reference);
+    }
+
+    ++charts.draws;
+    charts.maxPoints = maxPoints;
+    charts.threshold = threshold;
+    charts.verticalScale = scale;
+    charts.mixedPresets = mixed;
+    charts.reference = reference ? std::optional<WizardSelectedPreset>(*reference) : std::nullopt;
+}
+
+void ClusterDesktop::ResetDeselectedEnlight()
+{
+    for (const auto& [key, el] : currentGadgets)
+        if (!el->isSelected)
+            host.ElementHost().EnlightDevice(*el, 0);
+}
+
+GadgetElement& ClusterDesktop::GetZeroPlask()
+{
+    return clusters.front()->At(0);
+}
+
+void ClusterDesktop::ClearCurrentGadgets()
+{
+    selector.DeselectAll();
+    Init();
+    if (clearSelectedGraphs)
+        clearSelectedGraphs();
+}
+
+void ClusterDesktop::DeselectAll()
+{
+    qCCritical(lcClusters) << "ERROR! ClusterDesktop Deselect call! Check code!";
+    selector.DeselectAll();
+}
+
+void ClusterDesktop::MobileClickedDeselect()
+{
+    mobile.MobileClickedDeselect();
+}
+
+GadgetElement* ClusterDesktop::SingleSelected() const
+{
+    return selectedGadgets.size() == 1 ? selectedGadgets.front() : nullptr;
+}
+
+std::vector<GadgetElement*> ClusterDesktop::Elements() const
+{
+    std::vector<GadgetElement*> all;
+    for (const auto& col : clusters)
+        for (std::size_t r = 0; r < col->Rows(); ++r)
+            all.push_back(&col->At(r));
+    return all;
+}
+
+} // namespace Quenrix

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "app/cluster/ClusterColumn.h"
+#include "app/cluster/ClusterInterfaces.h"
+#include "app/cluster/ClusterSelectorTool.h"
+#include "app/cluster/ClusterStartStop.h"
+#include "app/cluster/GadgetElement.h"
+#include "app/supervision/UpdaterInterfaces.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The grid of device elements on the main working screen: places every reporting device in
+// a cell, closes the poll cycles and owns the selection. A presenter: what the view, the
+// start/stop buttons and the selected-device screen show is published in View. UI thread.
+namespace Quenrix {
+
+// The multi-device chart view, as the cluster view drives it when several are selected.
+class IMultiChartView {
+public:
+    virtual ~IMultiChartView() = default;
+    virtual void Reset() = 0;
+    virtual void SetTimeAxis(int maxPoints) = 0;
+    // Draws the element's curves; returns the largest value drawn.
+    virtual double DrawCurves(GadgetElement& el) = 0;
+    virtual void Finalize(GadgetElement& el, double verticalScale) = 0;
+    virtual bool HasThresholdLine() const = 0;
+    virtual void DrawThreshold(double value, double verticalScale, bool visible) = 0;
+    // nullptr: legends without a preset (the selected runs use different ones).
+    virtual void ShowLegends(const WizardSelectedPreset* preset) = 0;
+};
+
+class ClusterDesktop final : public IClusterSelection, public IClusterStatusSink {
+public:
+    static constexpr int kMaxColumns = 12;
+    static constexpr int kButtonWidth = 274;
+
+    // What the selected-device screen shows.
+    enum class Screen { Hidden, Single, Multi };
+
+    struct View {
+        bool startAllVisible = false;
+        bool stopAllVisible = false;
+        bool confirmStopVisible = false;
+        int stopAllWidth = kButtonWidth;
+        int confirmStopWidth = kButtonWidth;
+        // Each play of a button's widening animation from the start adds one.
+        int stopAllWidenPlays = 0;
+        int confirmStopWidenPlays = 0;
+        bool unassignedSignVisible = false;
+        Screen screen = Screen::Hidden;
+        GadgetElement* shownElement = nullptr; // Single: the element on the screen
+        int screenRelayouts = 0;               // the screen's top-level and mini grids
+        int gridUpdates = 0;                   // gridToUpdate, after a selection by type
+    };
+
+    // The last multi-chart drawing.
+    struct Charts {
+        int draws = 0;
+        int maxPoints = 0;
+        double threshold = 0;
+        double verticalScale = 0;
+        bool mixedPresets = false;
+        std::optional<WizardSelectedPreset> reference;
+    };
+
+    // `columns` (at most twelve get letters) of `rows` elements each.
+    explicit ClusterDesktop(IClusterHost& host, int columns = kMaxColumns, int rows = 8);
+    ~ClusterDesktop() override;
+    ClusterDesktop(const ClusterDesktop&) = delete;
+    ClusterDesktop& operator=(const ClusterDesktop&) = delete;
+
+    // Set by Init, cleared when destroyed.
+    static ClusterDesktop* Self() { return self; }
+
+    void Init();
+    // IClusterStatusSink
+    void FlagAllDisconnected() override;
+    void UpdateElement(const QString& uid, const QString& master_serial, std::uint8_t addr,
+                       const SDeviceStatus& deviceStatus, bool isLodrix) override;
+    void DataCollectedManagingDevices() override;
+    void ResetDeselectedEnlight() override;
+    // IClusterSelection
+    GadgetElement* SingleSelected() const override;
+    bool AnySelected() const override { return !selectedGadgets.empty(); }
+    std::vector<GadgetElement*> Selected() const override { return selectedGadgets; }
+    void ClickedGadget(GadgetElement& el) override;
+    void DeselectAll() override;
+    std::vector<GadgetElement*> Elements() const override;
+
+    void ShowAllCharts();
+    GadgetElement& GetZeroPlask();
+    void ClearCurrentGadgets();
+    void MobileClickedDeselect();
+    int MaxPoints() const { return charts.maxPoints; }
+
+    // Bound elements by device key, in binding order; nullptr when `uid` is not bound.
+    GadgetElement* Bound(const QString& uid) const;
+    const std::vector<std::pair<QString, GadgetElement*>>& CurrentGadgets() const
+    {
+        return currentGadgets;
+    }
+    std::size_t ColumnCount() const { return clusters.size(); }
+    ClusterColumn& Column(std::size_t i) { return *clusters[i]; }
+    const View& GetView() const { return view; }
+    const Charts& GetCharts() const { return charts; }
+    const std::vector<QString>& UidsToRemove() const { return uidsToRemove; }
+
+    ClusterSelectorTool& SelectorTool() { return selector; }
+    ClusterStartStop& StartStop() { return startStop; }
+    ClusterVisibility& Visibility() { return cvis; }
+    MobileScrollHelper& ScrollHelper() { return mobile; }
+
+    // Optional collaborators of the view layer.
+    void SetChartView(IMultiChartView* chartView) { chart = chartView; }
+    std::function<void()> viewChanged;
+    std::function<void()> clearSelectedGraphs; // the selected-device screen's graphs
+    std::function<void()> hideDebugGraphs;     // phone: the selected-device debug graphs
+
+private:
+    friend class ClusterSelectorTool;
+    friend class ClusterStartStop;
+    friend class MobileScrollHelper;
+
+    void Changed();
+    void Bind(GadgetElement& el, int row, int column, const QString& uid,
+              const QString& master_serial, std::uint8_t addr, const SDeviceStatus& status);
+    void RemoveAssignmentsOf(const std::vector<QString>& masters);
+    void Unbind(const QString& uid);
+    void SelectElement(GadgetElement& el);
+    void DeselectElement(GadgetElement& el);
+    bool IsStartable(const GadgetElement& el) const;
+    // The selected-device screen.
+    void ShowSingle(GadgetElement& el);
+    void ShowMulti();
+    void HideScreen();
+
+    static ClusterDesktop* self;
+
+    IClusterHost& host;
+    std::vector<std::unique_ptr<ClusterColumn>> clusters;
+    std::vector<std::pair<QString, GadgetElement*>> currentGadgets;
+    std::vector<GadgetElement*> selectedGadgets; // in selection order
+    std::vector<QString> uidsToRemove;
+    int multiCounter = 0;
+    View view;
+    Charts charts;
+    IMultiChartView* chart = nullptr;
+    ClusterSelectorTool selector;
+    ClusterStartStop startStop;
+    MobileScrollHelper mobile;
+    ClusterVisibility cvis;
+};
+
+} // namespace Quenrix

@@ -1,0 +1,287 @@
+#pragma once
+
+#include "analysis/ChartGeometry.h"
+#include "app/services/ErrorMailLogger.h"
+#include "app/screens/details/ReportPage.h"
+#include "app/screens/selected/SelectedDeviceDesktop.h"
+#include "protocol/Enums.h"
+#include "records/exports/TestSaver.h"
+#include "records/store/StoreRecords.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The result details screen: one finished test reviewed (who and when, each channel's target
+// and result, the verdict, the curves) with the actions on it (save, report and mail, delete).
+// Opened by the selected device screen's Results button, by the archive and by a file loaded
+// for review. The widget renders View and forwards clicks here. UI thread only.
+namespace Quenrix {
+
+class MainDataStorage;
+class Samples;
+class Scheduler;
+
+// What the details screen needs from the rest of the application.
+class IDetailsHost {
+public:
+    virtual ~IDetailsHost() = default;
+
+    virtual bool IsBluetooth() const = 0;
+    virtual Scheduler& Timers() = 0;
+    virtual MainDataStorage& Store() = 0;
+    virtual QString Translate(const QString& key) const = 0;
+    virtual QString GetManuf(const QString& uid) const = 0;
+    virtual std::optional<int> FirmwareOf(const QString& uid) const = 0;
+    // The options: the chosen smoothing algorithm and the three-covid rule.
+    virtual int SmoothingAlgorithm() const = 0;
+    virtual int ThreeCovidRule() const = 0;
+    // The shared sample workspace the .csv files are written through.
+    virtual Samples& SampleWorkspace() = 0;
+    // Where report images, certificates and files to mail go.
+    virtual QString TempFolder() const = 0;
+    virtual IMailSender& Mail() = 0;
+    // Null: no renderer, captures and certificates come back as "".
+    virtual IReportRenderer* Renderer() = 0;
+    // Null when nobody is logged in.
+    virtual const UserData* CurrentUser() const = 0;
+    virtual QString CurrentUserName() const = 0;
+    virtual QString LocationText() const = 0; // "" when unknown
+    // What the save button's TestSaver is built from (the screen adds its own label).
+    virtual TestSaver::Context SaverContext() = 0;
+    // Phone only: the diagnostic line's parts.
+    virtual QString AppVersion() const = 0;
+    virtual QString ConnectedDeviceName() const = 0;
+
+    // Back to the main menu or the archive, whichever the menu was showing.
+    virtual void ReturnToMenu(bool toMainMenu) = 0;
+    // The selected device screen hears that the details were left.
+    virtual void DetailsLeft() = 0;
+};
+
+class DetailsDesktop {
+public:
+    static constexpr double kTweeningTime = 0.2;
+    static constexpr double kReportStep = 0.1;
+    static constexpr double kShownY = -93;
+    static constexpr double kHiddenY = -1569;
+    static constexpr double kDimmedAlpha = 0.15;
+    static inline const QString kReportTask = QStringLiteral("details report");
+    static inline const QString kDeactivateTask = QStringLiteral("details deactivate");
+
+    // Which parts the screen's layout has.
+    struct Layout {
+        bool hasChartsButton = false; // phone: the chart area opens on demand
+        bool hasDeviceLabel = true;
+        bool hasDiagnosticLabel = false;
+    };
+
+    struct ResultLine {
+        QString typeName; // translated
+        QString result;   // translated, or the Cq minutes
+        bool colourFlag = true;
+        bool legendEnabled = true;
+        double backgroundAlpha = 1.0;
+        bool curveShown = true;
+    };
+
+    struct View {
+        bool active = false; // as the panel object is
+        bool shown = false;  // as it moves to
+        double panelY = kHiddenY;
+        double backdropAlpha = 0;
+        bool draggable = false;
+        int backgroundScalePlays = 0;
+        int legendGridRepositions = 0;
+
+        QString userLine;
+        QString dateLine;
+        std::array<ResultLine, 4> lines; // red, yellow, blue, green
+        QString status;
+        QString verdict;
+        QString deviceLabel;
+        QString diagnostic; // phone
+
+        bool saveButton = false;
+        bool deleteButton = false;
+        bool confirmDeleteButton = false; // the delete's confirm step, gone after a while
+        int confirmDeletePlays = 0;
+        bool emailButton = false; // corporate mode only
+        bool reportButton = true;
+        bool savedLabel = false; // where the file went
+        QString savedText;
+        int savedPlays = 0;
+
+        // The chart.
+        bool rawToggle = false;
+        bool chartArea = false;
+        bool chartsButtonShown = false; // phone
+        QString chartsButtonKey;        // key, phone
+        bool noPointsNote = false;
+        int rows = 0;
+        QString maxLabel;
+        bool thresholdShown = false;
+        std::optional<CurveSet> curves;
+        int curveRedraws = 0;
+
+        bool isEmailing = false;
+        // One line about the last action that did not work ("" none); version counts lines.
+        QString message;
+        int messageVersion = 0;
+    };
+
+    DetailsDesktop(IDetailsHost& host, Layout layout);
+    ~DetailsDesktop();
+    DetailsDesktop(const DetailsDesktop&) = delete;
+    DetailsDesktop& operator=(const DetailsDesktop&) = delete;
+
+    // The screen the last Init filled; nullptr before and after its lifetime.
+    static DetailsDesktop* Self() { return self; }
+
+    void Init(const CompletedTests& test, bool needToShow);
+    void Show();
+    void Hide();
+    void Return();
+    void CallHidePanel();
+    void DrawGraphs();
+    void ClickedRawData(bool toggle);
+    // `colour`: "red", "yellow", "blue" or "green".
+    void ClickedLegend(const QString& colour);
+    void ChartsButtonClicked();
+    void ClickedSaveResults(bool needLisSave);
+    // Writes the .csv of the shown test into `folder`; its path, or "" without a sample.
+    QString ClickedSaveResultsBluetooth(const QString& folder);
+    void ClickedPDF();
+    void ClickedEmail();
+    void DeleteElement();
+    // The delete button asks first: its confirm button does the delete.
+    void ClickedDelete();
+    void ClickedDeleteConfirmed();
+    void CompleteTest();
+    // Fills the texts again in the current language (flags and curves stay).
+    void Retranslate();
+
+    // What the screen shows of a test, from the test alone (the report page of a stored test
+    // is built from the same).
+    struct Content {
+        std::array<ResultLine, 4> lines;
+        std::array<QString, 4> words; // the result words the report page shows
+        QString status;
+        QString verdict;
+        bool foundVirus = false;
+        bool valid = false;
+    };
+    // `myTest` as Init leaves it (a clone, external conversions done); `hadSample`: the test
+    // that was opened had a sample.
+    static Content FillContent(const CompletedTests& myTest, bool hadSample, bool isBluetooth,
+                               int threeCovidRule,
+                               const std::function<QString(const QString&)>& tr);
+    // A loaded file: types and status from its sample.
+    static void ApplyExternal(CompletedTests& myTest);
+    // The threshold line's value: the test's, or the sample's for a loaded file.
+    static double ThresholdOf(const CompletedTests& myTest, bool isExternal);
+    // The curves on a common scale; nullopt with fewer than two rows of points.
+    static std::optional<CurveSet> BuildCurves(const CompletedTests& myTest,
+                                               const std::array<bool, 4>& shown, bool isRaw,
+                                               int smoothingAlgorithm, double threshold);
+    static QString MaxLabelText(double scaleMax);
+
+    static AnalizType GetChannelType(ChannelType channelType);
+    // " - " and the Cq minutes of a channel whose threshold time is set and not in minute 0.
+    static QString GetMinuteString(const CompletedTests& test, int channel);
+    // The status line of a test (desktop), translated.
+    static QString StatusLine(const CompletedTests& test,
+                              const std::function<QString(const QString&)>& tr);
+
+    // The screen state.
+    bool isExternal = false;
+    bool isRed = true;
+    bool isYellow = true;
+    bool isBlue = true;
+    bool isGreen = true;
+    std::array<bool, 4> enabledLegends{true, true, true, true};
+    bool generalFoundVirus = false;
+    bool generalValid = false;
+    bool isEmailing = false;
+    bool isHiding = false;
+    double tweeningTime = kTweeningTime;
+
+    const std::optional<CompletedTests>& MyTest() const { return myTest; }
+    bool HadSample() const { return hadSample; }
+    // The result words the report page shows per channel.
+    const std::array<QString, 4>& ResultWords() const { return words; }
+    const View& GetView() const { return view; }
+    // The report page as the last Init or report request prepared it.
+    const ReportPage& Page() const { return page; }
+    const Layout& GetLayout() const { return layout; }
+    std::function<void()> viewChanged;
+
+private:
+    QString T(const QString& key) const;
+    void Changed();
+    void FillTexts();
+    void UpdateBGs();
+    std::array<bool*, 4> Flags();
+    void PrepareReport();
+    // The .csv file of `test` (null: none, logged) in `folder`; its path, "" without a sample.
+    QString SaveResultsCsv(const CompletedTests* test, const QString& folder);
+    // The start of a report or mail sequence: the flag set, the page prepared and copied, the
+    // time that names its files and the folder they go to.
+    struct ReportRun {
+        std::int64_t t;
+        QString folder;
+        std::shared_ptr<ReportPage> page;
+    };
+    ReportRun BeginReport();
+    // A capture of the page's current layout; "" without a renderer.
+    QString Capture(const ReportPage& report, const QString& folder, std::int64_t t);
+    // The sequence's own steps are done; the flag waits for the mails still out.
+    void EndReportSequence();
+    void Step(std::function<void()> next);
+    void MailStarted();
+    void MailEnded(bool sent, const QString& message);
+    void ReportFailed(const QString& key, const QString& detail = {});
+    void Message(const QString& text);
+    std::int64_t UnixNow() const;
+
+    IDetailsHost& host;
+    Layout layout;
+    View view;
+    std::optional<CompletedTests> myTest;
+    bool hadSample = false;
+    std::array<QString, 4> words;
+    ReportPage page;
+    ConfirmButtonScript deleteConfirm;
+    int pendingMails = 0;
+    bool sequenceRunning = false;
+
+    static inline DetailsDesktop* self = nullptr;
+};
+
+// Fills the report page from what the details screen shows.
+class ExternalReportPreparator {
+public:
+    // What Prepare reads of the screen.
+    struct Source {
+        std::array<QString, 4> typeNames;
+        std::array<QString, 4> results; // the result words (not the Cq minutes)
+        QString maxLabel;
+        QString verdict;
+        bool foundVirus = false;
+        std::array<bool, 4> colourFlags{true, true, true, true};
+        bool isRaw = false;
+        int smoothingAlgorithm = 0;
+        double threshold = 0;
+    };
+
+    static void Prepare(const DetailsDesktop& details, const CompletedTests* test, ReportPage& page,
+                        const std::function<QString(const QString&)>& tr, int smoothingAlgorithm);
+    static void Prepare(const Source& source, const CompletedTests* test, ReportPage& page,
+                        const std::function<QString(const QString&)>& tr);
+};
+
+} // namespace Quenrix

@@ -1,0 +1,1101 @@
+#include "app/screens/selected/SelectedDeviceDesktop.h"
+
+#include "app/cluster/GadgetElement.h"
+#include "app/services/Scheduler.h"
+#include "protocol/Errors.h"
+#include "records/QuenrixUtils.h"
+#include "records/exports/TestCloner.h"
+#include "records/codes/WizardCodeParser.h"
+#include "records/store/MainDataStorage.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcSelected, "quenrix.selected")
+
+namespace Quenrix {
+
+namespace {
+
+const QString kClockTask = QStringLiteral("SelectedDevice.UpdateClock");
+const QString kMinigridTask = QStringLiteral("SelectedDevice.MinigridReposition");
+const QString kDelayedRepoTask = QStringLiteral("SelectedDevice.DelayedRepo");
+const QString kDisableTask = QStringLiteral("SelectedDevice.SetDisable");
+const QString kAbortHideTask = QStringLiteral("SelectedDevice.StopShowingButton");
+const QString kNewTestTask = QStringLiteral("SelectedDevice.InvokedNewTest");
+const QString kGraphContTask = QStringLiteral("SelectedDevice.ShowGraphCont");
+const QString kChartsRefreshTask = QStringLiteral("SelectedDevice.ChartsRefresh");
+const QString kWarningConfirmTask = QStringLiteral("SelectedDevice.WarningConfirm");
+
+constexpr double kRepositionDelay = 0.1;
+constexpr double kNewTestDelay = 0.6;
+constexpr double kAbortShownSeconds = 4.0;
+constexpr double kGraphContDelay = 0.3;
+constexpr double kChartsRefreshDelay = 2.0;
+// Below this the ring is where it should be; stops the easing from running forever.
+constexpr double kRingEpsilon = 0.0005;
+
+QString Hex(unsigned value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+QString TwoDigits(long long value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+bool HasSampleWithPoints(const CompletedTests& test)
+{
+    return test.sample && test.sample->Points && !test.sample->Points->empty();
+}
+
+} // namespace
+
+// ConfirmButtonScript
+
+ConfirmButtonScript::ConfirmButtonScript(Scheduler& scheduler, QString taskName)
+    : timers(scheduler), task(std::move(taskName))
+{
+}
+
+void ConfirmButtonScript::ClickedButton()
+{
+    timers.Cancel(task);
+    view.finalButton = true;
+    ++view.scaleInPlays;
+    timers.RunOnce(task, kShownSeconds, [this] { HideButton(); });
+    Changed();
+}
+
+void ConfirmButtonScript::HideButton()
+{
+    timers.Cancel(task);
+    view.finalButton = false;
+    Changed();
+}
+
+void ConfirmButtonScript::Changed()
+{
+    if (viewChanged)
+        viewChanged();
+}
+
+// WhatNextDesktop
+
+WhatNextDesktop::WhatNextDesktop(std::function<void()> closed) : onClosed(std::move(closed))
+{
+}
+
+void WhatNextDesktop::Show()
+{
+    indx = 0;
+    view = View{true, true, false};
+    Changed();
+}
+
+void WhatNextDesktop::Hide()
+{
+    Close();
+}
+
+void WhatNextDesktop::ClickedNext()
+{
+    qCInfo(lcSelected) << "ClickedNext at WhatNextDesltop";
+    ++indx;
+    if (indx == 1) {
+        view.panel1 = false;
+        view.panel2 = true;
+    }
+    if (indx >= 2) {
+        Close();
+        return;
+    }
+    Changed();
+}
+
+void WhatNextDesktop::ClickedBack()
+{
+    --indx;
+    if (indx == 0) {
+        view.panel1 = true;
+        view.panel2 = false;
+    }
+    if (indx <= -1) {
+        Close();
+        return;
+    }
+    Changed();
+}
+
+void WhatNextDesktop::ClickedClose()
+{
+    Close();
+}
+
+void WhatNextDesktop::Close()
+{
+    view.shown = false;
+    if (onClosed)
+        onClosed();
+    Changed();
+}
+
+void WhatNextDesktop::Changed()
+{
+    if (viewChanged)
+        viewChanged();
+}
+
+// SelectedDeviceDesktop
+
+SelectedDeviceDesktop::SelectedDeviceDesktop(ISelectedDeviceHost& screenHost, Layout screenLayout)
+    : host(screenHost), layout(screenLayout), whatNext([this] { isWhatsNext = false; }),
+      warningConfirm(screenHost.Timers(), kWarningConfirmTask)
+{
+}
+
+SelectedDeviceDesktop::~SelectedDeviceDesktop()
+{
+    Scheduler& timers = host.Timers();
+    for (const QString& task :
+         {kClockTask, kMinigridTask, kDelayedRepoTask, kDisableTask, kAbortHideTask, kNewTestTask,
+          kGraphContTask, kChartsRefreshTask, kWarningConfirmTask})
+        timers.Cancel(task);
+}
+
+void SelectedDeviceDesktop::Changed()
+{
+    if (viewChanged)
+        viewChanged();
+}
+
+QString SelectedDeviceDesktop::T(const QString& key) const
+{
+    return host.Translate(key);
+}
+
+QString SelectedDeviceDesktop::HeaderOf(const QString& key) const
+{
+    return T(QStringLiteral("status")) + QStringLiteral(": ") + T(key);
+}
+
+QString SelectedDeviceDesktop::SampleLabel() const
+{
+    const TestPtr& test = _el ? _el->CurTest() : TestPtr{};
+    return T(QStringLiteral("assay id")) + QStringLiteral(": ")
+           + (test ? test->cartridgeID : QString());
+}
+
+std::array<bool, 4> SelectedDeviceDesktop::ShowFlags() const
+{
+    return {isShowRed, isShowYellow, isShowBlue, isShowGreen};
+}
+
+void SelectedDeviceDesktop::Init()
+{
+    if (layout.hasMultiMobileContainer)
+        view.multiMobileContainer = false;
+    view.circleContainer = false;
+    isFirstLaunch = true;
+    view.singleTab = true;
+    view.multiTab = false;
+    view.graphPanel = false;
+    ++view.gridRepositions;
+    ++view.toplevelGridRepositions;
+    view.resultText.clear();
+    if (!host.IsBluetooth()) {
+        const double aspect = host.ScreenAspect();
+        if (aspect >= 1.7777778)
+            view.graphX = 336;
+        else
+            view.graphX = aspect < 1.54 ? 435 : 404;
+        view.graphY = -93;
+        view.graphZ = 0;
+    }
+    UpdateClock();
+    host.Timers().RunEvery(kClockTask, 1.0, [this] { UpdateClock(); });
+    Changed();
+}
+
+void SelectedDeviceDesktop::Show()
+{
+    qCInfo(lcSelected) << "::::: Show Selected device desktop";
+    if (host.IsBluetooth()) {
+        view.noCartridge = false;
+        view.circleContainer = false;
+    }
+    view.firmwareWarning = false;
+    view.termoSign = false;
+    currentFirmware = false;
+    currentTermo = false;
+    targetCircle = currentCircle = 0;
+    view.ringFill = 0;
+    isShowRed = isShowYellow = isShowBlue = isShowGreen = true;
+    view.curveShown = {true, true, true, true};
+    isHiding = false;
+    view.circlePercent = QStringLiteral("0%");
+    view.timeLeft.clear();
+    view.graphCont = true;
+    view.areYouSureButton = false;
+    Scheduler& timers = host.Timers();
+    timers.Cancel(kAbortHideTask);
+    view.rawToggle = ChartRawFlag::isRaw;
+    timers.Cancel(kDisableTask);
+    view.active = true;
+    view.shown = true;
+    ++view.legendGridRepositions;
+    if (isFirstLaunch) {
+        timers.RunOnce(kDelayedRepoTask, kRepositionDelay, [this] { DelayedRepo(); });
+        isFirstLaunch = false;
+    } else {
+        ++view.gridRepositions;
+        ++view.toplevelGridRepositions;
+    }
+    Changed();
+}
+
+void SelectedDeviceDesktop::Hide()
+{
+    if (host.IsBluetooth()) {
+        if (!host.SeveralDevices() && host.SingleDeviceConnected())
+            return;
+        host.SetMenuBattery(100);
+    }
+    if (isHiding || !view.active)
+        return;
+    isHiding = true;
+    view.graphPanel = false;
+    ++view.toplevelGridRepositions;
+    view.shown = false;
+    Scheduler& timers = host.Timers();
+    timers.RunOnce(kDisableTask, layout.fadeSeconds + 0.1, [this] { SetDisable(); });
+    view.areYouSureButton = false;
+    timers.Cancel(kAbortHideTask);
+    Changed();
+}
+
+TestStatus SelectedDeviceDesktop::TranslateStatus(DeviceStatus status)
+{
+    switch (status) {
+    case DeviceStatus::Initialization:
+        return TestStatus::busy;
+    case DeviceStatus::Available:
+        return TestStatus::available;
+    case DeviceStatus::Ready:
+        return TestStatus::ready;
+    case DeviceStatus::InProgress:
+        return TestStatus::progress_connected;
+    case DeviceStatus::Finished:
+        return TestStatus::completed;
+    case DeviceStatus::Error:
+        return TestStatus::error;
+    case DeviceStatus::Maintenance:
+    case DeviceStatus::FirmwareUpdate:
+        return TestStatus::busy;
+    default:
+        return TestStatus::available; // Warning and anything newer
+    }
+}
+
+void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
+{
+    const bool ble = host.IsBluetooth();
+    UpdateClock();
+    // Nothing to show; the desktop would otherwise read through a null element as well.
+    if (!el)
+        return;
+    if (ble)
+        host.SetMenuBattery(el->deviceStatus.uPercentBatteryCharge);
+    if (_isDisplayError)
+        isDisplayError = true;
+    if (view.panelUpdating) {
+        if (isUpdating) {
+            isUpdating = false;
+            Changed();
+            return;
+        }
+        view.panelUpdating = false;
+    }
+
+    view.header.clear();
+    view.resultText.clear();
+    _el = el;
+    // The clock of step 1 still read the element shown before; a newly selected device
+    // shows its own elapsed time at once rather than at the next tick.
+    UpdateClock();
+    const SDeviceStatus& ds = el->deviceStatus;
+    const TestPtr test = el->CurTest();
+
+    // 5. The phone's debug line and header prefix.
+    QString prefix;
+    if (ble && layout.hasDebugLabel) {
+        try {
+            const QString manuf = host.GetManuf(el->uid);
+            const std::optional<int> firmware = host.FirmwareOf(el->uid);
+            QString line = host.AppVersion() + QLatin1Char(' ')
+                           + (host.SeveralDevices() ? manuf : host.ConnectedDeviceName())
+                           + QLatin1Char(' ') + (firmware ? QString::number(*firmware) : QString())
+                           + QStringLiteral(" t");
+            if (test)
+                for (AnalizType type : {test->type1, test->type2, test->type3, test->type4})
+                    line += QuenrixUtils::GetTypeNumber(type);
+            view.debugVersion = line;
+            if (host.SeveralDevices() && !manuf.isEmpty())
+                prefix = QStringLiteral("ID: ") + manuf;
+        } catch (const std::exception&) {
+            qCWarning(lcSelected) << "Cant display debug data onscreen";
+        }
+    }
+
+    // 6. The test record follows the device.
+    if (test) {
+        test->status = TranslateStatus(ds.status);
+        std::array<int, 4> res{0, 0, 0, 0};
+        if (test->sample)
+            for (int c = 0; c < 4; ++c) {
+                const SampleState state = test->sample->States[c];
+                res[c] = state == SampleState::Positive   ? 2
+                         : state == SampleState::Negative ? 1
+                                                          : 0;
+            }
+        test->res1 = res[0];
+        test->res2 = res[1];
+        test->res3 = res[2];
+        test->res4 = res[3];
+    }
+
+    // 7.
+    view.panelInitial = true;
+    view.panelWorking = false;
+    const std::array<bool, 4> indicatorsBefore{view.timer, view.noCartridge, view.termoSign,
+                                               view.firmwareWarning};
+    graphLast = view.graphPanel;
+    const bool runState = ds.status == DeviceStatus::InProgress
+                          || ds.status == DeviceStatus::Finished
+                          || ds.status == DeviceStatus::Error;
+    if (!(runState && ds.uCntPoints > 0))
+        view.graphPanel = false;
+
+    // 8.
+    if (!ble) {
+        thermoChecker.Check(*this, *el);
+        firmwareChecker.Check(*this, *el);
+    }
+    view.noCartridge = ds.assayStatus != AssayStatus::Injected
+                       && ds.assayStatus != AssayStatus::Ready && !currentTermo;
+
+    // 9.
+    const bool working = ds.status == DeviceStatus::InProgress;
+    view.timer = working && ds.uCntPoints > 0;
+    if (layout.hasWorkingText)
+        view.testIsWorking = T(working && ds.uCntPoints == 0 ? QStringLiteral("Probopodgotovka")
+                                                             : QStringLiteral("test is working"));
+
+    // 10.
+    const std::array<bool, 4> indicatorsAfter{view.timer, view.noCartridge, view.termoSign,
+                                              view.firmwareWarning};
+    if (indicatorsBefore != indicatorsAfter)
+        host.Timers().RunOnce(kMinigridTask, kRepositionDelay, [this] { MinigridReposition(); });
+
+    // 11, 12.
+    HandleBattery(*el);
+    view.btnStartNaming = false;
+    view.btnRename = false;
+    view.btnLaunchTest = false;
+    view.btnError = false;
+    if (layout.hasWarningPanel)
+        view.btnDropWarning = false;
+    if (layout.hasExpandOldData)
+        view.btnExpandOldData = false;
+    view.panelFinished = false;
+
+    // 13.
+    switch (ds.status) {
+    case DeviceStatus::Available:
+        isShowingDropWarning = false;
+        view.header = HeaderOf(QStringLiteral("Available"));
+        if (!ble)
+            view.assayId =
+                T(QStringLiteral("assay id")) + QStringLiteral(": ") + T(QStringLiteral("Not set"));
+        view.btnStartNaming = true;
+        view.circleContainer = false;
+        if (!ble && layout.hasExpandOldData && ds.uCntPoints > 1)
+            view.btnExpandOldData = true;
+        break;
+    case DeviceStatus::Ready:
+        isShowingDropWarning = false;
+        view.header = HeaderOf(QStringLiteral("Ready"));
+        view.btnLaunchTest = true;
+        view.btnRename = true;
+        if (ble) {
+            view.circleContainer = false;
+            if (!test || test->cartridgeID.isEmpty()
+                || test->cartridgeID == T(QStringLiteral("Not set"))) {
+                view.btnLaunchTest = false;
+                view.btnRename = false;
+                view.btnStartNaming = true;
+            }
+        } else {
+            view.assayId = SampleLabel();
+        }
+        break;
+    case DeviceStatus::InProgress:
+        isShowingDropWarning = false;
+        if (!ble)
+            view.assayId = SampleLabel();
+        view.header = HeaderOf(QStringLiteral("In progress"));
+        view.panelWorking = true;
+        view.circleContainer = true;
+        UpdateWorkingData();
+        break;
+    case DeviceStatus::Finished:
+        isShowingDropWarning = false;
+        if (!ble)
+            view.assayId = SampleLabel();
+        view.header = HeaderOf(QStringLiteral("Completed"));
+        view.panelFinished = true;
+        UpdateWorkingData();
+        view.circleContainer = true;
+        if (currentTermo)
+            view.btnStartNaming = true;
+        break;
+    case DeviceStatus::Error: {
+        isShowingDropWarning = false;
+        if (!ble)
+            view.assayId = SampleLabel();
+        const bool interrupted = HasFlag(ds.Flags, Flag::UserInterrupted);
+        QString errorText = T(QString::fromStdString(Errors::GetTag(ds.uLastError)));
+        if (!ble)
+            errorText += QStringLiteral(" (E:") + Hex(ds.uLastError) + QLatin1Char(')');
+        if (interrupted)
+            errorText = T(QStringLiteral("error aborted"));
+        if (!ble) {
+            if (layout.hasExpandOldData && ds.uCntPoints > 1 && !view.graphPanel)
+                view.btnExpandOldData = true;
+            view.circleContainer = false;
+            view.header = HeaderOf(QStringLiteral("Error")) + QLatin1Char('\n') + errorText;
+            view.btnError = true;
+            view.btnLaunchTest = false;
+            if (ds.uCntPoints > 1)
+                UpdateWorkingData();
+        } else if (isDisplayError) {
+            view.header = T(QStringLiteral("status")) + QStringLiteral(": ")
+                          + (interrupted ? QString() : T(QStringLiteral("Error")))
+                          + QLatin1Char('\n') + errorText;
+            view.btnError = true;
+            view.panelFinished = true;
+            view.btnLaunchTest = false;
+            view.circleContainer = true;
+        } else {
+            view.header = HeaderOf(QStringLiteral("Available"));
+            view.btnStartNaming = true;
+            view.circleContainer = false;
+            host.AutoResetErrorsBT();
+        }
+        break;
+    }
+    case DeviceStatus::Maintenance:
+        view.header = HeaderOf(QStringLiteral("Busy"));
+        view.btnLaunchTest = false;
+        view.circleContainer = false;
+        break;
+    case DeviceStatus::FirmwareUpdate:
+    case DeviceStatus::Initialization:
+        view.btnLaunchTest = false;
+        view.header = HeaderOf(QStringLiteral("Busy"));
+        view.circleContainer = false;
+        break;
+    case DeviceStatus::Warning:
+        ShowWarning(*el);
+        break;
+    default:
+        if (!ble) {
+            view.header = HeaderOf(QStringLiteral("status warming up"));
+            view.assayId.clear();
+        }
+        break;
+    }
+
+    // 14, 15, 16.
+    if (ble) {
+        view.assayId =
+            test && !test->cartridgeID.isEmpty() ? test->cartridgeID : T(QStringLiteral("Not set"));
+        view.header = prefix + QLatin1Char('\n') + view.header;
+    }
+    view.deviceUid = T(QStringLiteral("device id")) + QStringLiteral(": ") + host.GetManuf(el->uid);
+    if (view.graphPanel != graphLast)
+        ++view.toplevelGridRepositions;
+    Changed();
+}
+
+void SelectedDeviceDesktop::ShowWarning(const GadgetElement& el)
+{
+    if (!host.IsBluetooth()) {
+        view.assayId = SampleLabel();
+        view.header = HeaderOf(QStringLiteral("Warning")) + QLatin1Char('\n');
+        const std::int16_t reason = host.WarningReason(el);
+        if (reason == -1) {
+            view.header += T(QStringLiteral("Loading"));
+            qCInfo(lcSelected).noquote() << "Got warning code = " + warningCode;
+        } else {
+            warningCode = QStringLiteral("W") + Hex(static_cast<std::uint16_t>(reason));
+            const BasicParamsData& params = host.Store().basicParamsData;
+            if (warningCode == QLatin1String("W303") && params.isManual && params.isPuncture)
+                warningCode = QStringLiteral("W303h");
+            view.header += T(warningCode);
+            qCInfo(lcSelected).noquote()
+                << "Got warning code = " + warningCode + QStringLiteral(": ") + view.header;
+        }
+        if (layout.hasWarningPanel)
+            view.btnDropWarning = true;
+        view.btnLaunchTest = false;
+        return;
+    }
+    if (!layout.hasWarningPanel)
+        return;
+    if (isShowingDropWarning) {
+        view.btnDropWarning = true;
+        return;
+    }
+    view.chartsContainer = false;
+    isShowingDropWarning = true;
+    view.btnDropWarning = true;
+    host.GetWarningBT(el.nAddress);
+    view.warningReason = T(QStringLiteral("Loading"));
+    view.imgDefault = true;
+    view.imgCartridge = false;
+    view.imgSticker = false;
+    warningConfirm.HideButton();
+}
+
+void SelectedDeviceDesktop::HandleBattery(const GadgetElement& el)
+{
+    const int p = std::min<int>(el.deviceStatus.uPercentBatteryCharge, 100);
+    view.batteryHeight = static_cast<int>(std::floor(p / 100.0 * 1000.0));
+    view.batteryText = QString::number(p) + QLatin1Char('%');
+    view.redLabel = false;
+    const QString colour = p > 50   ? QStringLiteral("green")
+                           : p > 20 ? QStringLiteral("yellow")
+                                    : QStringLiteral("red");
+    if (p <= 20) {
+        view.noCartridge = false;
+        view.redLabel = true;
+    }
+    if (const auto rgb = SelectedDeviceHelpers::SetColorElem(colour)) {
+        view.batteryColour = *rgb;
+        view.batteryBorderColour = *rgb;
+    }
+}
+
+void SelectedDeviceDesktop::UpdateClock()
+{
+    const TestPtr test = _el ? _el->CurTest() : TestPtr{};
+    QString text = QStringLiteral("00:00");
+    if (test && _el->deviceStatus.uCntPoints != 0) {
+        // A start stamp ahead of this clock counts as just started.
+        const auto elapsed = std::max<long long>(
+            0, static_cast<long long>(std::floor(host.UnixNow())) - test->timeDateUnix);
+        const long long hours = elapsed / 3600;
+        text = TwoDigits(elapsed / 60 % 60) + QLatin1Char(':') + TwoDigits(elapsed % 60);
+        if (hours > 0)
+            text = TwoDigits(hours) + QLatin1Char(':') + text;
+    }
+    if (text != view.timerLabel) {
+        view.timerLabel = text;
+        Changed();
+    }
+}
+
+void SelectedDeviceDesktop::UpdateWorkingData()
+{
+    if (!_el)
+        return;
+    const TestPtr test = _el->CurTest();
+    if (!test) {
+        qCInfo(lcSelected) << "::: UpdateWorkingData _el.curTest = null";
+        return;
+    }
+    host.Store().progress.currentTest = test;
+    const SDeviceStatus& ds = _el->deviceStatus;
+    const bool ble = host.IsBluetooth();
+
+    const double total = test->ampTime * 60.0;
+    const double percent = ds.uPercentComplete / 10.0;
+    const double elapsed = std::floor(total / 100.0 * percent);
+    long long minutes = static_cast<long long>(std::floor((total - elapsed) / 60.0));
+    if (minutes < 2)
+        minutes = 1;
+    if (ds.uCntPoints != 0) {
+        const bool singular =
+            minutes == 1 || minutes == 21 || minutes == 31 || minutes == 41 || minutes == 51;
+        view.timeLeft =
+            QStringLiteral("~") + QString::number(minutes) + QLatin1Char(' ')
+            + T(singular ? QStringLiteral("one minute left") : QStringLiteral("min left"));
+    } else {
+        view.timeLeft = ble ? QString() : T(QStringLiteral("Probopodgotovka"));
+    }
+    if (ds.status == DeviceStatus::Finished)
+        view.timeLeft.clear();
+
+    view.percent = QString::number(percent) + QStringLiteral("% ") + T(QStringLiteral("completed"));
+    if (layout.hasRing)
+        view.circlePercent = QString::number(percent) + QStringLiteral("% ");
+    targetCircle = ds.uPercentComplete / 1000.0;
+    view.progressWidth = static_cast<int>(std::floor(layout.maxProgressbar * percent / 100.0));
+
+    if (ds.uCntPoints > 2) {
+        view.timeAxisPoints = ds.uCntPoints;
+        if (ble && _el->cntPoints == 0) {
+            if (HasSampleWithPoints(*test))
+                view.timeAxisPoints = static_cast<int>(test->sample->Points->size());
+            else if (!test->sample)
+                qCInfo(lcSelected) << ":::deb 5 UWD _el.curTest.sample = null";
+        }
+        view.timeAxis = TimeAxis::SetTime(view.timeAxisPoints);
+        HandlePoints(*_el);
+    } else if (view.graphPanel) {
+        view.graphPanel = false;
+    }
+    Changed();
+}
+
+void SelectedDeviceDesktop::HandlePoints(GadgetElement& el)
+{
+    pointHandler.HandlePoints(*this, el);
+}
+
+void SelectedDeviceDesktop::RedrawCharts(const GadgetElement& el)
+{
+    const TestPtr& test = el.CurTest();
+    if (!test || !test->sample)
+        return;
+    CurveSetInput input;
+    input.points = test->sample->Points ? &*test->sample->Points : nullptr;
+    input.cntPoints = 0;
+    input.shown = ShowFlags();
+    input.channelNone = {test->type1 == AnalizType::none, test->type2 == AnalizType::none,
+                         test->type3 == AnalizType::none, test->type4 == AnalizType::none};
+    input.emptyNoneChannels = true;
+    input.isRaw = ChartRawFlag::isRaw;
+    input.smoothingAlgorithm = host.Store().basicParamsData.curSmoothAlg;
+    input.threshold = test->treshhold;
+    view.curves = BuildCurveSet(input);
+    // The published input must not point into the test, which may go away before the view.
+    input.points = nullptr;
+    view.curveInput = input;
+    view.thresholdShown = input.smoothingAlgorithm == 0;
+    view.ymax = QString::number(static_cast<long long>(std::floor(view.curves->scaleMax)));
+    view.timeAxis = view.curves->axis;
+    ++view.curveRedraws;
+}
+
+void SelectedDeviceDesktop::Frame()
+{
+    if (!view.active || !layout.hasRing || currentCircle == targetCircle)
+        return;
+    currentCircle += (targetCircle - currentCircle) * 0.05;
+    if (std::abs(targetCircle - currentCircle) < kRingEpsilon)
+        currentCircle = targetCircle;
+    view.ringFill = currentCircle;
+    Changed();
+}
+
+void SelectedDeviceDesktop::NeedUpdate()
+{
+    isUpdating = true;
+    view.panelUpdating = true;
+    view.panelInitial = false;
+    view.panelWorking = false;
+    view.panelFinished = false;
+    Changed();
+}
+
+void SelectedDeviceDesktop::GotReasonBT(const QString& _warningCode)
+{
+    warningCode = _warningCode;
+    if (_warningCode == QLatin1String("W301") || _warningCode == QLatin1String("W302")
+        || _warningCode == QLatin1String("W304")) {
+        view.imgDefault = false;
+        view.imgCartridge = true;
+        view.imgSticker = false;
+    } else if (_warningCode == QLatin1String("W303")) {
+        view.imgDefault = false;
+        view.imgCartridge = false;
+        view.imgSticker = true;
+    }
+    const BasicParamsData& params = host.Store().basicParamsData;
+    const bool hole = _warningCode == QLatin1String("W303") && params.isManual && params.isPuncture;
+    view.warningReason = T(hole ? QStringLiteral("W303h") : _warningCode);
+    Changed();
+}
+
+void SelectedDeviceDesktop::ClickedStartNewTest()
+{
+    if (currentTermo) {
+        host.SetReady(_el);
+        if (_el && _el->deviceStatus.status == DeviceStatus::Finished) {
+            host.Timers().RunOnce(kNewTestTask, kNewTestDelay, [this] { InvokedNewTest(); });
+            return;
+        }
+    }
+    host.OpenNewTest();
+}
+
+void SelectedDeviceDesktop::InvokedNewTest()
+{
+    host.OpenNewTest();
+}
+
+void SelectedDeviceDesktop::ClickedAbortTest()
+{
+    view.areYouSureButton = true;
+    ++view.areYouSureWidenPlays;
+    host.Timers().RunOnce(kAbortHideTask, kAbortShownSeconds, [this] { StopShowingButton(); });
+    Changed();
+}
+
+void SelectedDeviceDesktop::StopShowingButton()
+{
+    host.Timers().Cancel(kAbortHideTask);
+    view.areYouSureButton = false;
+    ++view.abortButtonPlays;
+    Changed();
+}
+
+void SelectedDeviceDesktop::ClickedAbortConfirmed()
+{
+    if (_el)
+        host.StopTestDirect(*_el);
+}
+
+void SelectedDeviceDesktop::AnswerWarning(int bleCommand, ConfirmType ct)
+{
+    view.btnDropWarning = false;
+    isShowingDropWarning = false;
+    if (host.IsBluetooth()) {
+        NeedUpdate();
+        if (_el)
+            host.ConfirmBT(_el->nAddress, bleCommand);
+    } else if (_el) {
+        host.Confirm(*_el, ct);
+    }
+    Changed();
+}
+
+void SelectedDeviceDesktop::ClickedResetWarning()
+{
+    AnswerWarning(0, ConfirmType::Proceed);
+}
+
+void SelectedDeviceDesktop::ClickedDenyWarning()
+{
+    AnswerWarning(1, ConfirmType::Refuse);
+}
+
+void SelectedDeviceDesktop::ExpandClicked()
+{
+    view.graphCont = false;
+    Changed();
+    const TestPtr test = _el ? _el->CurTest() : TestPtr{};
+    if (!test)
+        return;
+    test->errorCode = _el->deviceStatus.uLastError;
+    if (_el->deviceStatus.status == DeviceStatus::InProgress)
+        test->status = TestStatus::in_progress;
+    host.ShowDetails(test);
+}
+
+void SelectedDeviceDesktop::ExpandOldClicked()
+{
+    view.graphCont = false;
+    Changed();
+    GadgetElement* el = host.SingleSelected();
+    if (!el || !el->CurTest() || !HasSampleWithPoints(*el->CurTest()))
+        return;
+    auto clone = std::make_shared<CompletedTests>(TestCloner::CloneTest(
+        *el->CurTest(), host.LoggedInUserName(),
+        [this] { return static_cast<std::int64_t>(host.UnixNow()); },
+        [](const QString& line) { qCInfo(lcSelected).noquote() << line; }));
+    if (el->sinfo) {
+        const SNvmInfo& nvm = *el->sinfo;
+        const QString id = QuenrixUtils::WithoutNuls(QString::fromStdU16String(nvm.ID));
+        clone->timeDateUnix = static_cast<int>(nvm.TimeUTC);
+        clone->cartridgeID = id;
+        if (clone->sample)
+            clone->sample->Barcode = id.toStdString();
+        if (!nvm.QrCode.empty()) {
+            WizardCodeParser parser;
+            const MainDataStorage& store = host.Store();
+            parser.Init(store.basicCodes, store.basicParamsData.isManual);
+            WizardSelectedPreset preset;
+            // A code that does not parse leaves the clone as the device ran it, rather than
+            // with the empty targets of a failed parse.
+            if (parser.ParseCode(QString::fromStdString(nvm.QrCode), preset)) {
+                TakePreset(*clone, preset);
+                if (clone->sample)
+                    clone->sample->Channels = {QuenrixUtils::AnalizTypeToSampleParam(clone->type1),
+                                               QuenrixUtils::AnalizTypeToSampleParam(clone->type2),
+                                               QuenrixUtils::AnalizTypeToSampleParam(clone->type3),
+                                               QuenrixUtils::AnalizTypeToSampleParam(clone->type4)};
+            } else {
+                qCWarning(lcSelected).noquote()
+                    << "Stored test code does not parse: " + QString::fromStdString(nvm.QrCode);
+            }
+        }
+    }
+    host.ShowDetails(clone);
+}
+
+void SelectedDeviceDesktop::BackFromDetails()
+{
+    if (!host.IsBluetooth()) {
+        view.markAlpha = ChartRawFlag::isRaw ? 1.0 : 0.0;
+        view.markScale = 1.0;
+    }
+    host.Timers().RunOnce(kGraphContTask, kGraphContDelay, [this] { ShowGraphCont(); });
+    Changed();
+}
+
+void SelectedDeviceDesktop::ClickedLegend(const QString& leg)
+{
+    qCInfo(lcSelected).noquote() << "clicked leg = " + leg;
+    bool* flags[4] = {&isShowRed, &isShowYellow, &isShowBlue, &isShowGreen};
+    static const QString colours[4] = {QStringLiteral("red"), QStringLiteral("yellow"),
+                                       QStringLiteral("blue"), QStringLiteral("green")};
+    for (int c = 0; c < 4; ++c) {
+        if (leg == colours[c]) {
+            *flags[c] = !*flags[c];
+            view.curveShown[c] = *flags[c];
+        }
+    }
+    UpdateAllLegends();
+    UpdateWorkingData();
+    Changed();
+}
+
+void SelectedDeviceDesktop::UpdateAllLegends()
+{
+    const std::array<bool, 4> flags = ShowFlags();
+    for (int c = 0; c < 4; ++c)
+        view.legendOpacity[c] = flags[c] ? 1.0 : 0.3;
+    Changed();
+}
+
+void SelectedDeviceDesktop::ClickedRawData(bool toggle)
+{
+    view.rawToggle = toggle;
+    ChartRawFlag::isRaw = toggle;
+    UpdateWorkingData();
+    Changed();
+}
+
+void SelectedDeviceDesktop::SetupLegends(const GadgetElement* el)
+{
+    const TestPtr test = el ? el->CurTest() : TestPtr{};
+    if (test)
+        view.legendShown = {test->type1 != AnalizType::none, test->type2 != AnalizType::none,
+                            test->type3 != AnalizType::none, test->type4 != AnalizType::none};
+    else
+        view.legendShown = {true, true, false, false};
+    ++view.legendGridRepositions;
+}
+
+void SelectedDeviceDesktop::ClickedShowCharts()
+{
+    if (layout.hasChartsContainer) {
+        SetupLegends(_el);
+        const TestPtr test = _el ? _el->CurTest() : TestPtr{};
+        if (test) {
+            const Translator tr = [this](const QString& key) { return T(key); };
+            const std::array<AnalizType, 4> types{test->type1, test->type2, test->type3,
+                                                  test->type4};
+            for (int c = 0; c < 4; ++c) {
+                QString label = SelectedDeviceHelpers::SetTypeNameLabel(types[c], tr);
+                if (host.IsBluetooth() && test->sample) {
+                    const auto& time = test->sample->ThresholdTimes[c];
+                    if (time && CqMinutes(*time) != 0)
+                        label += QStringLiteral(" - ") + QString::number(CqMinutes(*time));
+                }
+                view.legends[c] = label;
+            }
+        }
+        if (layout.hasNoPointsLabel) {
+            const bool drawable = _el && _el->deviceStatus.uCntPoints > 2 && test && test->sample;
+            view.timeAxisShown = drawable;
+            view.ymaxShown = drawable;
+            view.graphPartShown = drawable;
+            view.noPointsLabel = !drawable;
+        }
+        if (view.chartsContainer) {
+            view.chartsContainer = false;
+        } else if (!host.DetailsShown() && !host.OptionsShown() && host.MainMenuBasic()) {
+            if (GadgetElement* single = host.SingleSelected()) {
+                host.CollectPoints(*single);
+                view.chartsContainer = true;
+                UpdateWorkingData();
+                host.Timers().RunOnce(kChartsRefreshTask, kChartsRefreshDelay,
+                                      [this] { UpdateWorkingData(); });
+            }
+        }
+        Changed();
+    }
+    if (host.DetailsShown())
+        host.ToggleDetailsCharts();
+}
+
+void SelectedDeviceDesktop::ClickedWhatNext()
+{
+    qCInfo(lcSelected) << "Display what's next";
+    whatNext.Show();
+    view.chartsContainer = false;
+    isWhatsNext = true;
+    Changed();
+}
+
+void SelectedDeviceDesktop::ShowSingle()
+{
+    isMulti = false;
+    host.SetMultiChart(false);
+    if (!view.singleTab) {
+        view.singleTab = true;
+        if (!host.IsBluetooth()) {
+            view.markAlpha = ChartRawFlag::isRaw ? 1.0 : 0.0;
+            view.markScale = 1.0;
+        }
+        view.multiTab = false;
+    }
+    Changed();
+}
+
+void SelectedDeviceDesktop::ShowMulti()
+{
+    isMulti = true;
+    host.SetMultiChart(true);
+    if (!view.multiTab) {
+        view.multiTab = true;
+        view.singleTab = false;
+    }
+    Changed();
+}
+
+void SelectedDeviceDesktop::HideGraphs()
+{
+    if (view.chartsContainer) {
+        view.chartsContainer = false;
+        Changed();
+    }
+}
+
+void SelectedDeviceDesktop::HideDebugGraphs()
+{
+    HideGraphs();
+}
+
+void SelectedDeviceDesktop::ClearGraphs()
+{
+    CurveSet empty;
+    empty.threshold.visible = false;
+    view.curves = empty;
+    view.thresholdShown = false;
+    Changed();
+}
+
+void SelectedDeviceDesktop::HideUpdatingSign()
+{
+    if (view.globalUpdateSign) {
+        view.globalUpdateSign = false;
+        Changed();
+    }
+}
+
+void SelectedDeviceDesktop::DisplayFirstScreenWithNoData()
+{
+    view.panelInitial = true;
+    view.panelWorking = false;
+    view.btnStartNaming = true;
+    view.circleContainer = false;
+    Changed();
+}
+
+void SelectedDeviceDesktop::MinigridReposition()
+{
+    ++view.gridRepositions;
+    Changed();
+}
+
+void SelectedDeviceDesktop::DelayedRepo()
+{
+    ++view.gridRepositions;
+    ++view.toplevelGridRepositions;
+    Changed();
+}
+
+void SelectedDeviceDesktop::SetDisable()
+{
+    host.Timers().Cancel(kDisableTask);
+    view.active = false;
+    isHiding = false;
+    Changed();
+}
+
+void SelectedDeviceDesktop::ShowGraphCont()
+{
+    view.graphCont = true;
+    Changed();
+}
+
+void SelectedDeviceDesktop::EnableGestures()
+{
+    qCInfo(lcSelected) << "::::: Enabling gestures at Selected Device Desktop";
+}
+
+void SelectedDeviceDesktop::OnSwipe(Swipe direction)
+{
+    if (!view.active)
+        return;
+    if (isWhatsNext && !whatNext.GetView().shown)
+        isWhatsNext = false;
+    host.SwipeDetectionOff();
+    if (isWhatsNext) {
+        qCInfo(lcSelected) << "isWhatsNext = true!";
+        switch (direction) {
+        case Swipe::Left:
+            whatNext.ClickedNext();
+            break;
+        case Swipe::Right:
+            whatNext.ClickedBack();
+            break;
+        case Swipe::Up:
+        case Swipe::Down:
+            isWhatsNext = false;
+            whatNext.Hide();
+            break;
+        }
+        Changed();
+        return;
+    }
+    if (!host.SeveralDevices())
+        return;
+    switch (direction) {
+    case Swipe::Left:
+        host.ScrollRight();
+        ++view.singlePanelFadeIns;
+        break;
+    case Swipe::Right:
+        host.ScrollLeft();
+        ++view.singlePanelFadeIns;
+        break;
+    case Swipe::Up:
+    case Swipe::Down:
+        isWhatsNext = false;
+        host.DeselectAll();
+        break;
+    }
+    Changed();
+}
+
+} // namespace Quenrix

@@ -1,0 +1,213 @@
+#include "app/session/DesktopSession.h"
+
+#include "app/services/Scheduler.h"
+#include "records/store/MainDataStorage.h"
+
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace Quenrix {
+
+namespace {
+
+// A master serves up to sixteen devices; the view gives each a cell of its column.
+constexpr int kRowsPerColumn = 16;
+
+// The codes of the options' panels come from the site as digests only.
+OptionsDesktop::Settings OptionsSettings(const SiteSettings& site)
+{
+    OptionsDesktop::Settings s;
+    s.productWord = site.ProductWord();
+    const auto digest = [&site](const char* key) {
+        return site.Value(QString::fromLatin1(key)).value_or(QString());
+    };
+    s.manualPanelCodeMd5 = digest("build/manualModeCodeMd5");
+    s.debugCodeMd5 = digest("build/debugCodeMd5");
+    return s;
+}
+
+} // namespace
+
+DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
+                               QuenrixMultiThread::TransacterFactory transport,
+                               const SiteSettings& settings, QString applicationVersion,
+                               Translator translate)
+    : store(dataStore), access(std::make_unique<QuenrixMultiThread>(std::move(transport))),
+      sender(*access), points(*access), nvm(*access), warnings(*access, sender),
+      reporting(scheduler, dataStore, settings, applicationVersion,
+                {[this](const QString& uid) { return core.GetManuf(uid); },
+                 [this](const QString& uid) { return core.state.FirmwareOf(uid); },
+                 [this](const QString& key) { return core.Translate(key); }}),
+      core({.scheduler = scheduler,
+            .store = dataStore,
+            .samples = samples,
+            .access = access.get(),
+            .desktopUpdater = &updater,
+            .prioritizedSender = &sender,
+            .pointsCollector = &points,
+            .nvmCollector = &nvm,
+            .warningReasonCollector = &warnings,
+            .clusters = &clusters,
+            .clusterView = &clusters,
+            .distributionPanel = &distribution,
+            .mainMenu = &menu,
+            .clusterInit = [this] { clusters.Init(); },
+            .distribClicked = [this](GadgetElement& el) { distribution.ClickedGadget(el); },
+            .distribPositionChanged =
+                [this](GadgetElement& el) { distribution.PositionChangedInCluster(el); },
+            .errorMail = &reporting.errorMail,
+            .productWord = settings.ProductWord(),
+            .lisSerializer = &reporting.lis,
+            .translate = translate,
+            .hideAllButMenuAndWorkingScreens =
+                [this] {
+                    if (details.GetView().active)
+                        details.Hide();
+                },
+            .selectionChanged = [this] { SelectionChanged(); },
+            .isDebug = [this] { return options.IsDebug(); }}),
+      clusters(core, ClusterDesktop::kMaxColumns, kRowsPerColumn),
+      distribution(core,
+                   {[this] { clusters.ClearCurrentGadgets(); }, [this] { core.UpdateDevice(); }},
+                   // A cell for every device a master serves, as on the cluster view.
+                   OptionsManualDistrib::Layout{ClusterDesktop::kMaxColumns,
+                                                ClusterDesktop::kMaxColumns, kRowsPerColumn}),
+      charts(translate), selectedHost(core, clusters, *access, warnings, applicationVersion),
+      selected(selectedHost, SelectedDeviceDesktop::Layout{}), menuHost(core, selected),
+      menu(menuHost), wizard(core),
+      newtestHost(core, clusters, selected,
+                  settings.Value(QStringLiteral("build/supportContact")).value_or(QString())),
+      newtest(newtestHost, wizard),
+      optionsHost(core, clusters, distribution, charts, selected),
+      options(optionsHost, OptionsSettings(settings)),
+      detailsHost(core, {samples, reporting.mail, menu, selected, DetailsSaverContext(settings),
+                         QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                             + QStringLiteral("/reports"),
+                         applicationVersion, [this] { return optionsHost.CurAlgor(); }}),
+      details(detailsHost, DetailsDesktop::Layout{})
+{
+    selectedHost.hooks.showDetails = [this](const TestPtr& test) {
+        if (test)
+            ShowDetails(*test);
+    };
+    selectedHost.hooks.detailsShown = [this] { return details.GetView().shown; };
+    menuHost.hooks.showDetails = [this](const TestPtr& test, bool isExternal) {
+        if (!test)
+            return;
+        details.isExternal = isExternal;
+        ShowDetails(*test);
+    };
+    selectedHost.hooks.optionsShown = [this] { return optionsShown; };
+    selectedHost.hooks.mainMenuBasic = [this] { return menu.isBasicMenu; };
+    sender.SetWarningReasonCollector(&warnings);
+    clusters.SetChartView(&charts);
+    charts.selectDevice = [this](const QString& uid) {
+        clusters.SelectorTool().SelectElementByUID(uid);
+    };
+    charts.redrawAll = [this] { clusters.ShowAllCharts(); };
+    charts.refreshSelected = [this] { selected.UpdateWorkingData(); };
+    selectedHost.hooks.setMultiChart = [this](bool isMulti) { selected.isMulti = isMulti; };
+    menuHost.hooks.deselectAll = [this] { clusters.SelectorTool().DeselectAll(); };
+    menuHost.hooks.curAlgor = [this] { return optionsHost.CurAlgor(); };
+    // A run that ends in the archive updates the menu's count and a list on show.
+    core.onTestArchived = [this](const CompletedTests&) { menu.TestArchived(); };
+}
+
+TestSaver::Context DesktopSession::DetailsSaverContext(const SiteSettings& settings)
+{
+    TestSaver::Context c;
+    c.settings = &store.basicParamsData;
+    c.isBle = [] { return false; };
+    c.productWord = settings.ProductWord();
+    c.currentUserName = [this] { return core.LoggedInUserName(); };
+    c.manufacturerName = [this](const QString& uid) { return core.GetManuf(uid); };
+    c.hardwareType = [this](const QString& uid) { return core.state.TypeOf(uid).value_or(0); };
+    c.clock = [this] { return static_cast<std::int64_t>(std::floor(core.UnixNow())); };
+    c.log = [](const QString& line) { qInfo().noquote() << line; };
+    c.lisSerializer = [this] { return &reporting.lis; };
+    c.samples = &samples;
+    return c;
+}
+
+void DesktopSession::ShowDetails(const CompletedTests& test)
+{
+    // Activated when needed, and shown only then; an open screen just takes the new test.
+    const bool activate = !details.GetView().shown;
+    details.Init(test, activate);
+}
+
+void DesktopSession::SetReportRenderer(IReportRenderer* renderer)
+{
+    detailsHost.SetRenderer(renderer);
+}
+
+void DesktopSession::ShowOptions()
+{
+    if (optionsShown)
+        return;
+    optionsHost.RaiseVisitingOptions();
+    optionsShown = true;
+    options.Init();
+}
+
+bool DesktopSession::CloseOptions()
+{
+    if (!optionsShown)
+        return true;
+    if (options.GetView().manualDistributionTab)
+        options.HideManualDistribution();
+    if (!options.ClickedCloseSaveData())
+        return false;
+    optionsShown = false;
+    return true;
+}
+
+void DesktopSession::SelectionChanged()
+{
+    const ClusterDesktop::View& view = clusters.GetView();
+    switch (view.screen) {
+    case ClusterDesktop::Screen::Single:
+        if (!selected.GetView().shown)
+            selected.Show();
+        selected.ShowSingle();
+        selected.SetData(view.shownElement);
+        break;
+    case ClusterDesktop::Screen::Multi:
+        if (!selected.GetView().shown)
+            selected.Show();
+        selected.ShowMulti();
+        break;
+    case ClusterDesktop::Screen::Hidden:
+        selected.Hide();
+        break;
+    }
+}
+
+DesktopSession::~DesktopSession()
+{
+    Stop();
+}
+
+void DesktopSession::Start()
+{
+    core.Init();
+    charts.Init();
+    selected.Init();
+    menu.Init();
+}
+
+bool DesktopSession::LogIn(const QString& username)
+{
+    return core.LogIn(username);
+}
+
+void DesktopSession::Stop()
+{
+    if (stopped)
+        return;
+    stopped = true;
+    core.CloseApp();
+}
+
+} // namespace Quenrix

@@ -1,0 +1,319 @@
+#include "ui/screens/ArchiveView.h"
+
+#include "app/screens/archive/ArchiveManager.h"
+#include "records/QuenrixUtils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Quenrix::Ui {
+
+namespace {
+
+// The result colours of the result screens: positive red, negative green, the rest yellow.
+const QColor kPositive{255, 82, 0};
+const QColor kNegative{175, 205, 84};
+const QColor kOther{192, 255, 0};
+const QColor kErrorBadge{232, 72, 85};
+const QColor kAbortedBadge{255, 160, 40};
+
+QColor ResultColour(int code)
+{
+    switch (code) {
+    case 2:
+        return kPositive;
+    case 1:
+    case 4:
+    case 5:
+        return kNegative;
+    default:
+        return kOther;
+    }
+}
+
+QColor BadgeColour(MiniPlashkaController::Badge badge)
+{
+    using B = MiniPlashkaController::Badge;
+    switch (badge) {
+    case B::Bad:
+    case B::IpcInvalid:
+        return kPositive;
+    case B::Good:
+    case B::Valid:
+    case B::IpcValid:
+        return kNegative;
+    default:
+        return kOther;
+    }
+}
+
+// A rounded badge with its text at (x, centre y); the badge's width.
+int DrawBadge(QPainter& p, int x, int centreY, const QString& text, const QColor& colour,
+              bool filled)
+{
+    const QFontMetrics fm(p.font());
+    const int w = fm.horizontalAdvance(text) + 20;
+    const QRect box(x, centreY - 14, w, 28);
+    p.setPen(QPen(colour, 2));
+    p.setBrush(filled ? colour : QColor(0, 0, 0, 0));
+    p.drawRoundedRect(box, 6, 6);
+    p.setPen(filled ? QColor(20, 20, 24) : colour);
+    p.drawText(box, Qt::AlignCenter, text);
+    return w;
+}
+
+} // namespace
+
+// --- Model -----------------------------------------------------------------------------------
+
+ArchiveModel::ArchiveModel(ArchiveManager& archive_, Translator translate, QObject* parent)
+    : QAbstractListModel(parent), archive(archive_), tr(std::move(translate))
+{
+    archive.rowsAboutToReset = [this] { beginResetModel(); };
+    archive.rowsReset = [this] { endResetModel(); };
+    archive.rowChanged = [this](int row) {
+        const QModelIndex at = index(row);
+        dataChanged(at, at);
+    };
+}
+
+ArchiveModel::~ArchiveModel()
+{
+    archive.rowsAboutToReset = nullptr;
+    archive.rowsReset = nullptr;
+    archive.rowChanged = nullptr;
+}
+
+int ArchiveModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(archive.Rows().size());
+}
+
+const TestPlaskDesktop* ArchiveModel::RowAt(int row) const
+{
+    const auto& rows = archive.Rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return nullptr;
+    return &rows[static_cast<std::size_t>(row)];
+}
+
+QString ArchiveModel::IdentifierText(const TestPlaskDesktop& row) const
+{
+    if (row.identifierKeys.isEmpty())
+        return QuenrixUtils::WithoutNuls(row.identifier);
+    QStringList words;
+    for (const QString& key : row.identifierKeys)
+        words << tr(key);
+    return words.join(QLatin1Char(' '));
+}
+
+QVariant ArchiveModel::data(const QModelIndex& index, int role) const
+{
+    const TestPlaskDesktop* row = RowAt(index.row());
+    if (!row)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return IdentifierText(*row) + QStringLiteral("  ") + row->date;
+    case Qt::ToolTipRole:
+        return row->test ? row->test->deviceID : QString();
+    case kRowRole:
+        return row->counterNum;
+    default:
+        return {};
+    }
+}
+
+// --- Delegate --------------------------------------------------------------------------------
+
+ArchiveDelegate::ArchiveDelegate(ArchiveModel& model_, QObject* parent)
+    : QStyledItemDelegate(parent), model(model_)
+{
+}
+
+QSize ArchiveDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width() > 0 ? option.rect.width() : 600, kRowHeight};
+}
+
+void ArchiveDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    const TestPlaskDesktop* row = model.RowAt(index.row());
+    if (!row)
+        return;
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect r = option.rect.adjusted(6, 3, -6, -3);
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool hover = option.state & QStyle::State_MouseOver;
+    p.setPen(QPen(selected ? kSelection : QColor(58, 64, 96), selected ? 2 : 1));
+    p.setBrush(selected ? QColor(46, 53, 80) : hover ? QColor(40, 45, 66) : kPanelBg);
+    p.drawRoundedRect(r, 6, 6);
+
+    // The marker of a result nobody opened yet.
+    if (row->marker) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kSelection);
+        p.drawEllipse(QPoint(r.left() + 16, r.center().y()), 6, 6);
+    }
+
+    const int textLeft = r.left() + 32;
+    const int textWidth = std::min(360, r.width() / 3);
+    p.setFont(UiFont(17, true));
+    p.setPen(row->identifierKeys.isEmpty() ? kText : kMutedText);
+    const QFontMetrics nameMetrics(p.font());
+    p.drawText(QRect(textLeft, r.top() + 6, textWidth, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               nameMetrics.elidedText(model.IdentifierText(*row), Qt::ElideRight, textWidth));
+    p.setFont(UiFont(14));
+    p.setPen(kMutedText);
+    p.drawText(QRect(textLeft, r.top() + 32, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               row->date);
+
+    int x = textLeft + textWidth + 16;
+    const int cy = r.center().y();
+    p.setFont(UiFont(14, true));
+    if (row->errorBadge)
+        x += DrawBadge(p, x, cy, model.Translate(QStringLiteral("Error")), kErrorBadge, true) + 10;
+    if (row->resultBadge && !row->resultBadgeKey.isEmpty())
+        x += DrawBadge(p, x, cy, model.Translate(row->resultBadgeKey), kAbortedBadge, false) + 10;
+    if (row->badge.badge != MiniPlashkaController::Badge::None) {
+        x += DrawBadge(p, x, cy, model.Translate(row->badge.textKey), BadgeColour(row->badge.badge),
+                       true)
+             + 10;
+    }
+    // The channels: colour, target and result, for every channel that measured a target. A
+    // run that failed or was aborted has no result to read: "Negative" there would mislead.
+    const QFontMetrics fm(p.font());
+    const bool incomplete = row->errorBadge || row->resultBadge;
+    for (int c = 0; c < 4 && !incomplete; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const int code = row->res[i];
+        if (code == 0 || row->types[i] == AnalizType::none)
+            continue;
+        const QString text = model.Translate(QuenrixUtils::GetNameKey(row->types[i]))
+                             + QStringLiteral(": ") + model.Translate(ResultWordKey(code));
+        const int w = fm.horizontalAdvance(text) + 34;
+        if (x + w > r.right() - 8)
+            break;
+        const QRect chip(x, cy - 14, w, 28);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(24, 27, 38));
+        p.drawRoundedRect(chip, 6, 6);
+        p.setBrush(ChannelColour(c));
+        p.drawRoundedRect(QRect(chip.left() + 8, cy - 6, 12, 12), 3, 3);
+        p.setPen(ResultColour(code));
+        p.drawText(chip.adjusted(26, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += w + 8;
+    }
+    p.restore();
+}
+
+// --- View ------------------------------------------------------------------------------------
+
+ArchiveView::ArchiveView(ArchiveManager& archive_, Translator translate, QWidget* parent)
+    : QWidget(parent), archive(archive_), tr(std::move(translate))
+{
+    setObjectName(QStringLiteral("archive"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(8);
+
+    auto* header = new QHBoxLayout();
+    back = new QPushButton(this);
+    back->setObjectName(QStringLiteral("archiveBack"));
+    back->setMinimumHeight(40);
+    title = new QLabel(this);
+    title->setFont(UiFont(22, true));
+    count = new QLabel(this);
+    count->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 15px;"));
+    header->addWidget(back);
+    header->addSpacing(12);
+    header->addWidget(title);
+    header->addWidget(count);
+    header->addStretch(1);
+    layout->addLayout(header);
+
+    hint = new QLabel(this);
+    hint->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 14px;"));
+    layout->addWidget(hint);
+
+    model = new ArchiveModel(archive, tr, this);
+    list = new QListView(this);
+    list->setObjectName(QStringLiteral("archiveList"));
+    list->setModel(model);
+    list->setItemDelegate(new ArchiveDelegate(*model, list));
+    // Every row has the same height: the view then never measures ten thousand rows.
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setMouseTracking(true);
+    list->setStyleSheet(QStringLiteral("QListView { background: #181b26; border: none; }"));
+    layout->addWidget(list, 1);
+
+    empty = new QLabel(this);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 18px;"));
+    layout->addWidget(empty, 1);
+
+    // Enter and a double click both activate (the style decides; a single click only selects).
+    connect(list, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            archive.Clicked(index.row());
+    });
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (backClicked)
+            backClicked();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        list->scrollToTop();
+        if (model->rowCount() > 0)
+            list->setCurrentIndex(model->index(0));
+        Render();
+    });
+    Retranslate();
+}
+
+ArchiveView::~ArchiveView()
+{
+    // The model detaches from the archive first: the list must not hear a late reset.
+    list->setModel(nullptr);
+    delete model;
+    model = nullptr;
+}
+
+void ArchiveView::Render()
+{
+    const int rows = model->rowCount();
+    int unopened = 0;
+    for (const TestPlaskDesktop& row : archive.Rows())
+        if (row.marker)
+            ++unopened;
+    count->setText(unopened > 0 ? QStringLiteral("%1  ·  %2 %3")
+                                      .arg(rows)
+                                      .arg(unopened)
+                                      .arg(tr(QStringLiteral("archive unopened")))
+                                : QString::number(rows));
+    list->setVisible(rows > 0);
+    hint->setVisible(rows > 0);
+    empty->setVisible(rows == 0);
+}
+
+void ArchiveView::Retranslate()
+{
+    back->setText(QStringLiteral("\u2190 ") + tr(QStringLiteral("Back to devices")));
+    title->setText(tr(QStringLiteral("Archive")));
+    hint->setText(tr(QStringLiteral("archive hint")));
+    empty->setText(tr(QStringLiteral("archive empty")));
+    list->viewport()->update();
+    Render();
+}
+
+} // namespace Quenrix::Ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/window/Style.h"
+
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+// The archive on the desktop: the archived tests as a list, newest first, one painted row per
+// test (identifier, start time, the per-channel results or the verdict badge, the error and
+// aborted badges, the marker of a result not opened yet). The rows are the ArchiveManager's
+// plain records behind a list model, so a large archive costs no widgets. A double click or
+// Enter opens the row's test; the header leads back to the cluster grid.
+namespace Quenrix {
+
+class ArchiveManager;
+struct TestPlaskDesktop;
+
+namespace Ui {
+
+// The ArchiveManager's rows as a Qt list model; the delegate reads the rows themselves.
+class ArchiveModel final : public QAbstractListModel {
+public:
+    static constexpr int kRowRole = Qt::UserRole + 1; // the row's position (counterNum)
+
+    ArchiveModel(ArchiveManager& archive, Translator translate, QObject* parent = nullptr);
+    ~ArchiveModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const TestPlaskDesktop* RowAt(int row) const;
+    // The identifier line as shown (the cartridge ID or the "not set" text).
+    QString IdentifierText(const TestPlaskDesktop& row) const;
+    QString Translate(const QString& key) const { return tr(key); }
+
+private:
+    ArchiveManager& archive;
+    Translator tr;
+};
+
+class ArchiveDelegate final : public QStyledItemDelegate {
+public:
+    static constexpr int kRowHeight = 66;
+
+    explicit ArchiveDelegate(ArchiveModel& model, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    ArchiveModel& model;
+};
+
+class ArchiveView final : public QWidget {
+public:
+    ArchiveView(ArchiveManager& archive, Translator translate, QWidget* parent = nullptr);
+    ~ArchiveView() override;
+
+    // The header's count and the empty-list note.
+    void Render();
+    void Retranslate();
+
+    QListView& List() const { return *list; }
+    ArchiveModel& Model() const { return *model; }
+    QPushButton& BackButton() const { return *back; }
+
+    std::function<void()> backClicked;
+
+private:
+    ArchiveManager& archive;
+    Translator tr;
+    ArchiveModel* model = nullptr;
+    QListView* list = nullptr;
+    QLabel* title = nullptr;
+    QLabel* count = nullptr;
+    QLabel* hint = nullptr;
+    QLabel* empty = nullptr;
+    QPushButton* back = nullptr;
+};
+
+} // namespace Ui
+} // namespace Quenrix

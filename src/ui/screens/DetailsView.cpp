@@ -1,0 +1,271 @@
+#include "ui/screens/DetailsView.h"
+
+#include "app/screens/details/DetailsDesktop.h"
+#include "reports/ChartPainter.h"
+#include "ui/screens/ChartWidget.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace Quenrix::Ui {
+
+namespace {
+
+const char* const kColourWords[4] = {"red", "yellow", "blue", "green"};
+
+// A channel line: its colour fills the button while its curve is drawn, a dim tint when not.
+QString LineStyle(int channel, double alpha, bool enabled)
+{
+    const QColor c = ChartPainter::ChannelColours()[static_cast<std::size_t>(channel)];
+    const bool full = alpha >= 0.99;
+    return QStringLiteral("QPushButton { background: rgba(%1,%2,%3,%4); color: %5;"
+                          " border: 2px solid rgba(%1,%2,%3,%6); padding: 6px 10px;"
+                          " text-align: left; font-size: 17px; }")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(full ? 255 : 40)
+        .arg(full && channel == 1 ? QStringLiteral("#1a1a10") : QStringLiteral("#ffffff"))
+        .arg(enabled ? 255 : 90);
+}
+
+QLabel* Label(QWidget* parent, int size, bool bold = false)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(UiFont(size, bold));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidget* parent)
+    : QWidget(parent), details(presenter), tr(std::move(translate))
+{
+    setObjectName(QStringLiteral("panel"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(10);
+
+    // Title and navigation.
+    auto* top = new QHBoxLayout();
+    title = Label(this, 24, true);
+    title->setWordWrap(false);
+    top->addWidget(title, 1);
+    previous = new QPushButton(this);
+    next = new QPushButton(this);
+    back = new QPushButton(this);
+    for (QPushButton* b : {previous, next, back}) {
+        b->setMinimumHeight(40);
+        b->setMinimumWidth(120);
+        top->addWidget(b);
+    }
+    layout->addLayout(top);
+    connect(previous, &QPushButton::clicked, this, [this] {
+        if (onPrevious)
+            onPrevious();
+    });
+    connect(next, &QPushButton::clicked, this, [this] {
+        if (onNext)
+            onNext();
+    });
+    connect(back, &QPushButton::clicked, this, [this] { details.CallHidePanel(); });
+
+    // Who, when, which device, how the run ended.
+    auto* info = new QGridLayout();
+    info->setHorizontalSpacing(24);
+    person = Label(this, 18, true);
+    date = Label(this, 16);
+    device = Label(this, 16);
+    device->setStyleSheet(QStringLiteral("color: #a0a6be;"));
+    status = Label(this, 17, true);
+    info->addWidget(person, 0, 0, 2, 1);
+    info->addWidget(date, 0, 1);
+    info->addWidget(device, 1, 1);
+    info->addWidget(status, 0, 2, 2, 1);
+    info->setColumnStretch(0, 2);
+    info->setColumnStretch(1, 2);
+    info->setColumnStretch(2, 3);
+    layout->addLayout(info);
+
+    auto* body = new QHBoxLayout();
+    body->setSpacing(16);
+    auto* side = new QVBoxLayout();
+    side->setSpacing(8);
+    for (int c = 0; c < 4; ++c) {
+        auto* b = new QPushButton(this);
+        b->setMinimumHeight(40);
+        b->setMinimumWidth(220);
+        connect(b, &QPushButton::clicked, this,
+                [this, c] { details.ClickedLegend(QString::fromLatin1(kColourWords[c])); });
+        side->addWidget(b);
+        legends[static_cast<std::size_t>(c)] = b;
+    }
+    verdict = Label(this, 19, true);
+    verdict->setAlignment(Qt::AlignCenter);
+    verdict->setMinimumHeight(90);
+    verdict->setStyleSheet(QStringLiteral(
+        "background: #11131c; border: 1px solid #59639a; border-radius: 6px; padding: 10px;"));
+    side->addWidget(verdict);
+    raw = new QCheckBox(this);
+    raw->setFont(UiFont(15));
+    connect(raw, &QCheckBox::toggled, this, [this](bool on) {
+        if (on != details.GetView().rawToggle)
+            details.ClickedRawData(on);
+    });
+    side->addWidget(raw);
+    side->addStretch(1);
+    body->addLayout(side, 0);
+
+    auto* chartColumn = new QVBoxLayout();
+    chart = new ChartWidget(this);
+    chart->setMinimumSize(300, 200);
+    chartColumn->addWidget(chart, 1);
+    noPoints = Label(this, 17);
+    noPoints->setAlignment(Qt::AlignCenter);
+    noPoints->setStyleSheet(QStringLiteral("color: #a0a6be;"));
+    chartColumn->addWidget(noPoints, 1);
+    body->addLayout(chartColumn, 1);
+    layout->addLayout(body, 1);
+
+    saved = Label(this, 14);
+    saved->setStyleSheet(QStringLiteral("color: #bdd600;"));
+    saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(saved);
+    message = Label(this, 15, true);
+    message->setStyleSheet(QStringLiteral("color: #ffd640;"));
+    layout->addWidget(message);
+
+    // The actions on the test.
+    auto* actions = new QHBoxLayout();
+    save = new QPushButton(this);
+    save->setObjectName(QStringLiteral("startAll"));
+    report = new QPushButton(this);
+    email = new QPushButton(this);
+    sending = Label(this, 15);
+    sending->setStyleSheet(QStringLiteral("color: #a0a6be;"));
+    remove = new QPushButton(this);
+    remove->setObjectName(QStringLiteral("stopAll"));
+    confirmRemove = new QPushButton(this);
+    confirmRemove->setObjectName(QStringLiteral("confirmStop"));
+    for (QPushButton* b : {save, report, email})
+        actions->addWidget(b);
+    actions->addWidget(sending);
+    actions->addStretch(1);
+    deleteHint = Label(this, 15);
+    deleteHint->setStyleSheet(QStringLiteral("color: #ffd640;"));
+    deleteHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    actions->addWidget(deleteHint, 1);
+    actions->addWidget(remove);
+    actions->addWidget(confirmRemove);
+    for (QPushButton* b : {save, report, email, remove, confirmRemove}) {
+        b->setMinimumHeight(42);
+        b->setMinimumWidth(130);
+    }
+    layout->addLayout(actions);
+    connect(save, &QPushButton::clicked, this, [this] { details.ClickedSaveResults(true); });
+    connect(report, &QPushButton::clicked, this, [this] { details.ClickedPDF(); });
+    connect(email, &QPushButton::clicked, this, [this] { details.ClickedEmail(); });
+    connect(remove, &QPushButton::clicked, this, [this] { details.ClickedDelete(); });
+    connect(confirmRemove, &QPushButton::clicked, this,
+            [this] { details.ClickedDeleteConfirmed(); });
+
+    Retranslate();
+}
+
+void DetailsView::Retranslate()
+{
+    title->setText(tr(QStringLiteral("details title")));
+    previous->setText(tr(QStringLiteral("details previous")));
+    next->setText(tr(QStringLiteral("details next")));
+    back->setText(tr(QStringLiteral("Back")));
+    raw->setText(tr(QStringLiteral("details raw")));
+    noPoints->setText(tr(QStringLiteral("details no points")));
+    save->setText(tr(QStringLiteral("details save")));
+    report->setText(tr(QStringLiteral("details report")));
+    email->setText(tr(QStringLiteral("details email")));
+    sending->setText(tr(QStringLiteral("details sending")));
+    remove->setText(tr(QStringLiteral("details delete")));
+    confirmRemove->setText(tr(QStringLiteral("details confirm delete")));
+    deleteHint->setText(tr(QStringLiteral("details delete hint")));
+    Render();
+}
+
+void DetailsView::Render()
+{
+    const DetailsDesktop::View& v = details.GetView();
+    person->setText(v.userLine);
+    date->setText(v.dateLine);
+    device->setText(v.deviceLabel);
+    device->setVisible(!v.deviceLabel.isEmpty());
+    status->setText(v.status);
+    verdict->setText(v.verdict);
+    verdict->setVisible(!v.verdict.isEmpty());
+    for (int c = 0; c < 4; ++c) {
+        const DetailsDesktop::ResultLine& line = v.lines[static_cast<std::size_t>(c)];
+        QPushButton* b = legends[static_cast<std::size_t>(c)];
+        b->setText(line.typeName + QStringLiteral("  —  ") + line.result);
+        b->setStyleSheet(LineStyle(c, line.backgroundAlpha, line.legendEnabled));
+        b->setEnabled(line.legendEnabled);
+    }
+    chart->setVisible(v.chartArea);
+    noPoints->setVisible(!v.chartArea && v.active);
+    if (v.chartArea)
+        chart->ShowSingle(v.curves, v.curveRedraws);
+    else
+        chart->Clear();
+    if (raw->isChecked() != v.rawToggle) {
+        const QSignalBlocker quiet(raw);
+        raw->setChecked(v.rawToggle);
+    }
+    saved->setVisible(v.savedLabel);
+    saved->setText(v.savedText);
+    message->setVisible(!v.message.isEmpty());
+    message->setText(v.message);
+
+    save->setVisible(v.saveButton);
+    report->setVisible(v.reportButton);
+    report->setEnabled(!v.isEmailing);
+    email->setVisible(v.emailButton);
+    email->setEnabled(!v.isEmailing);
+    sending->setVisible(v.isEmailing);
+    remove->setVisible(v.deleteButton && !v.confirmDeleteButton);
+    confirmRemove->setVisible(v.deleteButton && v.confirmDeleteButton);
+    deleteHint->setVisible(v.deleteButton && v.confirmDeleteButton);
+    previous->setVisible(static_cast<bool>(onPrevious));
+    next->setVisible(static_cast<bool>(onNext));
+}
+
+void DetailsView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        details.CallHidePanel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString DetailsView::StatusText() const
+{
+    return status->text();
+}
+
+QString DetailsView::VerdictText() const
+{
+    return verdict->text();
+}
+
+QString DetailsView::MessageText() const
+{
+    return message->text();
+}
+
+} // namespace Quenrix::Ui

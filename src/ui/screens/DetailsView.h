@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/window/Style.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The result details screen: renders DetailsDesktop's view (who and when, the four channel
+// lines as legends that switch their curve, the curves, status and verdict, the saved label
+// and the message line) and forwards every click to it. Escape is Back. Previous and Next
+// step through the archive through the two hooks; they stay hidden while a hook is empty.
+namespace Quenrix {
+
+class DetailsDesktop;
+
+namespace Ui {
+
+class ChartWidget;
+
+class DetailsView final : public QWidget {
+public:
+    DetailsView(DetailsDesktop& presenter, Translator translate, QWidget* parent = nullptr);
+
+    void Render();
+    void Retranslate();
+
+    std::function<void()> onPrevious;
+    std::function<void()> onNext;
+
+    QPushButton& BackButton() const { return *back; }
+    QPushButton& SaveButton() const { return *save; }
+    QPushButton& ReportButton() const { return *report; }
+    QPushButton& EmailButton() const { return *email; }
+    QPushButton& DeleteButton() const { return *remove; }
+    QPushButton& ConfirmDeleteButton() const { return *confirmRemove; }
+    QPushButton& PreviousButton() const { return *previous; }
+    QPushButton& NextButton() const { return *next; }
+    QPushButton& Legend(int channel) const { return *legends.at(channel); }
+    QCheckBox& RawToggle() const { return *raw; }
+    QString StatusText() const;
+    QString VerdictText() const;
+    QString MessageText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    DetailsDesktop& details;
+    Translator tr;
+    QLabel* title = nullptr;
+    QLabel* person = nullptr;
+    QLabel* date = nullptr;
+    QLabel* device = nullptr;
+    QLabel* status = nullptr;
+    QLabel* verdict = nullptr;
+    QLabel* noPoints = nullptr;
+    QLabel* saved = nullptr;
+    QLabel* message = nullptr;
+    QLabel* sending = nullptr;
+    QLabel* deleteHint = nullptr;
+    std::array<QPushButton*, 4> legends{};
+    ChartWidget* chart = nullptr;
+    QCheckBox* raw = nullptr;
+    QPushButton* previous = nullptr;
+    QPushButton* next = nullptr;
+    QPushButton* back = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* report = nullptr;
+    QPushButton* email = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* confirmRemove = nullptr;
+};
+
+} // namespace Ui
+} // namespace Quenrix

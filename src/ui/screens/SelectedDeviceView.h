@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ui/window/Style.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The panel beside the grid. One device: SelectedDeviceDesktop's view (state, sample,
+// battery, clock, time left, progress bar and ring, warning panel with its answers, abort
+// with its confirmation, results, help panel, legends and curves). Several devices: the
+// multi-device chart view (MultiChartsDesktop) with its legends. Every click goes to them.
+namespace Quenrix {
+
+class GadgetElement;
+class MultiChartsDesktop;
+class SelectedDeviceDesktop;
+
+namespace Ui {
+
+class ChartWidget;
+class FitLabel;
+class RingWidget;
+
+class SelectedDeviceView final : public QWidget {
+public:
+    SelectedDeviceView(SelectedDeviceDesktop& selected, MultiChartsDesktop& charts,
+                       Translator translate, QWidget* parent = nullptr);
+    ~SelectedDeviceView() override;
+
+    // Renders the presenters' views (on their change hooks).
+    void Render();
+    // Sets the fixed captions again in the current language, then renders.
+    void Retranslate();
+    // The cluster view's choice: nothing, one device or several.
+    void SetMode(bool several);
+
+    const GadgetElement* Shown() const;
+    QString StateText() const;
+    QString ResultText() const;
+    bool ShowingSeveral() const { return several; }
+    bool WarningPanelShown() const;
+    QPushButton& NewTestButton() const { return *newTest; }
+    QPushButton& AbortButton() const { return *abort; }
+    QPushButton& ConfirmAbortButton() const { return *confirmAbort; }
+
+private:
+    void RenderSingle();
+    void RenderMulti();
+    QWidget* BuildSingle();
+    QWidget* BuildMulti();
+
+    SelectedDeviceDesktop& presenter;
+    MultiChartsDesktop& multi;
+    Translator tr;
+    bool several = false;
+
+    QLabel* empty = nullptr;
+    QLabel* batteryName = nullptr;
+    QLabel* clockName = nullptr;
+    QPushButton* helpClose = nullptr;
+    QLabel* multiHint = nullptr;
+    QWidget* singlePage = nullptr;
+    QWidget* multiPage = nullptr;
+    // One device.
+    FitLabel* header = nullptr;
+    QLabel* deviceUid = nullptr;
+    QLabel* assayId = nullptr;
+    QProgressBar* battery = nullptr;
+    QLabel* batteryLow = nullptr;
+    QLabel* clock = nullptr;
+    QLabel* termo = nullptr;
+    QLabel* noCartridge = nullptr;
+    QLabel* firmware = nullptr;
+    QWidget* working = nullptr;
+    QLabel* workingText = nullptr;
+    QLabel* timeLeft = nullptr;
+    QProgressBar* progress = nullptr;
+    RingWidget* ring = nullptr;
+    QLabel* noPoints = nullptr;
+    QLabel* result = nullptr;
+    QWidget* warning = nullptr;
+    QLabel* warningText = nullptr;
+    QLabel* warningHint = nullptr;
+    QPushButton* warningProceed = nullptr;
+    QPushButton* warningConfirm = nullptr;
+    QPushButton* warningRefuse = nullptr;
+    QPushButton* newTest = nullptr;
+    QPushButton* rename = nullptr;
+    QPushButton* details = nullptr;
+    QPushButton* previous = nullptr;
+    QPushButton* abort = nullptr;
+    QPushButton* confirmAbort = nullptr;
+    QPushButton* help = nullptr;
+    QWidget* helpPanel = nullptr;
+    QLabel* helpText = nullptr;
+    QPushButton* helpBack = nullptr;
+    QPushButton* helpNext = nullptr;
+    std::array<QPushButton*, 4> legends{};
+    ChartWidget* chart = nullptr;
+    QTimer* frames = nullptr;
+    // Several devices.
+    QLabel* multiTitle = nullptr;
+    std::array<QPushButton*, 4> multiLegends{};
+    ChartWidget* multiChart = nullptr;
+    int multiVersion = 0;
+};
+
+} // namespace Ui
+} // namespace Quenrix

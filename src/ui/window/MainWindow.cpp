@@ -1,0 +1,698 @@
+#include "ui/window/MainWindow.h"
+
+#include "app/session/DesktopSession.h"
+#include "app/screens/details/DetailsDesktop.h"
+#include "app/services/Localization.h"
+#include "app/screens/archive/MainMenuDesktop.h"
+#include "app/screens/selected/SelectedDeviceDesktop.h"
+#include "app/screens/users/UsersManagementDesktop.h"
+#include "records/store/MainDataStorage.h"
+#include "ui/screens/ArchiveView.h"
+#include "ui/cluster/ClusterGridWidget.h"
+#include "ui/screens/DetailsView.h"
+#include "ui/window/LoginView.h"
+#include "ui/screens/NewtestView.h"
+#include "ui/screens/OptionsView.h"
+#include "ui/screens/SelectedDeviceView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Quenrix::Ui {
+
+namespace {
+
+// X11 keysyms of the two Control keys; other platforms do not tell them apart here and
+// count as the left one.
+constexpr quint32 kXkControlR = 0xffe4;
+constexpr int kStopButtonWidth = 274;
+
+bool IsRightControl(const QKeyEvent& key)
+{
+    return key.nativeVirtualKey() == kXkControlR;
+}
+
+} // namespace
+
+MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
+    : QMainWindow(parent), session(desktop), options(std::move(opts))
+{
+    if (!options.translate && options.localization)
+        options.translate = options.localization->TranslateFunction();
+    if (!options.translate)
+        options.translate = [](const QString& key) { return key; };
+    setWindowTitle(options.productWord);
+    setStyleSheet(StyleSheet());
+    setFont(UiFont(15));
+    setMinimumSize(1024, 640);
+
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("central"));
+    if (options.users) {
+        login = new LoginView(*options.users, options.translate, options.productWord, pages);
+        pages->addWidget(login);
+    }
+    working = BuildWorkingScreen();
+    pages->addWidget(working);
+    optionsPage = new OptionsView(
+        session.Options(), session.Distribution(), options.translate,
+        [this](const QString& uid) { return session.Core().GetManuf(uid); }, pages);
+    optionsPage->closeRequested = [this] { CloseOptions(); };
+    pages->addWidget(optionsPage);
+    if (options.localization) {
+        DesktopOptionsHost::Hooks& optionHooks = session.OptionsHost().hooks;
+        optionHooks.language = [this] { return options.localization->Language(); };
+        optionHooks.setLanguage = [this](const QString& code) {
+            return options.localization->SetLanguage(code);
+        };
+    }
+    setCentralWidget(pages);
+
+    summary = new QLabel(this);
+    summary->setFont(UiFont(15, true));
+    message = new QLabel(this);
+    message->setFont(UiFont(15, true));
+    message->setStyleSheet(QStringLiteral("color: #ffd640; font-weight: bold;"));
+    statusBar()->addWidget(summary, 1);
+    statusBar()->addPermanentWidget(message);
+    statusBar()->setSizeGripEnabled(false);
+
+    const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::ApplicationShortcut);
+        connect(s, &QShortcut::activated, this, std::move(action));
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { SetNativeResolution(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { SetDefaultResolution(); });
+    shortcut(QKeySequence(Qt::Key_F11), [this] { ToggleFullScreen(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        if (OnWorkingScreen())
+            ShowOptions();
+    });
+    // The shortcut is application-wide: Escape reaches the wizard only through it.
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (WizardShown())
+            session.Newtest().KeyEscape();
+        else if (DetailsShown())
+            session.Details().CallHidePanel();
+        else
+            session.Clusters().SelectorTool().DeselectAll();
+    });
+
+    ClusterDesktop& cd = session.Clusters();
+    cd.viewChanged = [this] { ScheduleRefresh(); };
+    session.Menu().viewChanged = [this] { ScheduleRefresh(); };
+    session.Newtest().viewChanged = [this] {
+        wizard->Render();
+        SyncWizardPage();
+    };
+    DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
+    hooks.openNewTest = [this] { OpenNewTest(); };
+    session.Details().viewChanged = [this] {
+        details->Render();
+        SyncDetailsPage();
+    };
+    details->onPrevious = [this] { session.Menu().CallPrev(); };
+    details->onNext = [this] { session.Menu().CallNext(); };
+    hooks.screenAspect = [this] { return height() > 0 ? double(width()) / height() : 16.0 / 9.0; };
+    session.MenuHost().hooks.openResultChooser = [this](const QString& folder) {
+        OpenResultChooser(folder);
+    };
+    grid->elementChanged = [this](GadgetElement&) { ScheduleRefresh(); };
+    grid->beforeClick = [this](Qt::KeyboardModifiers mods) { ClickModifiers(mods); };
+    qApp->installEventFilter(this);
+
+    if (options.users) {
+        UsersManagementDesktop& users = *options.users;
+        users.viewChanged = [this] {
+            login->Render();
+            SyncLoginPage();
+        };
+        users.NewLogin().viewChanged = [this] { login->Render(); };
+        SyncLoginPage();
+    } else {
+        ShowWorkingScreen();
+    }
+    if (options.localization)
+        languageListener = options.localization->AddLanguageListener([this] { Retranslate(); });
+    Retranslate();
+}
+
+void MainWindow::SyncLoginPage()
+{
+    // A login fades the screen out: leave it as soon as it starts to.
+    const UsersManagementDesktop::View& v = options.users->GetView();
+    if (v.active && v.shown) {
+        pages->setCurrentWidget(login);
+        statusBar()->hide();
+    } else {
+        ShowWorkingScreen();
+    }
+}
+
+void MainWindow::SetUserLabel(const QString& name)
+{
+    userName = name;
+    operatorName->setText(name.isEmpty() ? QString()
+                                         : Translate(QStringLiteral("Operator"))
+                                               + QStringLiteral(": ") + name);
+}
+
+MainWindow::~MainWindow()
+{
+    if (options.localization)
+        options.localization->RemoveLanguageListener(languageListener);
+    qApp->removeEventFilter(this);
+    session.Clusters().viewChanged = nullptr;
+    session.Menu().viewChanged = nullptr;
+    session.Newtest().viewChanged = nullptr;
+    DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
+    hooks.openNewTest = nullptr;
+    session.Details().viewChanged = nullptr;
+    hooks.screenAspect = nullptr;
+    session.MenuHost().hooks.openResultChooser = nullptr;
+    session.OptionsHost().hooks.language = nullptr;
+    session.OptionsHost().hooks.setLanguage = nullptr;
+    if (options.users) {
+        options.users->viewChanged = nullptr;
+        options.users->NewLogin().viewChanged = nullptr;
+    }
+}
+
+QString MainWindow::Translate(const QString& key) const
+{
+    return options.translate(key);
+}
+
+QWidget* MainWindow::BuildWorkingScreen()
+{
+    auto* screen = new QWidget(pages);
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    topBar = new QWidget(screen);
+    topBar->setObjectName(QStringLiteral("topBar"));
+    topBar->setAttribute(Qt::WA_StyledBackground);
+    auto* bar = new QHBoxLayout(topBar);
+    bar->setContentsMargins(14, 8, 14, 8);
+    bar->setSpacing(8);
+    auto* title = new QLabel(options.productWord, topBar);
+    title->setFont(UiFont(24, true));
+    bar->addWidget(title);
+    connection = new QLabel(topBar);
+    connection->setFont(UiFont(16, true));
+    connection->setObjectName(QStringLiteral("connection"));
+    // On a narrow window the status text gives way, never the buttons or the language chooser.
+    // (A set minimum width lets a label shrink below its text.)
+    connection->setMinimumWidth(120);
+    bar->addWidget(connection);
+    bar->addSpacing(6);
+    operatorName = new QLabel(topBar);
+    operatorName->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 15px;"));
+    operatorName->setMinimumWidth(60);
+    bar->addWidget(operatorName);
+    bar->addStretch(1);
+
+    archiveButton = new QPushButton(topBar);
+    archiveButton->setObjectName(QStringLiteral("archiveButton"));
+    importButton = new QPushButton(topBar);
+    importButton->setObjectName(QStringLiteral("importButton"));
+    for (QPushButton* b : {archiveButton, importButton}) {
+        b->setMinimumHeight(40);
+        bar->addWidget(b);
+    }
+    archiveButton->setCheckable(true); // down while the archive is shown
+    archiveButton->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #5a78ff; border-color: #8aa0ff; }"));
+    connect(archiveButton, &QPushButton::clicked, this, [this] {
+        if (ArchiveShown())
+            session.Menu().ClickedBackFromArchive();
+        else
+            session.Menu().ShowArchive();
+        RefreshNow();
+    });
+    connect(importButton, &QPushButton::clicked, this,
+            [this] { session.Menu().ClickedLoadResult(); });
+
+    startAll = new QPushButton(topBar);
+    startAll->setObjectName(QStringLiteral("startAll"));
+    stopAll = new QPushButton(topBar);
+    stopAll->setObjectName(QStringLiteral("stopAll"));
+    confirmStop = new QPushButton(topBar);
+    confirmStop->setObjectName(QStringLiteral("confirmStop"));
+    for (QPushButton* b : {startAll, stopAll, confirmStop}) {
+        b->setMinimumHeight(40);
+        b->setMinimumWidth(150);
+        b->setMaximumWidth(kStopButtonWidth);
+        b->hide();
+        bar->addWidget(b);
+    }
+    ClusterStartStop& buttons = session.Clusters().StartStop();
+    connect(startAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStartAll(); });
+    connect(stopAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStopAll(); });
+    connect(confirmStop, &QPushButton::clicked, this, [&buttons] { buttons.ClickedConfirmStop(); });
+
+    if (options.localization) {
+        languages = new QComboBox(topBar);
+        languages->setObjectName(QStringLiteral("languages"));
+        languages->setMinimumHeight(40);
+        languages->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        languages->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        for (const QString& code : Localization::Languages())
+            languages->addItem(QString(), code);
+        connect(languages, &QComboBox::currentIndexChanged, this,
+                [this](int index) { ChooseLanguage(index); });
+        bar->addWidget(languages);
+    }
+
+    optionsButton = new QPushButton(topBar);
+    optionsButton->setObjectName(QStringLiteral("optionsButton"));
+    optionsButton->setToolTip(QStringLiteral("Ctrl+O"));
+    optionsButton->setMinimumHeight(40);
+    connect(optionsButton, &QPushButton::clicked, this, [this] { ShowOptions(); });
+    bar->addWidget(optionsButton);
+
+    fullScreen = new QPushButton(topBar);
+    fullScreen->setToolTip(QStringLiteral("F11"));
+    fullScreen->setMinimumHeight(40);
+    connect(fullScreen, &QPushButton::clicked, this, [this] { ToggleFullScreen(); });
+    bar->addWidget(fullScreen);
+    layout->addWidget(topBar);
+
+    auto* split = new QSplitter(Qt::Horizontal, screen);
+    split->setChildrenCollapsible(false);
+    // The details of a result open over the grid: the curves get the room, and the selected
+    // device stays in view beside them.
+    centre = new QStackedWidget(split);
+    grid = new ClusterGridWidget(
+        session.Clusters(), options.translate,
+        [this](const QString& uid) { return session.Core().GetManuf(uid); }, centre);
+    details = new DetailsView(session.Details(), options.translate, centre);
+    // The archive takes the grid's place while the main menu shows it.
+    archive = new ArchiveView(session.Menu().Archive(), options.translate, centre);
+    archive->backClicked = [this] {
+        session.Menu().ClickedBackFromArchive();
+        RefreshNow();
+    };
+    centre->addWidget(grid);
+    centre->addWidget(details);
+    centre->addWidget(archive);
+    side = new QStackedWidget(split);
+    panel = new SelectedDeviceView(session.Selected(), session.Charts(), options.translate, side);
+    wizard = new NewtestView(session.Newtest(), options.translate, side, options.brand);
+    side->addWidget(panel);
+    side->addWidget(wizard);
+    split->addWidget(centre);
+    split->addWidget(side);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setSizes({1400, 420});
+    layout->addWidget(split, 1);
+    return screen;
+}
+
+void MainWindow::ChooseLanguage(int index)
+{
+    const QString code = languages->itemData(index).toString();
+    Localization& localization = *options.localization;
+    if (code == localization.Language())
+        return;
+    if (!localization.SetLanguage(code)) {
+        Retranslate(); // shows the language in use again
+        return;
+    }
+    // The choice is kept for the next start.
+    MainDataStorage& store = session.Store();
+    store.basicParamsData.param_selectedLang = Localization::LanguageName(code);
+    if (!store.SaveDataVersion())
+        ShowMessage(store.LastError());
+}
+
+void MainWindow::Retranslate()
+{
+    startAll->setText(Translate(QStringLiteral("Start all")));
+    stopAll->setText(Translate(QStringLiteral("Stop all")));
+    confirmStop->setText(Translate(QStringLiteral("Confirm stop")));
+    confirmStop->setToolTip(Translate(QStringLiteral("Stops every run in progress")));
+    fullScreen->setText(
+        Translate(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
+    if (languages) {
+        const QSignalBlocker quiet(languages);
+        for (int i = 0; i < languages->count(); ++i)
+            languages->setItemText(
+                i, Translate(Localization::LanguageName(languages->itemData(i).toString())));
+        const QString current = options.localization->Language();
+        languages->setCurrentIndex(
+            std::max(0, languages->findData(current.isEmpty() ? Localization::kEnglish : current)));
+        languages->setToolTip(Translate(QStringLiteral("Interface language")));
+    }
+    SetUserLabel(userName);
+    importButton->setText(Translate(QStringLiteral("Import")));
+    importButton->setToolTip(options.productWord + QStringLiteral(" results"));
+    archive->Retranslate();
+    grid->Retranslate();
+    if (login)
+        login->Retranslate();
+    // The presenter publishes the shown device's texts translated: let it publish them again.
+    SelectedDeviceDesktop& selected = session.Selected();
+    if (selected.GetView().shown && !panel->ShowingSeveral() && selected.Element())
+        selected.SetData(selected.Element());
+    panel->Retranslate();
+    wizard->Retranslate();
+    optionsButton->setText(Translate(QStringLiteral("Options")));
+    optionsPage->Retranslate();
+    session.Details().Retranslate();
+    details->Retranslate();
+    // A message of the old language goes; the main menu's is shown again in the new one.
+    message->clear();
+    shownInfo.clear();
+    RefreshNow();
+}
+
+void MainWindow::AddHeaderWidget(QWidget* widget)
+{
+    auto* bar = static_cast<QHBoxLayout*>(topBar->layout());
+    bar->insertWidget(bar->count() - 1, widget);
+}
+
+bool MainWindow::OnWorkingScreen() const
+{
+    return pages->currentWidget() == working;
+}
+
+void MainWindow::ShowOptions()
+{
+    session.ShowOptions();
+    pages->setCurrentWidget(optionsPage);
+    optionsPage->Render();
+    optionsPage->CloseButton().setFocus();
+}
+
+void MainWindow::CloseOptions()
+{
+    // A number that cannot be read keeps the screen open with the field marked.
+    if (!session.CloseOptions())
+        return;
+    ShowWorkingScreen();
+}
+
+bool MainWindow::OptionsShown() const
+{
+    return pages->currentWidget() == optionsPage;
+}
+
+void MainWindow::ShowWorkingScreen()
+{
+    pages->setCurrentWidget(working);
+    statusBar()->show();
+    RefreshNow();
+}
+
+void MainWindow::ShowMessage(const QString& text)
+{
+    message->setText(text);
+    // The message is a view concern: it fades with the next one or after a while.
+    QTimer::singleShot(6000, message, [label = message, text] {
+        if (label->text() == text)
+            label->clear();
+    });
+}
+
+void MainWindow::ClickModifiers(Qt::KeyboardModifiers mods)
+{
+    // A release may have gone to another application; the click's own modifiers are the truth.
+    CoreDesktop& core = session.Core();
+    if (!(mods & Qt::ControlModifier)) {
+        core.leftControl = false;
+        core.rightControl = false;
+    } else if (!core.leftControl && !core.rightControl) {
+        core.leftControl = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Control) {
+            const bool down = type == QEvent::KeyPress;
+            if (IsRightControl(*key))
+                session.Core().rightControl = down;
+            else
+                session.Core().leftControl = down;
+        }
+    } else if (type == QEvent::ApplicationDeactivate) {
+        session.Core().leftControl = false;
+        session.Core().rightControl = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The workers stop with the window: the session clears the access layer.
+    session.Stop();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::SetNativeResolution()
+{
+    QScreen* display = screen();
+    if (!display)
+        return;
+    if (isFullScreen())
+        return; // full screen is the native size already
+    const QRect area = display->geometry();
+    showNormal();
+    setGeometry(area);
+}
+
+void MainWindow::SetDefaultResolution()
+{
+    showNormal();
+    resize(1920, 1080);
+}
+
+void MainWindow::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+    fullScreen->setText(
+        Translate(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
+}
+
+void MainWindow::ScheduleRefresh()
+{
+    // Many elements change in one poll cycle: render the header and panel once after it.
+    if (refreshPending)
+        return;
+    refreshPending = true;
+    QTimer::singleShot(0, this, [this] { RefreshNow(); });
+}
+
+void MainWindow::RefreshNow()
+{
+    refreshPending = false;
+    SyncArchivePage();
+    grid->RefreshColumns();
+    RefreshHeader();
+    RefreshPanel();
+}
+
+void MainWindow::OpenNewTest()
+{
+    session.Newtest().Init(false);
+    SyncWizardPage();
+}
+
+bool MainWindow::WizardShown() const
+{
+    return side->currentWidget() == wizard;
+}
+
+void MainWindow::SyncWizardPage()
+{
+    const bool active = session.Newtest().GetView().active;
+    if (active == WizardShown())
+        return;
+    side->setCurrentWidget(active ? static_cast<QWidget*>(wizard) : panel);
+    if (active)
+        wizard->Render(); // the slide's input takes the focus now that it is visible
+}
+
+bool MainWindow::DetailsShown() const
+{
+    return centre->currentWidget() == details;
+}
+
+void MainWindow::SyncDetailsPage()
+{
+    const bool shown = session.Details().GetView().shown;
+    if (shown == DetailsShown())
+        return;
+    centre->setCurrentWidget(shown ? static_cast<QWidget*>(details) : BasePage());
+    if (shown)
+        details->setFocus();
+}
+
+bool MainWindow::ArchiveShown() const
+{
+    return centre->currentWidget() == archive;
+}
+
+QWidget* MainWindow::BasePage() const
+{
+    const MainMenuDesktop::View& v = session.Menu().GetView();
+    return v.notFirstTab && !v.firstTab ? static_cast<QWidget*>(archive) : grid;
+}
+
+void MainWindow::SyncArchivePage()
+{
+    const MainMenuDesktop::View& v = session.Menu().GetView();
+    const bool inArchive = BasePage() == archive;
+    // An open details screen stays in front; it returns to this page when it closes.
+    if (!DetailsShown() && centre->currentWidget() != BasePage()) {
+        centre->setCurrentWidget(BasePage());
+        if (inArchive)
+            archive->List().setFocus();
+    }
+    if (inArchive)
+        archive->Render();
+    const QString label = Translate(QStringLiteral("Archive"));
+    archiveButton->setChecked(inArchive);
+    archiveButton->setText(v.unopenedResults > 0
+                               ? QStringLiteral("%1 (%2)").arg(label).arg(v.unopenedResults)
+                               : label);
+}
+
+void MainWindow::OpenResultChooser(const QString& folder)
+{
+    const QString title = options.productWord + QStringLiteral(" results");
+    // The .csv files the application writes are the chooser's filter; .qxd files read as well.
+    const QString filter = QStringLiteral("csv (*.csv);;qxd (*.qxd);;csv, qxd (*.csv *.qxd)");
+    if (options.chooseResultFile) {
+        session.Menu().ResultFileChosen(options.chooseResultFile(title, folder, filter));
+        return;
+    }
+    // Window-modal without a nested event loop: the choice arrives as a signal.
+    auto* dialog = new QFileDialog(this, title, folder, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { session.Menu().ResultFileChosen(path); });
+    dialog->open();
+}
+
+QString MainWindow::ConnectionText() const
+{
+    return connection->text();
+}
+
+void MainWindow::RefreshHeader()
+{
+    ClusterDesktop& cd = session.Clusters();
+    const ClusterDesktop::View& v = cd.GetView();
+    startAll->setVisible(v.startAllVisible);
+    stopAll->setVisible(v.stopAllVisible);
+    confirmStop->setVisible(v.confirmStopVisible);
+    if (v.confirmStopVisible && v.confirmStopWidenPlays != confirmPlays)
+        ShowMessage(Translate(QStringLiteral("Click Confirm stop to stop every run in progress")));
+    confirmPlays = v.confirmStopWidenPlays;
+
+    // A master's heated devices take columns of their own: count masters, not columns.
+    QStringList masterSerials;
+    for (std::size_t c = 0; c < cd.ColumnCount(); ++c) {
+        const QString& serial = cd.Column(c).myParentSerial;
+        if (!serial.isEmpty() && !masterSerials.contains(serial))
+            masterSerials << serial;
+    }
+    const auto masters = masterSerials.size();
+    int online = 0, running = 0, done = 0, failed = 0, warned = 0, ready = 0;
+    for (const auto& [key, el] : cd.CurrentGadgets()) {
+        if (!el || !el->isOnline)
+            continue;
+        ++online;
+        switch (el->deviceStatus.status) {
+        case DeviceStatus::InProgress:
+            ++running;
+            break;
+        case DeviceStatus::Finished:
+            ++done;
+            break;
+        case DeviceStatus::Error:
+            ++failed;
+            break;
+        case DeviceStatus::Warning:
+            ++warned;
+            break;
+        case DeviceStatus::Available:
+        case DeviceStatus::Ready:
+            ++ready;
+            break;
+        default:
+            break;
+        }
+    }
+    // The main menu's indicator says whether the core is connected; the counts say to what.
+    const MainMenuDesktop::View& menu = session.Menu().GetView();
+    const bool connected = menu.connectedButton || menu.newBtnConnected || online > 0;
+    if (menu.infoPanel && menu.infoKey != shownInfo)
+        ShowMessage(Translate(menu.infoKey));
+    shownInfo = menu.infoPanel ? menu.infoKey : QString();
+    const QString dot = connected ? QStringLiteral("#bdd600") : QStringLiteral("#e84855");
+    const QString text = connected ? Translate(QStringLiteral("Connected"))
+                                         + QStringLiteral(": %1 %2, %3 %4")
+                                               .arg(masters)
+                                               .arg(Translate(QStringLiteral("masters")))
+                                               .arg(online)
+                                               .arg(Translate(QStringLiteral("devices")))
+                                   : Translate(QStringLiteral("No devices connected"));
+    connection->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> %2").arg(dot, text));
+    connection->setToolTip(Translate(QStringLiteral("Masters / devices online")));
+    if (!options.users) {
+        const UserPtr& user = session.Store().progress.currentUser;
+        SetUserLabel(user ? user->username : QString());
+    }
+    summary->setText(QStringLiteral("%1: %2     %3: %4     %5: %6     %7: %8     %9: %10")
+                         .arg(Translate(QStringLiteral("Available")))
+                         .arg(ready)
+                         .arg(Translate(QStringLiteral("In progress")))
+                         .arg(running)
+                         .arg(Translate(QStringLiteral("Completed")))
+                         .arg(done)
+                         .arg(Translate(QStringLiteral("Warning")))
+                         .arg(warned)
+                         .arg(Translate(QStringLiteral("Error")))
+                         .arg(failed));
+}
+
+void MainWindow::RefreshPanel()
+{
+    const bool several = session.Clusters().GetView().screen == ClusterDesktop::Screen::Multi;
+    if (several != panel->ShowingSeveral())
+        panel->SetMode(several);
+}
+
+} // namespace Quenrix::Ui

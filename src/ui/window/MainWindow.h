@@ -1,0 +1,166 @@
+#pragma once
+
+#include "ui/window/Style.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+
+// The desktop window: the login screen first, then the working screen with the header bar
+// (connection indicator, operator, start-all / stop-all with its confirm step), the cluster
+// grid, the selected-device panel beside it (the new-test wizard in its place while it runs)
+// and the message line. It renders the session's
+// presenters and forwards the operator's input; it keeps the core's Control-key flags current
+// and handles the window shortcuts (Ctrl+1 native size, Ctrl+2 1920 x 1080 windowed, F11
+// full screen, Ctrl+Q quit). With a Localization, the header's language chooser switches the
+// interface language and the window retranslates after every language change.
+namespace Quenrix {
+
+class DesktopSession;
+class GadgetElement;
+class Localization;
+struct SharedLinks;
+class UsersManagementDesktop;
+
+namespace Ui {
+
+class ArchiveView;
+class ClusterGridWidget;
+class DetailsView;
+class LoginView;
+class NewtestView;
+class OptionsView;
+class SelectedDeviceView;
+
+class MainWindow final : public QMainWindow {
+public:
+    struct Options {
+        Translator translate; // identity when empty
+        QString productWord = QStringLiteral("Quenrix");
+        QString version;
+        // The login screen's presenter, shown while it says so. Null: the window opens on
+        // the working screen (somebody logged in already).
+        UsersManagementDesktop* users = nullptr;
+        // The chooser sets its language and the window follows its changes. Null: no
+        // chooser. Also the translate function when `translate` is empty.
+        Localization* localization = nullptr;
+        // Picks one result file for import (title, folder, filter -> path, "" for none).
+        // Empty: the window's own file dialog.
+        std::function<QString(const QString&, const QString&, const QString&)> chooseResultFile;
+        // The brand record the wizard's tutorial clips come from. Null: no clips.
+        const SharedLinks* brand = nullptr;
+    };
+
+    MainWindow(DesktopSession& session, Options options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // After a login from outside the login screen.
+    void ShowWorkingScreen();
+    // The logged-in name in the header bar.
+    void SetUserLabel(const QString& name);
+    // A line in the message bar for a few seconds.
+    void ShowMessage(const QString& text);
+    // Renders what changed now instead of at the next turn of the event loop.
+    void RefreshNow();
+    // Sets every fixed text again in the current language and redraws every view.
+    void Retranslate();
+
+    // Window handling: the display's native size (keeping full screen), 1920 x 1080 windowed,
+    // and full screen on and off.
+    void SetNativeResolution();
+    void SetDefaultResolution();
+    void ToggleFullScreen();
+
+    ClusterGridWidget& Grid() const { return *grid; }
+    SelectedDeviceView& Panel() const { return *panel; }
+    // The new-test wizard, shown in the panel's place while it runs.
+    NewtestView& Wizard() const { return *wizard; }
+    bool WizardShown() const;
+    // The result details screen, shown over the grid while it is open.
+    DetailsView& Details() const { return *details; }
+    bool DetailsShown() const;
+    // Only with a users presenter.
+    LoginView& Login() const { return *login; }
+    bool OnWorkingScreen() const;
+    QString ConnectionText() const;
+    QPushButton& StartAllButton() const { return *startAll; }
+    QPushButton& StopAllButton() const { return *stopAll; }
+    QPushButton& ConfirmStopButton() const { return *confirmStop; }
+    // Null without a Localization.
+    QComboBox* LanguageChooser() const { return languages; }
+    // The options screen in place of the working area (header button, Ctrl+O) and back.
+    void ShowOptions();
+    void CloseOptions();
+    bool OptionsShown() const;
+    OptionsView& OptionsScreen() const { return *optionsPage; }
+    QPushButton& OptionsButton() const { return *optionsButton; }
+    // The archive list, shown in the cluster grid's place while the main menu shows it.
+    ArchiveView& Archive() const { return *archive; }
+    bool ArchiveShown() const;
+    QPushButton& ArchiveButton() const { return *archiveButton; }
+    QPushButton& ImportButton() const { return *importButton; }
+    // Extra widgets in the header bar (the demo's controls).
+    void AddHeaderWidget(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString Translate(const QString& key) const;
+    void ChooseLanguage(int index);
+    QWidget* BuildWorkingScreen();
+    void ScheduleRefresh();
+    void SyncLoginPage();
+    void RefreshHeader();
+    void RefreshPanel();
+    void OpenNewTest();
+    void SyncWizardPage();
+    void SyncArchivePage();
+    // The cluster grid, or the archive while the main menu shows it.
+    QWidget* BasePage() const;
+    void OpenResultChooser(const QString& folder);
+    void SyncDetailsPage();
+    void ClickModifiers(Qt::KeyboardModifiers mods);
+
+    DesktopSession& session;
+    Options options;
+    QStackedWidget* pages = nullptr;
+    LoginView* login = nullptr;
+    QWidget* working = nullptr;
+    QWidget* topBar = nullptr;
+    QLabel* connection = nullptr;
+    QLabel* operatorName = nullptr;
+    QPushButton* startAll = nullptr;
+    QPushButton* stopAll = nullptr;
+    QPushButton* confirmStop = nullptr;
+    QPushButton* fullScreen = nullptr;
+    QPushButton* optionsButton = nullptr;
+    OptionsView* optionsPage = nullptr;
+    QComboBox* languages = nullptr;
+    ClusterGridWidget* grid = nullptr;
+    ArchiveView* archive = nullptr;
+    QPushButton* archiveButton = nullptr;
+    QPushButton* importButton = nullptr;
+    SelectedDeviceView* panel = nullptr;
+    QStackedWidget* side = nullptr;
+    NewtestView* wizard = nullptr;
+    QStackedWidget* centre = nullptr;
+    DetailsView* details = nullptr;
+    QLabel* summary = nullptr;
+    QLabel* message = nullptr;
+    QString shownInfo;
+    QString userName;
+    int languageListener = 0;
+    bool refreshPending = false;
+    int confirmPlays = 0;
+};
+
+} // namespace Ui
+} // namespace Quenrix

@@ -1,0 +1,85 @@
+#include "ui/window/Style.h"
+
+namespace Quenrix::Ui {
+
+QColor ElementColour(GadgetElement::Colour colour)
+{
+    switch (colour) {
+    case GadgetElement::Colour::Grey:
+        return {106, 111, 147};
+    case GadgetElement::Colour::Blue:
+        return {90, 120, 255};
+    case GadgetElement::Colour::Lime:
+        return {189, 214, 0};
+    case GadgetElement::Colour::Red:
+        return {232, 72, 85};
+    }
+    return {106, 111, 147};
+}
+
+QColor ElementTextColour(GadgetElement::Colour colour)
+{
+    // White on lime fails contrast; near-black reads at a distance.
+    return colour == GadgetElement::Colour::Lime ? QColor(20, 24, 10) : QColor(255, 255, 255);
+}
+
+QColor ChannelColour(int channel)
+{
+    switch (channel) {
+    case 0:
+        return {235, 64, 64};
+    case 1:
+        return {240, 200, 30};
+    case 2:
+        return {70, 140, 255};
+    default:
+        return {60, 200, 90};
+    }
+}
+
+QFont UiFont(int pixelSize, bool bold)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QString StyleSheet()
+{
+    return QStringLiteral(R"(
+QMainWindow, QWidget#central, QDialog { background: #181b26; color: #eceef5; }
+QWidget { color: #eceef5; }
+QLabel { background: transparent; }
+QStatusBar { background: #22263a; color: #eceef5; }
+QStatusBar QLabel { padding: 2px 8px; }
+QWidget#topBar { background: #22263a; border-bottom: 1px solid #3a4060; }
+QWidget#panel, QFrame#panel { background: #222636; border: 1px solid #3a4060; border-radius: 6px; }
+QPushButton { background: #3a4266; border: 1px solid #59639a; border-radius: 5px;
+              padding: 6px 14px; font-size: 15px; font-weight: bold; color: #ffffff; }
+QPushButton:hover { background: #4a548a; }
+QComboBox { background: #3a4266; border: 1px solid #59639a; border-radius: 5px;
+            padding: 5px 10px; font-size: 15px; font-weight: bold; color: #ffffff; }
+QComboBox QAbstractItemView { background: #22263a; color: #ffffff;
+                              selection-background-color: #4a548a; }
+QPushButton:pressed { background: #2c3350; }
+QPushButton:disabled { background: #2a2e40; color: #6c7290; border-color: #3a3f58; }
+QPushButton#startAll { background: #5a78ff; border-color: #8aa0ff; }
+QPushButton#stopAll { background: #8a3340; border-color: #e84855; }
+QPushButton#confirmStop { background: #e84855; border-color: #ff9aa3; }
+QPushButton#startAll:disabled, QPushButton#stopAll:disabled, QPushButton#confirmStop:disabled {
+              background: #2a2e40; color: #7d83a3; border-color: #3a3f58; }
+QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: #11131c; border: 1px solid #59639a;
+              border-radius: 4px; padding: 4px 6px; color: #ffffff; font-size: 16px; }
+QDockWidget { color: #eceef5; font-weight: bold; }
+QDockWidget::title { background: #2e3348; padding: 6px; }
+QGroupBox { border: 1px solid #3a4060; border-radius: 5px; margin-top: 14px; padding-top: 6px; }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; color: #a0a6be; }
+QProgressBar { background: #11131c; border: 1px solid #59639a; border-radius: 4px;
+               text-align: center; color: #ffffff; height: 20px; }
+QProgressBar::chunk { background: #bdd600; border-radius: 3px; }
+QSplitter::handle { background: #2e3348; }
+)");
+}
+
+} // namespace Quenrix::Ui

@@ -1,0 +1,405 @@
+// The code-table download against a real HTTP server on loopback and a real data store, and
+// the start screen's status line on the virtual clock.
+#include "app/services/JsonDownloader.h"
+#include "app/core/IntroDatabaseChecker.h"
+#include "app/services/Scheduler.h"
+#include "records/codes/CodeTable.h"
+#include "records/FileBytes.h"
+#include "records/store/MainDataStorage.h"
+#include "records/store/StoreCodec.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quenrix {
+namespace {
+
+using Testing::LoopbackHttpServer;
+
+QByteArray CodesJson(const JsonWizardCoder& table)
+{
+    auto strings = [](const std::vector<QString>& list) {
+        QJsonArray array;
+        for (const QString& s : list)
+            array.append(s);
+        return array;
+    };
+    return QJsonDocument(QJsonObject{{"version", table.version},
+                                     {"delivery", table.delivery},
+                                     {"shortCodes", strings(table.shortCodes)},
+                                     {"longCodes", strings(table.longCodes)},
+                                     {"temperatures", strings(table.temperatures)}})
+        .toJson();
+}
+
+JsonWizardCoder Table(const char* version, const std::function<void(JsonWizardCoder&)>& edit = {})
+{
+    JsonWizardCoder table = JsonWizardCoder::BuiltIn();
+    table.version = QString::fromLatin1(version);
+    if (edit)
+        edit(table);
+    return table;
+}
+
+// The messages of the code-table category while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.codes.info=true"));
+        sink = &lines;
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (sink && context.category == std::string("quenrix.codes"))
+                    sink->push_back(message);
+            });
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        sink = nullptr;
+    }
+    bool Contains(const QString& part) const
+    {
+        for (const QString& line : lines)
+            if (line.contains(part))
+                return true;
+        return false;
+    }
+    std::vector<QString> lines;
+
+private:
+    static inline std::vector<QString>* sink = nullptr;
+    QtMessageHandler previous;
+};
+
+// A fresh, initialised data store in a temporary folder (cf.dat holds version 16).
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { FreshStore(); }
+    // Also what each case of a table starts from: a new folder and the status at 0.
+    void FreshStore()
+    {
+        JsonDownloader::ResetTransactStatus();
+        store.reset();
+        dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir->isValid());
+        store =
+            std::make_unique<MainDataStorage>(MainDataStorage::Options{dir->path(), {}, false, {}});
+        ASSERT_TRUE(store->Init());
+    }
+    void TearDown() override { JsonDownloader::ResetTransactStatus(); }
+
+    std::optional<QString> SavedVersion() const
+    {
+        QString error;
+        const std::optional<QByteArray> bytes =
+            ReadFileBytes(store->FilePath(store->codesFile), &error);
+        if (!bytes)
+            return std::nullopt;
+        const std::optional<JsonWizardCoder> codes = StoreCodec::ReadCodes(*bytes, &error);
+        return codes ? std::optional(codes->version) : std::nullopt;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainDataStorage> store;
+};
+
+// Real sockets need the event loop: one application object for the suite, created only when
+// none exists and gone before any other test makes its own.
+class CodeDownload : public StoreTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance())
+            app = new QCoreApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete app;
+        app = nullptr;
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StoreTest::TearDown();
+    }
+
+    // Runs the application's DownloadData and the event loop until the download has ended.
+    int Download(JsonDownloader& downloader)
+    {
+        bool ended = false;
+        downloader.finished = [&] { ended = true; };
+        downloader.DownloadData();
+        QElapsedTimer guard;
+        guard.start();
+        while (!ended && guard.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(ended) << "the download did not end within 10 s";
+        return JsonDownloader::TransactStatus();
+    }
+
+    QtScheduler scheduler;
+
+private:
+    static inline int argc = 1;
+    static inline char name[] = "test_app";
+    static inline char* argv[] = {name, nullptr};
+    static inline QCoreApplication* app = nullptr;
+};
+
+struct Served {
+    const char* name;
+    QByteArray body;
+    int status;
+    bool adopted;
+    const char* logged; // a line that says what happened
+};
+
+TEST_F(CodeDownload, AdoptsOnlyANewerValidTable)
+{
+    const Served cases[] = {
+        {"older", CodesJson(Table("15")), 2, false, "is not newer than 16"},
+        {"equal", CodesJson(Table("16")), 2, false, "is not newer than 16"},
+        {"newer", CodesJson(Table("17")), 4, true, "Saving new codes. New version number = 17"},
+        {"not json", "{\"version\": \"17\", ", 2, false, "not usable: invalid JSON"},
+        {"lists of different length",
+         CodesJson(Table("17", [](JsonWizardCoder& t) { t.longCodes.pop_back(); })), 2, false,
+         "Downloaded code table refused: "},
+        {"bad check digit",
+         CodesJson(Table("17",
+                         [](JsonWizardCoder& t) {
+                             QString& code = t.longCodes[3];
+                             const int last = code.back().digitValue();
+                             code.back() = QChar(u'0' + (last + 1) % 10);
+                         })),
+         2, false, "Downloaded code table refused: "},
+    };
+    for (const Served& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshStore();
+        LogCapture log;
+        LoopbackHttpServer server(LoopbackHttpServer::Response(200, "OK", c.body));
+        JsonDownloader downloader(scheduler, *store, nullptr, server.Url());
+        std::vector<JsonWizardCoder> told;
+        QString versionWhenTold;
+        downloader.transactCompleted = [&](const JsonWizardCoder& table) {
+            told.push_back(table);
+            versionWhenTold = downloader.GetData().version;
+        };
+
+        EXPECT_EQ(Download(downloader), c.status);
+        EXPECT_EQ(server.Requests(), 1);
+        EXPECT_TRUE(server.LastRequest().startsWith("GET /assets/files/codes.json HTTP/1.1\r\n"));
+        EXPECT_TRUE(log.Contains(QStringLiteral("Completed external code downloading. Received "
+                                                "json string:\n")
+                                 + QString::fromUtf8(c.body)));
+        EXPECT_TRUE(log.Contains(QString::fromLatin1(c.logged)));
+        const std::optional<JsonWizardCoder> sent = CodeTable::Parse(c.body, nullptr);
+        if (sent) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told.front(), *sent);
+            EXPECT_EQ(downloader.json, *sent);
+            EXPECT_EQ(versionWhenTold, QStringLiteral("16")); // before the adoption
+            EXPECT_TRUE(log.Contains(QStringLiteral("Parsed json string:\n")
+                                     + QString::fromUtf8(CodeTable::ToJson(*sent))));
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        const JsonWizardCoder expected = c.adopted ? *sent : JsonWizardCoder::BuiltIn();
+        EXPECT_EQ(downloader.GetData(), expected);
+        EXPECT_EQ(SavedVersion(), expected.version);
+    }
+}
+
+TEST_F(CodeDownload, FailuresLeaveTheTable)
+{
+    struct Failure {
+        const char* name;
+        QByteArray response; // empty: no server
+        std::function<QUrl(const LoopbackHttpServer*)> url;
+        int requests;
+        const char* logged;
+    };
+    const Failure cases[] = {
+        {"not found", LoopbackHttpServer::Response(404, "Not Found", "missing"),
+         [](const LoopbackHttpServer* s) { return s->Url(); }, 1, "Not Found"},
+        {"too large",
+         LoopbackHttpServer::Response(200, "OK",
+                                      QByteArray(JsonDownloader::kMaxBodyBytes + 1, ' ')),
+         [](const LoopbackHttpServer* s) { return s->Url(); }, 1, "larger than 1048576 bytes"},
+        {"nothing listening",
+         {},
+         [](const LoopbackHttpServer*) {
+             return QUrl(QStringLiteral("http://127.0.0.1:%1/assets/files/codes.json")
+                             .arg(LoopbackHttpServer::ClosedPort()));
+         },
+         0,
+         "Code table download failed: "},
+        {"http off this computer",
+         {},
+         [](const LoopbackHttpServer*) { return QUrl(QStringLiteral("http://example.invalid/")); },
+         0,
+         "refused: only https, or http to this computer"},
+        {"no address",
+         {},
+         [](const LoopbackHttpServer*) { return QUrl(); },
+         0,
+         "no code-table address configured"},
+    };
+    for (const Failure& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshStore();
+        LogCapture log;
+        std::optional<LoopbackHttpServer> server;
+        if (!c.response.isEmpty())
+            server.emplace(c.response);
+        JsonDownloader downloader(scheduler, *store, nullptr, c.url(server ? &*server : nullptr));
+        bool told = false;
+        downloader.transactCompleted = [&](const JsonWizardCoder&) { told = true; };
+
+        EXPECT_EQ(Download(downloader), JsonDownloader::Failed);
+        EXPECT_EQ(server ? server->Requests() : 0, c.requests);
+        EXPECT_TRUE(log.Contains(QString::fromLatin1(c.logged)));
+        EXPECT_FALSE(downloader.Problem().isEmpty());
+        EXPECT_FALSE(told);
+        EXPECT_EQ(downloader.GetData(), JsonWizardCoder::BuiltIn());
+        EXPECT_EQ(SavedVersion(), QStringLiteral("16"));
+    }
+}
+
+TEST_F(CodeDownload, SuspendedMakesNoRequest)
+{
+    store->basicParamsData.isAutoloadSuspended = true;
+    LoopbackHttpServer server(LoopbackHttpServer::Response(200, "OK", CodesJson(Table("17"))));
+    JsonDownloader downloader(scheduler, *store, nullptr, server.Url());
+    downloader.DownloadData();
+    EXPECT_FALSE(downloader.IsDownloading());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.Requests(), 0);
+    EXPECT_EQ(JsonDownloader::TransactStatus(), JsonDownloader::Idle);
+    EXPECT_EQ(downloader.GetData().version, QStringLiteral("16"));
+}
+
+TEST_F(StoreTest, DownloadWaitsForTheStore)
+{
+    store.reset();
+    MainDataStorage later({dir->path(), {}, false, {}});
+    ManualScheduler clock;
+    // Refused without touching the network, so the virtual clock is all this needs.
+    JsonDownloader downloader(clock, later, nullptr,
+                              QUrl(QStringLiteral("http://example.invalid/")));
+    downloader.DownloadData();
+    EXPECT_TRUE(clock.IsScheduled(JsonDownloader::kRetryTask));
+    clock.Advance(0.6);
+    EXPECT_EQ(JsonDownloader::TransactStatus(), JsonDownloader::Idle);
+    ASSERT_TRUE(later.Init());
+    clock.Advance(0.29);
+    EXPECT_EQ(JsonDownloader::TransactStatus(), JsonDownloader::Idle);
+    clock.Advance(0.01);
+    EXPECT_EQ(JsonDownloader::TransactStatus(), JsonDownloader::Failed);
+    EXPECT_EQ(clock.Pending(), 0u);
+}
+
+class StatusLine : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        checker = std::make_unique<IntroDatabaseChecker>(clock, *store);
+        checker->labelChanged = [this](const QString& key) { shown.push_back(key); };
+    }
+
+    ManualScheduler clock;
+    std::unique_ptr<IntroDatabaseChecker> checker;
+    std::vector<QString> shown;
+};
+
+TEST_F(StatusLine, ShowsTheOutcomeThenStopsWatching)
+{
+    const std::pair<JsonDownloader::Status, const char*> cases[] = {
+        {JsonDownloader::Received, "database is actual"},
+        {JsonDownloader::Adopted, "database updated"},
+        {JsonDownloader::Failed, "database cant connect"},
+    };
+    for (const auto& [status, key] : cases) {
+        SCOPED_TRACE(key);
+        JsonDownloader::ResetTransactStatus();
+        shown.clear();
+        checker->Init();
+        EXPECT_EQ(checker->LabelKey(), QStringLiteral("database connecting"));
+        EXPECT_TRUE(checker->IsWatching());
+        clock.Advance(0.2);
+        JsonDownloader::ResetTransactStatus(JsonDownloader::Downloading);
+        clock.Advance(60); // no time limit
+        EXPECT_EQ(checker->LabelKey(), QStringLiteral("database connecting"));
+        JsonDownloader::ResetTransactStatus(status);
+        clock.Advance(0.2);
+        EXPECT_EQ(checker->LabelKey(), QString::fromLatin1(key));
+        EXPECT_TRUE(checker->IsWatching());
+        clock.Advance(0.2);
+        EXPECT_FALSE(checker->IsWatching());
+        EXPECT_EQ(clock.Pending(), 0u);
+        const std::vector<QString> expected{QStringLiteral("database connecting"),
+                                            QString::fromLatin1(key)};
+        EXPECT_EQ(std::vector<QString>(shown.end() - 2, shown.end()), expected);
+    }
+}
+
+TEST_F(StatusLine, SuspendedShowsNothing)
+{
+    checker->Init();
+    store->basicParamsData.isAutoloadSuspended = true;
+    checker->Init();
+    EXPECT_EQ(checker->LabelKey(), QString());
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("database connecting"), QString()}));
+    EXPECT_FALSE(checker->IsWatching());
+    EXPECT_EQ(clock.Pending(), 0u);
+}
+
+TEST_F(StatusLine, WaitsForTheStore)
+{
+    store.reset();
+    MainDataStorage later({dir->path(), {}, false, {}});
+    IntroDatabaseChecker waiting(clock, later);
+    waiting.Init();
+    EXPECT_EQ(waiting.LabelKey(), QString());
+    EXPECT_FALSE(waiting.IsWatching());
+    clock.Advance(1.0);
+    ASSERT_TRUE(later.Init());
+    clock.Advance(0.49);
+    EXPECT_FALSE(waiting.IsWatching());
+    clock.Advance(0.01);
+    EXPECT_EQ(waiting.LabelKey(), QStringLiteral("database connecting"));
+    EXPECT_TRUE(waiting.IsWatching());
+}
+
+TEST_F(StatusLine, DeactivateStopsTheWatch)
+{
+    checker->Init();
+    clock.Advance(0.4);
+    checker->Deactivate();
+    EXPECT_FALSE(checker->IsWatching());
+    JsonDownloader::ResetTransactStatus(JsonDownloader::Adopted);
+    clock.Advance(1.0);
+    EXPECT_EQ(checker->LabelKey(), QStringLiteral("database connecting"));
+    EXPECT_EQ(clock.Pending(), 0u);
+}
+
+} // namespace
+} // namespace Quenrix
