@@ -2,8 +2,9 @@
 
 #include "app/cluster/ClusterInterfaces.h"
 #include "app/phone/CoreMobile.h"
+#include "app/phone/QueueMobileManager.h"
 #include "app/cluster/GadgetElement.h"
-#include "app/core/SendingQueueData.h"
+#include "app/supervision/SendingQueueData.h"
 #include "app/supervision/SupervisionState.h"
 #include "app/phone/TransacterBluetooth.h"
 #include "app/supervision/UpdaterInterfaces.h"
@@ -45,7 +46,8 @@ class CoreDesktop final : public IGadgetHost,
                           public IStartedTestHandler,
                           public IClusterHost,
                           public IMobileResults,
-                          public IBleLinkHost {
+                          public IBleLinkHost,
+                          public IQueueHost {
 public:
     // The collaborators, made by the composition root; every reference outlives the core.
     struct Parts {
@@ -180,6 +182,12 @@ public:
     void RestartConnectionAnimation() override;
     void ShowNoLocationSign(bool shown) override;
     void StartGeoCheck() override;
+
+    // IQueueHost
+    bool IsQueueConnected() const override { return state.isConnected; }
+    std::vector<SendingQueueData>& QueueList() override { return queueList; }
+    int& IsFreeCounter() override { return isFreeCounter; }
+    void SetCurrentElemToRead(GadgetElement* el) override { currentElemToRead = el; }
 
     // State.
     static inline bool canConnect = false;

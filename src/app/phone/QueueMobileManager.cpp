@@ -1,6 +1,5 @@
 #include "app/phone/QueueMobileManager.h"
 
-#include "app/core/CoreDesktop.h"
 #include "app/phone/CoreMobile.h"
 
 #include <QLoggingCategory>
@@ -16,23 +15,23 @@ constexpr int kMaxBusyChecks = 10;
 
 } // namespace
 
-void QueueMobileManager::Init(CoreDesktop& core, CoreMobile& engine)
+void QueueMobileManager::Init(IQueueHost& host, CoreMobile& engine)
 {
-    cd = &core;
+    cd = &host;
     qxad = &engine;
 }
 
 void QueueMobileManager::CheckQueue()
 {
-    if (!cd || !qxad || !cd->state.isConnected)
+    if (!cd || !qxad || !cd->IsQueueConnected())
         return;
     if (qxad->isFree) {
-        cd->isFreeCounter = 0;
+        cd->IsFreeCounter() = 0;
         GetCommandInQueue();
         return;
     }
     qCInfo(lcQueue) << "qxad.isFree = false";
-    if (++cd->isFreeCounter > kMaxBusyChecks) {
+    if (++cd->IsFreeCounter() > kMaxBusyChecks) {
         qCInfo(lcQueue) << "Resetting transacter due to timeout. Isfree=true!";
         qxad->isFree = true;
     }
@@ -43,18 +42,18 @@ void QueueMobileManager::ClearQueue()
     if (qxad)
         qxad->isFree = true;
     if (cd) {
-        cd->isFreeCounter = 0;
-        cd->queueList.clear();
+        cd->IsFreeCounter() = 0;
+        cd->QueueList().clear();
     }
 }
 
 void QueueMobileManager::GetCommandInQueue()
 {
-    if (!cd || !qxad || !cd->state.isConnected || cd->queueList.empty())
+    if (!cd || !qxad || !cd->IsQueueConnected() || cd->QueueList().empty())
         return;
     // Taken out before the engine runs: a completion inside the call checks the queue again.
-    const SendingQueueData data = std::move(cd->queueList.front());
-    cd->queueList.erase(cd->queueList.begin());
+    const SendingQueueData data = std::move(cd->QueueList().front());
+    cd->QueueList().erase(cd->QueueList().begin());
     const SAddress address{std::string(), data.nAddress};
 
     switch (data.command) {
@@ -94,7 +93,7 @@ void QueueMobileManager::GetCommandInQueue()
         qxad->WriteDeviceDataIphoneBT(address, data.from, data.bytes);
         break;
     case SendingCommand::ReadFromDeviceBT:
-        cd->currentElemToRead = data.el;
+        cd->SetCurrentElemToRead(data.el);
         qxad->ReadDeviceDataBT(address);
         break;
     case SendingCommand::GetWarningBT:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/SendingQueueData.h"
+#include "app/supervision/SendingQueueData.h"
 #include "app/supervision/UpdaterInterfaces.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/SendingQueueData.h"
+#include "app/supervision/SendingQueueData.h"
 #include "protocol/Records.h"
 #include "protocol/SNvmInfo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/ScreenState.h"
+#include "app/phone/ScreenState.h"
 #include "records/store/StoreRecords.h"
 
 #include <QString>

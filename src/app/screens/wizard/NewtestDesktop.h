@@ -2,7 +2,7 @@
 
 #include "app/services/Localization.h"
 #include "app/screens/wizard/QRScanner.h"
-#include "app/core/ScreenState.h"
+#include "app/phone/ScreenState.h"
 #include "app/screens/wizard/TutorialAnimationController.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/StoreRecords.h"
