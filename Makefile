@@ -1,5 +1,6 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
-.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo demo-cli format clean
+.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo demo-cli format \
+        format-check clean
 
 JOBS ?= $(shell nproc)
 # CI builds our own code with warnings as errors.
@@ -9,15 +10,17 @@ endif
 
 all: build
 
+# Every entry point that builds installs what is missing first, so any of them works first on a
+# fresh machine.
 setup:
 	./scripts/install-deps.sh
 
-build:
+build: setup
 	cmake --preset default $(WERROR) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-# Every test: the whole tree, then the device SDK under ASan+UBSan, the threaded tests under
-# TSan, and each fuzz target for a bounded time.
+# Every test: the formatting, the whole tree, then the device SDK under ASan+UBSan, the threaded
+# tests under TSan, and each fuzz target for a bounded time.
 test: setup build
 	ctest --preset default -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan test-tsan test-fuzz
@@ -65,8 +68,15 @@ demo-cli: build
 	    --save-path build/demo/results --data-dir build/demo/data --config demo/site.ini \
 	    --timeout 300
 
+QX_FORMATTED = find src tests bench fuzz apps \( -name '*.h' -o -name '*.cpp' \) -print0
+
 format:
-	find src tests bench fuzz apps -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	$(QX_FORMATTED) | xargs -0 clang-format -i
+
+# A dry run of `make format`: lists every file that clang-format would change and fails.
+format-check: setup
+	@$(QX_FORMATTED) | xargs -0 clang-format --dry-run --Werror
+	@echo "format-check: every source file is formatted"
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

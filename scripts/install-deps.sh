@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config git
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libhidapi-dev libusb-1.0-0-dev nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev qt6-tools-dev qt6-l10n-tools
