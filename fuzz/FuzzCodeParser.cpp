@@ -1,6 +1,6 @@
 // Test codes on arbitrary text, against the built-in table in both modes: nothing crashes and
 // an accepted code always stands for a 16-digit long code that passes the check.
-#include <records/WizardCodeParser.h>
+#include "records/codes/WizardCodeParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The code table's JSON form on arbitrary bytes: parsing fails cleanly or gives a table that
 // the checks can judge and that comes back unchanged from its own JSON.
-#include <records/CodeTable.h>
+#include "records/codes/CodeTable.h"
 
 #include <cstddef>
 #include <cstdint>

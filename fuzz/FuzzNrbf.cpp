@@ -1,7 +1,7 @@
 // The MS-NRBF reader on arbitrary bytes: it must fail cleanly or build a graph that the
 // writer turns into a stream reading back to the same graph.
-#include <records/nrbf/NrbfReader.h>
-#include <records/nrbf/NrbfWriter.h>
+#include "records/nrbf/NrbfReader.h"
+#include "records/nrbf/NrbfWriter.h"
 
 #include <cstdio>
 #include <cstdlib>

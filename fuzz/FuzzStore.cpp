@@ -1,6 +1,6 @@
 // The store records on arbitrary bytes: reading fails cleanly or gives records whose stream,
 // read and written once more, comes out byte for byte the same.
-#include <records/store/StoreCodec.h>
+#include "records/store/StoreCodec.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <base/DateTime.h>
+#include "base/DateTime.h"
 
 #include <algorithm>
 #include <bit>

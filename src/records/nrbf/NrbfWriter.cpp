@@ -2,8 +2,8 @@
 
 #include "Records.h"
 
-#include <base/ByteOrder.h>
-#include <base/Utf16.h>
+#include "base/ByteOrder.h"
+#include "base/Utf16.h"
 
 #include <algorithm>
 #include <cstdlib>

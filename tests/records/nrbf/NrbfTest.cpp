@@ -1,6 +1,6 @@
-#include <records/nrbf/DotNet.h>
-#include <records/nrbf/NrbfReader.h>
-#include <records/nrbf/NrbfWriter.h>
+#include "records/nrbf/DotNet.h"
+#include "records/nrbf/NrbfReader.h"
+#include "records/nrbf/NrbfWriter.h"
 
 #include <gtest/gtest.h>
 
