@@ -69,7 +69,7 @@ struct SharedLinks {
     // "tutorial" beside the executable, where the build puts the rendered clips.
     static QString DefaultClipFolder();
 
-    // The clip a wizard slide shows (its clip name, NewtestDesktop's layout) and the still
+    // The clip a wizard slide shows (its clip name in WizardSlides' catalogue) and the still
     // picture shown while it does not play; "" when the slide's clip is unknown or absent.
     QString ClipOfSlide(const QString& slideClip) const;
     QString StillOfSlide(const QString& slideClip) const;

@@ -1,8 +1,8 @@
 #include "app/screens/options/OptionsDesktop.h"
 
+#include "app/screens/selected/SelectedDeviceHelpers.h"
 #include "app/services/Localization.h"
 #include "app/services/Scheduler.h"
-#include "app/screens/selected/SelectedDeviceHelpers.h"
 #include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
 
@@ -40,7 +40,8 @@ std::optional<int> ReadInt(const QString& text)
 const QRegularExpression& ValidEmailRegex()
 {
     static const QRegularExpression regex(
-        QStringLiteral(R"rx(^(?!\.)("([^"\r\\]|\\["\r\\])*"|([-a-z0-9!#$%&'*+/=?^_`{|}~]|(?<!\.)\.)*)(?<!\.)@[a-z0-9][\w\.-]*[a-z0-9]\.[a-z][a-z\.]*[a-z]$)rx"),
+        QStringLiteral(
+            R"rx(^(?!\.)("([^"\r\\]|\\["\r\\])*"|([-a-z0-9!#$%&'*+/=?^_`{|}~]|(?<!\.)\.)*)(?<!\.)@[a-z0-9][\w\.-]*[a-z0-9]\.[a-z][a-z\.]*[a-z]$)rx"),
         QRegularExpression::CaseInsensitiveOption);
     return regex;
 }
@@ -63,12 +64,13 @@ QString ChannelPlashkaController::Label() const
 // --- OptionsDesktop ------------------------------------------------------------------------
 
 OptionsDesktop::OptionsDesktop(IOptionsHost& host_, Settings settings_)
-    : host(host_),
-      store(host_.Store()),
-      settings(std::move(settings_)),
-      nuControl(host_.Store()),
-      accountValidator(view.accounts.fields)
+    : host(host_), store(host_.Store()), settings(std::move(settings_)), accounts(host_)
 {
+    view.accounts = accounts.GetView();
+    accounts.viewChanged = [this] {
+        view.accounts = accounts.GetView();
+        Changed();
+    };
 }
 
 OptionsDesktop::~OptionsDesktop()
@@ -113,8 +115,8 @@ void OptionsDesktop::Init()
     view.mainTab = true;
     ClosePanels();
     host.HideSelectedCharts();
-    view.accounts.addModifyPanel = false;
-    view.accounts.deletePanel = false;
+    accounts.ClosePanels();
+    view.accounts = accounts.GetView();
     view.usersTab = view.manualDistributionTab = view.langSelectTab = view.setFolderTab = false;
 
     view.antiAliasing = p.antiAliasing;
@@ -221,15 +223,33 @@ bool OptionsDesktop::ClickedCloseSaveData()
 void OptionsDesktop::SetToggle(Toggle which, bool on)
 {
     switch (which) {
-    case Toggle::showDisclaimer: view.showDisclaimer = on; break;
-    case Toggle::showNonDirectTest: view.showNonDirectTest = on; break;
-    case Toggle::saveAllTests: view.saveAllTests = on; break;
-    case Toggle::exportToLis: view.exportToLis = on; break;
-    case Toggle::isThreeCovid: view.isThreeCovid = on; break;
-    case Toggle::isDirectNew: view.isDirectNew = on; break;
-    case Toggle::isPuncture: view.isPuncture = on; break;
-    case Toggle::isSaliva: view.isSaliva = on; break;
-    case Toggle::isAutoLoad: view.isAutoLoad = on; break;
+    case Toggle::showDisclaimer:
+        view.showDisclaimer = on;
+        break;
+    case Toggle::showNonDirectTest:
+        view.showNonDirectTest = on;
+        break;
+    case Toggle::saveAllTests:
+        view.saveAllTests = on;
+        break;
+    case Toggle::exportToLis:
+        view.exportToLis = on;
+        break;
+    case Toggle::isThreeCovid:
+        view.isThreeCovid = on;
+        break;
+    case Toggle::isDirectNew:
+        view.isDirectNew = on;
+        break;
+    case Toggle::isPuncture:
+        view.isPuncture = on;
+        break;
+    case Toggle::isSaliva:
+        view.isSaliva = on;
+        break;
+    case Toggle::isAutoLoad:
+        view.isAutoLoad = on;
+        break;
     case Toggle::autoDistrib:
         view.autoDistrib = on;
         ClickedToggleButton();
@@ -252,10 +272,18 @@ void OptionsDesktop::SetToggle(Toggle which, bool on)
 void OptionsDesktop::SetNumberInput(NumberInput which, const QString& text)
 {
     switch (which) {
-    case NumberInput::treshhold: view.treshhold = text; break;
-    case NumberInput::ampTime: view.ampTime = text; break;
-    case NumberInput::ng_multiplier: view.ng_multiplier = text; break;
-    case NumberInput::numClusters: view.numClusters = text; break;
+    case NumberInput::treshhold:
+        view.treshhold = text;
+        break;
+    case NumberInput::ampTime:
+        view.ampTime = text;
+        break;
+    case NumberInput::ng_multiplier:
+        view.ng_multiplier = text;
+        break;
+    case NumberInput::numClusters:
+        view.numClusters = text;
+        break;
     }
     if (view.badInput == which)
         view.badInput.reset();
@@ -365,9 +393,8 @@ void OptionsDesktop::UpdateDefaultKeyLabel()
 {
     const BasicParamsData& p = store.basicParamsData;
     view.defaultKeyLabelKey = TrKey("Default test code");
-    view.defaultKeySuffix = p.isDefaultKey
-                                ? QStringLiteral(" (") + p.default_code + QStringLiteral(")")
-                                : QString();
+    view.defaultKeySuffix =
+        p.isDefaultKey ? QStringLiteral(" (") + p.default_code + QStringLiteral(")") : QString();
 }
 
 // --- Panels ---------------------------------------------------------------------------------
@@ -562,8 +589,8 @@ void OptionsDesktop::UpdateFolderText()
     const QString& savePath = store.basicParamsData.savePath;
     view.savePath = savePath;
     view.limsKey = TrKey("lims");
-    view.limsPath = savePath.isEmpty() ? QStringLiteral("LIMS") : QDir(savePath).filePath(
-                                                                      QStringLiteral("LIMS"));
+    view.limsPath = savePath.isEmpty() ? QStringLiteral("LIMS")
+                                       : QDir(savePath).filePath(QStringLiteral("LIMS"));
 }
 
 void OptionsDesktop::HideSetFolder()
@@ -695,204 +722,21 @@ bool OptionsDesktop::ChangeDistribAlgor()
 
 // --- Accounts -------------------------------------------------------------------------------
 
-bool OptionsDesktop::AccountsAllowed(const char* what) const
-{
-    if (host.AdminRights())
-        return true;
-    qCWarning(lcOptions).noquote() << QStringLiteral("Account management refused (%1): not an "
-                                                     "administrator")
-                                          .arg(QLatin1String(what));
-    return false;
-}
-
-UserPtr OptionsDesktop::FirstAccount(const QString& name) const
-{
-    for (const UserPtr& user : store.progress.users)
-        if (user && user->username == name)
-            return user;
-    return nullptr;
-}
-
 void OptionsDesktop::ShowUsers()
 {
-    if (!AccountsAllowed("show"))
+    if (!accounts.Open())
         return;
     qCInfo(lcOptions) << "Show users clicked";
     view.usersTab = true;
-    UsersInit();
+    view.accounts = accounts.GetView();
     Changed();
 }
 
 void OptionsDesktop::HideUsers()
 {
     view.usersTab = false;
-    view.accounts.addModifyPanel = false;
-    view.accounts.deletePanel = false;
-    Changed();
-}
-
-void OptionsDesktop::UsersInit()
-{
-    AccountsView& a = view.accounts;
-    a.fields.message.Clear();
-    a.addModifyPanel = false;
-    a.deletePanel = false;
-    a.rows.clear();
-    for (const UserPtr& user : store.progress.users) {
-        if (!user)
-            continue;
-        a.rows.push_back({user->username, user->isAdmin, user->username != kAdminName});
-    }
-}
-
-void OptionsDesktop::ShowAddUser()
-{
-    if (!AccountsAllowed("add"))
-        return;
-    AccountsView& a = view.accounts;
-    a.addModifyPanel = true;
-    isAdd = true;
-    a.addModifyHeader = TrKey("New user");
-    a.fields.login.clear();
-    a.fields.password.clear();
-    accountValidator.Validate();
-    a.isAdminToggle = true;
-    a.loginEditable = true;
-    Changed();
-}
-
-void OptionsDesktop::ShowModifyUser(int row)
-{
-    if (!AccountsAllowed("modify"))
-        return;
-    AccountsView& a = view.accounts;
-    if (row < 0 || row >= static_cast<int>(a.rows.size()))
-        return;
-    const UserPtr user = FirstAccount(a.rows[static_cast<std::size_t>(row)].name);
-    if (!user)
-        return;
-    isAdd = false;
-    a.addModifyPanel = true;
-    a.addModifyHeader = TrKey("Modify user");
-    a.fields.login = user->username;
-    a.loginEditable = false;
-    a.isAdminToggle = user->isAdmin;
-    a.fields.password.clear();
-    accountValidator.Validate();
-    Changed();
-}
-
-void OptionsDesktop::SetUserLogin(const QString& text)
-{
-    if (!view.accounts.loginEditable)
-        return;
-    view.accounts.fields.login = text;
-    accountValidator.Validate();
-    Changed();
-}
-
-void OptionsDesktop::SetUserPassword(const QString& text)
-{
-    view.accounts.fields.password = text;
-    accountValidator.Validate();
-    Changed();
-}
-
-void OptionsDesktop::SetUserAdminToggle(bool on)
-{
-    view.accounts.isAdminToggle = on;
-    Changed();
-}
-
-void OptionsDesktop::ClickedApplyUser()
-{
-    if (!AccountsAllowed("apply") || !view.accounts.addModifyPanel)
-        return;
-    AccountsView& a = view.accounts;
-    if (isAdd) {
-        if (nuControl.ApplyAddNewUser(a.fields.login, a.fields.password, a.fields.message, true,
-                                      a.isAdminToggle)) {
-            HideAddUser();
-            UsersInit();
-        }
-        Changed();
-        return;
-    }
-    // The field checks show their message; an empty password is refused rather than stored
-    // as the digest of nothing.
-    const MessageLine before = a.fields.message;
-    nuControl.ApplyAddNewUser(a.fields.login, a.fields.password, a.fields.message, false,
-                              a.isAdminToggle);
-    if (a.fields.message.fadePlays != before.fadePlays) {
-        Changed();
-        return;
-    }
-    const UserPtr user = FirstAccount(a.fields.login);
-    if (!user) {
-        Changed();
-        return;
-    }
-    // "Admin" keeps its rights: it cannot be deleted, so it is the account that always lets
-    // an administrator back in.
-    user->isAdmin = user->username == kAdminName ? true : a.isAdminToggle;
-    user->userpassword = QuenrixUtils::GetMd5Hash(a.fields.password);
-    a.fields.password.clear();
-    accountValidator.Validate();
-    a.fields.message.Display(TrKey("data updated"));
-    SaveProgress();
-    hasChanged = true;
-    Changed();
-}
-
-void OptionsDesktop::HideAddUser()
-{
-    view.accounts.addModifyPanel = false;
-    // A typed password is not kept once its panel is closed.
-    view.accounts.fields.password.clear();
-    accountValidator.Validate();
-    if (!isAdd && hasChanged) {
-        hasChanged = false;
-        UsersInit();
-    }
-    Changed();
-}
-
-void OptionsDesktop::ClickedDeleteUser(int row)
-{
-    if (!AccountsAllowed("delete"))
-        return;
-    AccountsView& a = view.accounts;
-    if (row < 0 || row >= static_cast<int>(a.rows.size()))
-        return;
-    const QString& name = a.rows[static_cast<std::size_t>(row)].name;
-    if (name == kAdminName)
-        return;
-    userToDelete = name;
-    a.deletePanel = true;
-    a.deleteUserName = name;
-    Changed();
-}
-
-void OptionsDesktop::ClickedBackFromDelete()
-{
-    view.accounts.deletePanel = false;
-    Changed();
-}
-
-void OptionsDesktop::ConfirmDeleting()
-{
-    if (!AccountsAllowed("delete") || !view.accounts.deletePanel || userToDelete.isEmpty() ||
-        userToDelete == kAdminName)
-        return;
-    auto& users = store.progress.users;
-    const auto it = std::find_if(users.begin(), users.end(), [this](const UserPtr& user) {
-        return user && user->username == userToDelete;
-    });
-    if (it != users.end())
-        users.erase(it);
-    userToDelete.clear();
-    SaveProgress();
-    UsersInit();
+    accounts.ClosePanels();
+    view.accounts = accounts.GetView();
     Changed();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screens/users/UsersManagementDesktop.h"
+#include "app/screens/users/AccountsDesktop.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/StoreRecords.h"
 
@@ -14,9 +14,10 @@
 
 // The options screen without widgets: every operator setting of the data store bound to its
 // control, the default-code and manual-mode panels, the hidden debug switches, the results
-// folder, the language list, the algorithm toggle and the administrator's account management.
-// The core opens it (Init) and the view closes it (ClickedCloseSaveData); the view renders
-// View (texts as localization keys) and forwards edits and clicks. Main thread only.
+// folder, the language list, the algorithm toggle and, as its accounts tab, the administrator's
+// account management (AccountsDesktop). The core opens it (Init) and the view closes it
+// (ClickedCloseSaveData); the view renders View (texts as localization keys) and forwards edits
+// and clicks. Main thread only.
 namespace Quenrix {
 
 class MainDataStorage;
@@ -59,20 +60,17 @@ struct OptionsClicker {
     };
 };
 
-// What the options screen needs from the core and the other screens; the composition root
+// What the options screen needs from the core and the other screens, its accounts tab's
+// needs (the store, the login's administrator rights) among them; the composition root
 // implements it, tests fake it.
-class IOptionsHost {
+class IOptionsHost : public IAccountsHost {
 public:
-    virtual ~IOptionsHost() = default;
-    virtual MainDataStorage& Store() = 0;
     virtual Scheduler& Timers() = 0;
-    // Administrator rights of the current login (false after a login without a password).
-    virtual bool AdminRights() const = 0;
-    virtual void DeselectAll() = 0;               // the cluster view's selection
-    virtual void HideSelectedCharts() = 0;        // the selected device screen's charts
-    virtual void ClearCurrentGadgets() = 0;       // the cluster view rebuilds its elements
-    virtual void ClusterInit() = 0;               // the cluster view after a language change
-    virtual void ReinitMultiCharts() = 0;         // the multi-device charts on closing
+    virtual void DeselectAll() = 0;                // the cluster view's selection
+    virtual void HideSelectedCharts() = 0;         // the selected device screen's charts
+    virtual void ClearCurrentGadgets() = 0;        // the cluster view rebuilds its elements
+    virtual void ClusterInit() = 0;                // the cluster view after a language change
+    virtual void ReinitMultiCharts() = 0;          // the multi-device charts on closing
     virtual void SetRendererAntialiasing(int) = 0; // 0 or MainDataStorage::ANTIALIASING
     // The process-wide chosen smoothing algorithm.
     virtual int CurAlgor() const = 0;
@@ -81,7 +79,7 @@ public:
     virtual QString Language() const = 0;
     virtual bool SetLanguage(const QString& code) = 0;
     // The manual distribution panel.
-    virtual void ClearManualDistribution() = 0;   // OptionsManualDistrib::ClickClear
+    virtual void ClearManualDistribution() = 0; // OptionsManualDistrib::ClickClear
     virtual void InitManualDistribution() = 0;
     virtual void ReleaseManualDistribution() = 0; // lets go of its selected element
     // Application events.
@@ -125,7 +123,6 @@ public:
     static inline const QString kLongPressTask = QStringLiteral("OptionsDesktop.longPress");
     static inline const QString kHeaderTask = QStringLiteral("OptionsDesktop.headerClick");
     static inline const QString kDebugPlaceholder = QStringLiteral("????");
-    static inline const QString kAdminName = QStringLiteral("Admin");
 
     struct Panel {
         bool shown = false;
@@ -134,22 +131,8 @@ public:
         int errorFades = 0;
     };
 
-    struct AccountRow {
-        QString name;
-        bool crown = false;     // an administrator
-        bool deletable = false; // every account but "Admin"
-    };
-
-    struct AccountsView {
-        std::vector<AccountRow> rows;
-        bool addModifyPanel = false;
-        QString addModifyHeader; // key
-        bool loginEditable = true;
-        bool isAdminToggle = true;
-        CredentialFields fields; // name, password, apply button and message line
-        bool deletePanel = false;
-        QString deleteUserName;
-    };
+    using AccountRow = AccountsDesktop::Row;
+    using AccountsView = AccountsDesktop::View;
 
     struct View {
         QString dbVersionKey; // "database version", shown with dbVersion after a space
@@ -194,8 +177,8 @@ public:
         QString folderErrorKey; // set when a chosen folder is refused
         // Language list (codes with their name keys; built once).
         std::vector<std::pair<QString, QString>> languages;
-        QString language; // the interface language's code
-        AccountsView accounts;
+        QString language;      // the interface language's code
+        AccountsView accounts; // AccountsDesktop's view, copied whenever it changes
     };
 
     OptionsDesktop(IOptionsHost& host, Settings settings);
@@ -262,19 +245,20 @@ public:
     bool ChangeDistribAlgor();
     bool IsNewDistribution() const { return isNewDistribution; }
 
-    // Accounts (administrators only; every call is refused otherwise).
+    // Accounts (administrators only; every call is refused otherwise). The tab opens and
+    // closes here; the rest is the account management's own.
     void ShowUsers();
     void HideUsers();
-    void ShowAddUser();
-    void ShowModifyUser(int row);
-    void SetUserLogin(const QString& text);
-    void SetUserPassword(const QString& text);
-    void SetUserAdminToggle(bool on);
-    void ClickedApplyUser();
-    void HideAddUser();
-    void ClickedDeleteUser(int row);
-    void ClickedBackFromDelete();
-    void ConfirmDeleting();
+    void ShowAddUser() { accounts.ShowAddUser(); }
+    void ShowModifyUser(int row) { accounts.ShowModifyUser(row); }
+    void SetUserLogin(const QString& text) { accounts.SetUserLogin(text); }
+    void SetUserPassword(const QString& text) { accounts.SetUserPassword(text); }
+    void SetUserAdminToggle(bool on) { accounts.SetUserAdminToggle(on); }
+    void ClickedApplyUser() { accounts.ClickedApplyUser(); }
+    void HideAddUser() { accounts.HideAddUser(); }
+    void ClickedDeleteUser(int row) { accounts.ClickedDeleteUser(row); }
+    void ClickedBackFromDelete() { accounts.ClickedBackFromDelete(); }
+    void ConfirmDeleting() { accounts.ConfirmDeleting(); }
 
     int prevNumClusters = -1;
     const View& GetView() const { return view; }
@@ -291,9 +275,6 @@ private:
     void UpdateFolderText();
     void BuildLanguages();
     static bool CodeAccepted(const QString& entered, const QString& code, const QString& md5);
-    bool AccountsAllowed(const char* what) const;
-    void UsersInit();
-    UserPtr FirstAccount(const QString& name) const;
 
     IOptionsHost& host;
     MainDataStorage& store;
@@ -302,16 +283,12 @@ private:
     std::array<ChannelPlashkaController, 4> channels;
     ThreeCovidController threeCovid;
     WizardCodeParser wcp;
-    NewUserController nuControl;
-    UserPasswordValidator accountValidator;
+    AccountsDesktop accounts;
     bool isDebug = false;
     bool isNewDistribution = false;
     bool canClick = true;
     bool isPressing = false;
     bool languagesInited = false;
-    bool isAdd = true;
-    bool hasChanged = false;
-    QString userToDelete;
 };
 
 } // namespace Quenrix

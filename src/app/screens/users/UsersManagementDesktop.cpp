@@ -94,6 +94,14 @@ void UserPasswordValidator::EnableButton(bool v)
 
 // --- NewUserController ---------------------------------------------------------------------
 
+UserPtr FindAccount(const GameProgressData& progress, const QString& name)
+{
+    for (const UserPtr& user : progress.users)
+        if (user && user->username == name)
+            return user;
+    return nullptr;
+}
+
 NewUserController::NewUserController(MainDataStorage& store_) : store(store_)
 {
 }
@@ -132,10 +140,7 @@ bool NewUserController::ApplyAddNewUser(const QString& login, const QString& pas
 
 bool NewUserController::FindExistingUsers(const QString& log) const
 {
-    for (const UserPtr& user : store.progress.users)
-        if (user && user->username == log)
-            return true;
-    return false;
+    return FindAccount(store.progress, log) != nullptr;
 }
 
 // --- NewLoginUserUI ------------------------------------------------------------------------
@@ -327,12 +332,8 @@ void UsersManagementDesktop::ClickedSkip()
         return;
     }
     GameProgressData& progress = host.Store().progress;
-    for (const UserPtr& user : progress.users) {
-        if (user && user->username == kAdminName) {
-            progress.currentUser = user;
-            break;
-        }
-    }
+    if (UserPtr admin = FindAccount(progress, kAdminName))
+        progress.currentUser = std::move(admin);
     host.SetUserLabel(progress.currentUser ? progress.currentUser->username : QString());
     LoginCompleted(false);
 }

@@ -8,11 +8,11 @@
 #include <optional>
 
 // The desktop's user screens without widgets: the login screen (UsersManagementDesktop), its
-// new-account panel (NewLoginUserUI), the account checks shared with the options' account
-// management (NewUserController) and the field filter of every name/password form
-// (UserPasswordValidator). Each presenter publishes a View of plain values (texts as
-// localization keys) and tells `viewChanged`; the widgets render it and forward edits and
-// clicks. Main thread only.
+// new-account panel (NewLoginUserUI), the account checks it shares with the administrator's
+// account management in AccountsDesktop (FindAccount, NewUserController) and the field filter
+// of every name/password form (UserPasswordValidator). Each presenter publishes a View of
+// plain values (texts as localization keys) and tells `viewChanged`; the widgets render it and
+// forward edits and clicks. Main thread only.
 namespace Quenrix {
 
 class MainDataStorage;
@@ -78,6 +78,9 @@ private:
     QString seenLogin;
     QString seenPassword;
 };
+
+// The first account of exactly this name (case-sensitive); nullptr when there is none.
+UserPtr FindAccount(const GameProgressData& progress, const QString& name);
 
 // The account checks and the creation of an account in the data store.
 class NewUserController {

@@ -703,6 +703,94 @@ TEST_F(OptionsAccount, DeleteRemovesTheFirstOfThatNameButNeverAdmin)
     EXPECT_EQ(store.progress.users.size(), 2U);
 }
 
+// The view renders once a change is complete: each account operation tells it once (an added
+// account twice: its panel closes, then the list is rebuilt), a refused one not at all, and
+// the view it is told of is already the new one.
+TEST_F(OptionsAccount, EachOperationTellsTheViewOfItsWholeChange)
+{
+    struct Seen {
+        std::size_t rows;
+        bool usersTab, addModifyPanel, deletePanel;
+        QString login, message;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto now = [this] {
+        const OptionsDesktop::AccountsView& a = V().accounts;
+        return Seen{a.rows.size(), V().usersTab,   a.addModifyPanel,
+                    a.deletePanel, a.fields.login, a.fields.message.key};
+    };
+    int tells = 0;
+    Seen seen{};
+    options->viewChanged = [&] {
+        ++tells;
+        seen = now();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int tells;
+    };
+    const Step steps[] = {
+        {"show", [&] { options->ShowUsers(); }, 1},
+        {"add panel", [&] { options->ShowAddUser(); }, 1},
+        {"login", [&] { options->SetUserLogin(QStringLiteral("bob")); }, 1},
+        {"password", [&] { options->SetUserPassword(QStringLiteral("pw")); }, 1},
+        {"admin toggle", [&] { options->SetUserAdminToggle(false); }, 1},
+        {"add", [&] { options->ClickedApplyUser(); }, 2},
+        {"apply without panel", [&] { options->ClickedApplyUser(); }, 0},
+        {"add twice",
+         [&] {
+             options->ShowAddUser();
+             options->SetUserLogin(QStringLiteral("bob"));
+             options->SetUserPassword(QStringLiteral("pw"));
+             options->ClickedApplyUser();
+         },
+         4},
+        {"close add panel", [&] { options->HideAddUser(); }, 1},
+        {"modify bad row", [&] { options->ShowModifyUser(9); }, 0},
+        {"modify", [&] { options->ShowModifyUser(Row(QStringLiteral("bob"))); }, 1},
+        {"login fixed", [&] { options->SetUserLogin(QStringLiteral("eve")); }, 0},
+        {"modify apply refused", [&] { options->ClickedApplyUser(); }, 1},
+        {"modify apply",
+         [&] {
+             options->SetUserPassword(QStringLiteral("pw2"));
+             options->ClickedApplyUser();
+         },
+         2},
+        {"close modify panel", [&] { options->HideAddUser(); }, 1},
+        {"delete Admin", [&] { options->ClickedDeleteUser(Row(QStringLiteral("Admin"))); }, 0},
+        {"confirm without panel", [&] { options->ConfirmDeleting(); }, 0},
+        {"delete", [&] { options->ClickedDeleteUser(Row(QStringLiteral("bob"))); }, 1},
+        {"back from delete", [&] { options->ClickedBackFromDelete(); }, 1},
+        {"confirm",
+         [&] {
+             options->ClickedDeleteUser(Row(QStringLiteral("bob")));
+             options->ConfirmDeleting();
+         },
+         2},
+        {"hide", [&] { options->HideUsers(); }, 1},
+        {"init", [&] { options->Init(); }, 1},
+    };
+    for (const Step& step : steps) {
+        tells = 0;
+        step.act();
+        EXPECT_EQ(tells, step.tells) << step.name;
+        if (step.tells > 0) {
+            EXPECT_EQ(seen, now()) << step.name;
+        }
+    }
+    EXPECT_EQ(Row(QStringLiteral("bob")), -1);
+
+    admin = false;
+    tells = 0;
+    options->ShowUsers();
+    options->ShowAddUser();
+    options->ShowModifyUser(0);
+    options->ClickedDeleteUser(1);
+    options->ConfirmDeleting();
+    EXPECT_EQ(tells, 0) << "refused for an operator";
+}
+
 TEST_F(OptionsAccount, NonAdministratorsCannotManageAccounts)
 {
     options->HideUsers();
