@@ -1,11 +1,11 @@
 #include "app/screens/selected/SelectedDeviceDesktop.h"
 
 #include "app/cluster/GadgetElement.h"
+#include "app/screens/selected/SelectedDeviceState.h"
 #include "app/services/Scheduler.h"
-#include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
-#include "records/exports/TestCloner.h"
 #include "records/codes/WizardCodeParser.h"
+#include "records/exports/TestCloner.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
@@ -38,11 +38,6 @@ constexpr double kChartsRefreshDelay = 2.0;
 // Below this the ring is where it should be; stops the easing from running forever.
 constexpr double kRingEpsilon = 0.0005;
 
-QString Hex(unsigned value)
-{
-    return QString::number(value, 16).toUpper();
-}
-
 QString TwoDigits(long long value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -51,6 +46,23 @@ QString TwoDigits(long long value)
 bool HasSampleWithPoints(const CompletedTests& test)
 {
     return test.sample && test.sample->Points && !test.sample->Points->empty();
+}
+
+// The device's current test record follows what the device reports: its state, and each
+// channel's verdict as 2 positive, 1 negative, 0 anything else.
+void FollowDevice(CompletedTests& test, const SDeviceStatus& ds)
+{
+    test.status = SelectedDeviceDesktop::TranslateStatus(ds.status);
+    std::array<int, 4> res{0, 0, 0, 0};
+    if (test.sample)
+        for (int c = 0; c < 4; ++c) {
+            const SampleState state = test.sample->States[c];
+            res[c] = state == SampleState::Positive ? 2 : state == SampleState::Negative ? 1 : 0;
+        }
+    test.res1 = res[0];
+    test.res2 = res[1];
+    test.res3 = res[2];
+    test.res4 = res[3];
 }
 
 } // namespace
@@ -178,18 +190,6 @@ QString SelectedDeviceDesktop::T(const QString& key) const
     return host.Translate(key);
 }
 
-QString SelectedDeviceDesktop::HeaderOf(const QString& key) const
-{
-    return T(QStringLiteral("status")) + QStringLiteral(": ") + T(key);
-}
-
-QString SelectedDeviceDesktop::SampleLabel() const
-{
-    const TestPtr& test = _el ? _el->CurTest() : TestPtr{};
-    return T(QStringLiteral("assay id")) + QStringLiteral(": ")
-           + (test ? test->cartridgeID : QString());
-}
-
 std::array<bool, 4> SelectedDeviceDesktop::ShowFlags() const
 {
     return {isShowRed, isShowYellow, isShowBlue, isShowGreen};
@@ -312,6 +312,8 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
         host.SetMenuBattery(el->deviceStatus.uPercentBatteryCharge);
     if (_isDisplayError)
         isDisplayError = true;
+    // The update that follows a command (an answer to a warning, the closed wizard) may still
+    // carry the old state: it is swallowed while the updating panel shows.
     if (view.panelUpdating) {
         if (isUpdating) {
             isUpdating = false;
@@ -324,271 +326,137 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
     view.header.clear();
     view.resultText.clear();
     _el = el;
-    // The clock of step 1 still read the element shown before; a newly selected device
-    // shows its own elapsed time at once rather than at the next tick.
+    // The clock above still read the element shown before; a newly selected device shows its
+    // own elapsed time at once rather than at the next tick.
     UpdateClock();
-    const SDeviceStatus& ds = el->deviceStatus;
     const TestPtr test = el->CurTest();
+    if (test)
+        FollowDevice(*test, el->deviceStatus);
 
-    // 5. The phone's debug line and header prefix.
-    QString prefix;
-    if (ble && layout.hasDebugLabel) {
-        try {
-            const QString manuf = host.GetManuf(el->uid);
-            const std::optional<int> firmware = host.FirmwareOf(el->uid);
-            QString line = host.AppVersion() + QLatin1Char(' ')
-                           + (host.SeveralDevices() ? manuf : host.ConnectedDeviceName())
-                           + QLatin1Char(' ') + (firmware ? QString::number(*firmware) : QString())
-                           + QStringLiteral(" t");
-            if (test)
-                for (AnalizType type : {test->type1, test->type2, test->type3, test->type4})
-                    line += QuenrixUtils::GetTypeNumber(type);
-            view.debugVersion = line;
-            if (host.SeveralDevices() && !manuf.isEmpty())
-                prefix = QStringLiteral("ID: ") + manuf;
-        } catch (const std::exception&) {
-            qCWarning(lcSelected) << "Cant display debug data onscreen";
-        }
-    }
-
-    // 6. The test record follows the device.
-    if (test) {
-        test->status = TranslateStatus(ds.status);
-        std::array<int, 4> res{0, 0, 0, 0};
-        if (test->sample)
-            for (int c = 0; c < 4; ++c) {
-                const SampleState state = test->sample->States[c];
-                res[c] = state == SampleState::Positive   ? 2
-                         : state == SampleState::Negative ? 1
-                                                          : 0;
-            }
-        test->res1 = res[0];
-        test->res2 = res[1];
-        test->res3 = res[2];
-        test->res4 = res[3];
-    }
-
-    // 7.
-    view.panelInitial = true;
-    view.panelWorking = false;
-    const std::array<bool, 4> indicatorsBefore{view.timer, view.noCartridge, view.termoSign,
-                                               view.firmwareWarning};
+    // The signs as shown before, to tell whether their row moves; then the desktop's two
+    // checks, whose verdicts the decision takes.
+    const SelectedIndicators before{view.timer, view.noCartridge, view.termoSign,
+                                    view.firmwareWarning};
     graphLast = view.graphPanel;
-    const bool runState = ds.status == DeviceStatus::InProgress
-                          || ds.status == DeviceStatus::Finished
-                          || ds.status == DeviceStatus::Error;
-    if (!(runState && ds.uCntPoints > 0))
-        view.graphPanel = false;
-
-    // 8.
     if (!ble) {
         thermoChecker.Check(*this, *el);
         firmwareChecker.Check(*this, *el);
     }
-    view.noCartridge = ds.assayStatus != AssayStatus::Injected
-                       && ds.assayStatus != AssayStatus::Ready && !currentTermo;
+    const SelectedDeviceState state = DecideSelectedDevice(FactsOf(*el, test.get(), before));
+    ApplyState(state);
 
-    // 9.
-    const bool working = ds.status == DeviceStatus::InProgress;
-    view.timer = working && ds.uCntPoints > 0;
-    if (layout.hasWorkingText)
-        view.testIsWorking = T(working && ds.uCntPoints == 0 ? QStringLiteral("Probopodgotovka")
-                                                             : QStringLiteral("test is working"));
-
-    // 10.
-    const std::array<bool, 4> indicatorsAfter{view.timer, view.noCartridge, view.termoSign,
-                                              view.firmwareWarning};
-    if (indicatorsBefore != indicatorsAfter)
+    // The actions the state asks for, once it is shown (the working data reads its graph
+    // panel). The phone's warning request goes out before its Loading text is put up.
+    if (state.repositionIndicators)
         host.Timers().RunOnce(kMinigridTask, kRepositionDelay, [this] { MinigridReposition(); });
-
-    // 11, 12.
-    HandleBattery(*el);
-    view.btnStartNaming = false;
-    view.btnRename = false;
-    view.btnLaunchTest = false;
-    view.btnError = false;
-    if (layout.hasWarningPanel)
-        view.btnDropWarning = false;
-    if (layout.hasExpandOldData)
-        view.btnExpandOldData = false;
-    view.panelFinished = false;
-
-    // 13.
-    switch (ds.status) {
-    case DeviceStatus::Available:
-        isShowingDropWarning = false;
-        view.header = HeaderOf(QStringLiteral("Available"));
-        if (!ble)
-            view.assayId =
-                T(QStringLiteral("assay id")) + QStringLiteral(": ") + T(QStringLiteral("Not set"));
-        view.btnStartNaming = true;
-        view.circleContainer = false;
-        if (!ble && layout.hasExpandOldData && ds.uCntPoints > 1)
-            view.btnExpandOldData = true;
-        break;
-    case DeviceStatus::Ready:
-        isShowingDropWarning = false;
-        view.header = HeaderOf(QStringLiteral("Ready"));
-        view.btnLaunchTest = true;
-        view.btnRename = true;
-        if (ble) {
-            view.circleContainer = false;
-            if (!test || test->cartridgeID.isEmpty()
-                || test->cartridgeID == T(QStringLiteral("Not set"))) {
-                view.btnLaunchTest = false;
-                view.btnRename = false;
-                view.btnStartNaming = true;
-            }
-        } else {
-            view.assayId = SampleLabel();
-        }
-        break;
-    case DeviceStatus::InProgress:
-        isShowingDropWarning = false;
-        if (!ble)
-            view.assayId = SampleLabel();
-        view.header = HeaderOf(QStringLiteral("In progress"));
-        view.panelWorking = true;
-        view.circleContainer = true;
+    if (state.refreshWorkingData)
         UpdateWorkingData();
-        break;
-    case DeviceStatus::Finished:
-        isShowingDropWarning = false;
-        if (!ble)
-            view.assayId = SampleLabel();
-        view.header = HeaderOf(QStringLiteral("Completed"));
-        view.panelFinished = true;
-        UpdateWorkingData();
-        view.circleContainer = true;
-        if (currentTermo)
-            view.btnStartNaming = true;
-        break;
-    case DeviceStatus::Error: {
-        isShowingDropWarning = false;
-        if (!ble)
-            view.assayId = SampleLabel();
-        const bool interrupted = HasFlag(ds.Flags, Flag::UserInterrupted);
-        QString errorText = T(QString::fromStdString(Errors::GetTag(ds.uLastError)));
-        if (!ble)
-            errorText += QStringLiteral(" (E:") + Hex(ds.uLastError) + QLatin1Char(')');
-        if (interrupted)
-            errorText = T(QStringLiteral("error aborted"));
-        if (!ble) {
-            if (layout.hasExpandOldData && ds.uCntPoints > 1 && !view.graphPanel)
-                view.btnExpandOldData = true;
-            view.circleContainer = false;
-            view.header = HeaderOf(QStringLiteral("Error")) + QLatin1Char('\n') + errorText;
-            view.btnError = true;
-            view.btnLaunchTest = false;
-            if (ds.uCntPoints > 1)
-                UpdateWorkingData();
-        } else if (isDisplayError) {
-            view.header = T(QStringLiteral("status")) + QStringLiteral(": ")
-                          + (interrupted ? QString() : T(QStringLiteral("Error")))
-                          + QLatin1Char('\n') + errorText;
-            view.btnError = true;
-            view.panelFinished = true;
-            view.btnLaunchTest = false;
-            view.circleContainer = true;
-        } else {
-            view.header = HeaderOf(QStringLiteral("Available"));
-            view.btnStartNaming = true;
-            view.circleContainer = false;
-            host.AutoResetErrorsBT();
-        }
-        break;
+    if (state.autoResetErrors)
+        host.AutoResetErrorsBT();
+    if (state.requestWarning) {
+        host.GetWarningBT(el->nAddress);
+        view.warningReason = *state.requestWarning;
+        view.imgDefault = true;
+        view.imgCartridge = false;
+        view.imgSticker = false;
+        warningConfirm.HideButton();
     }
-    case DeviceStatus::Maintenance:
-        view.header = HeaderOf(QStringLiteral("Busy"));
-        view.btnLaunchTest = false;
-        view.circleContainer = false;
-        break;
-    case DeviceStatus::FirmwareUpdate:
-    case DeviceStatus::Initialization:
-        view.btnLaunchTest = false;
-        view.header = HeaderOf(QStringLiteral("Busy"));
-        view.circleContainer = false;
-        break;
-    case DeviceStatus::Warning:
-        ShowWarning(*el);
-        break;
-    default:
-        if (!ble) {
-            view.header = HeaderOf(QStringLiteral("status warming up"));
-            view.assayId.clear();
-        }
-        break;
-    }
-
-    // 14, 15, 16.
-    if (ble) {
-        view.assayId =
-            test && !test->cartridgeID.isEmpty() ? test->cartridgeID : T(QStringLiteral("Not set"));
-        view.header = prefix + QLatin1Char('\n') + view.header;
-    }
-    view.deviceUid = T(QStringLiteral("device id")) + QStringLiteral(": ") + host.GetManuf(el->uid);
+    if (!ble && el->deviceStatus.status == DeviceStatus::Warning)
+        qCInfo(lcSelected).noquote()
+            << "Got warning code = " + warningCode
+                   + (state.warningCode ? QStringLiteral(": ") + view.header : QString());
     if (view.graphPanel != graphLast)
         ++view.toplevelGridRepositions;
     Changed();
 }
 
-void SelectedDeviceDesktop::ShowWarning(const GadgetElement& el)
+SelectedDeviceFacts SelectedDeviceDesktop::FactsOf(const GadgetElement& el,
+                                                   const CompletedTests* test,
+                                                   const SelectedIndicators& before)
 {
-    if (!host.IsBluetooth()) {
-        view.assayId = SampleLabel();
-        view.header = HeaderOf(QStringLiteral("Warning")) + QLatin1Char('\n');
-        const std::int16_t reason = host.WarningReason(el);
-        if (reason == -1) {
-            view.header += T(QStringLiteral("Loading"));
-            qCInfo(lcSelected).noquote() << "Got warning code = " + warningCode;
-        } else {
-            warningCode = QStringLiteral("W") + Hex(static_cast<std::uint16_t>(reason));
-            const BasicParamsData& params = host.Store().basicParamsData;
-            if (warningCode == QLatin1String("W303") && params.isManual && params.isPuncture)
-                warningCode = QStringLiteral("W303h");
-            view.header += T(warningCode);
-            qCInfo(lcSelected).noquote()
-                << "Got warning code = " + warningCode + QStringLiteral(": ") + view.header;
+    SelectedDeviceFacts facts;
+    facts.device = el.deviceStatus;
+    facts.test = test;
+    facts.ble = host.IsBluetooth();
+    facts.layout = layout;
+    facts.tr = [this](const QString& key) { return T(key); };
+    facts.manufacturer = host.GetManuf(el.uid);
+    if (facts.ble && layout.hasDebugLabel) {
+        try {
+            facts.debug = SelectedDebugFacts{host.AppVersion(), host.ConnectedDeviceName(),
+                                             host.FirmwareOf(el.uid), host.SeveralDevices()};
+        } catch (const std::exception&) {
+            qCWarning(lcSelected) << "Cant display debug data onscreen";
         }
-        if (layout.hasWarningPanel)
-            view.btnDropWarning = true;
-        view.btnLaunchTest = false;
-        return;
     }
-    if (!layout.hasWarningPanel)
-        return;
-    if (isShowingDropWarning) {
-        view.btnDropWarning = true;
-        return;
+    facts.displayError = isDisplayError;
+    facts.termo = currentTermo;
+    facts.termoSign = view.termoSign;
+    facts.firmwareWarning = view.firmwareWarning;
+    facts.shownBefore = before;
+    facts.graphPanelShown = view.graphPanel;
+    facts.showingDropWarning = isShowingDropWarning;
+    if (!facts.ble && el.deviceStatus.status == DeviceStatus::Warning) {
+        // Asking the collector queues a fetch of a reason it does not have yet.
+        facts.warningReason = host.WarningReason(el);
+        const BasicParamsData& params = host.Store().basicParamsData;
+        facts.manualPuncture = params.isManual && params.isPuncture;
     }
-    view.chartsContainer = false;
-    isShowingDropWarning = true;
-    view.btnDropWarning = true;
-    host.GetWarningBT(el.nAddress);
-    view.warningReason = T(QStringLiteral("Loading"));
-    view.imgDefault = true;
-    view.imgCartridge = false;
-    view.imgSticker = false;
-    warningConfirm.HideButton();
+    return facts;
+}
+
+void SelectedDeviceDesktop::ApplyState(const SelectedDeviceState& state)
+{
+    view.header = state.header;
+    if (state.assayId)
+        view.assayId = *state.assayId;
+    view.deviceUid = state.deviceUid;
+    if (state.debugVersion)
+        view.debugVersion = *state.debugVersion;
+    view.panelInitial = state.panelInitial;
+    view.panelWorking = state.panelWorking;
+    view.panelFinished = state.panelFinished;
+    view.graphPanel = state.graphPanel;
+    view.timer = state.timer;
+    if (state.testIsWorking)
+        view.testIsWorking = *state.testIsWorking;
+    ApplyBattery(state.battery);
+    view.noCartridge = state.noCartridge;
+    view.btnStartNaming = state.btnStartNaming;
+    view.btnRename = state.btnRename;
+    view.btnLaunchTest = state.btnLaunchTest;
+    view.btnError = state.btnError;
+    if (state.btnDropWarning)
+        view.btnDropWarning = *state.btnDropWarning;
+    if (state.btnExpandOldData)
+        view.btnExpandOldData = *state.btnExpandOldData;
+    if (state.circleContainer)
+        view.circleContainer = *state.circleContainer;
+    if (state.showingDropWarning)
+        isShowingDropWarning = *state.showingDropWarning;
+    if (state.warningCode)
+        warningCode = *state.warningCode;
+    if (state.hideCharts)
+        view.chartsContainer = false;
+}
+
+void SelectedDeviceDesktop::ApplyBattery(const SelectedBattery& battery)
+{
+    view.batteryHeight = battery.height;
+    view.batteryText = battery.text;
+    view.redLabel = battery.low;
+    if (battery.colour) {
+        view.batteryColour = *battery.colour;
+        view.batteryBorderColour = *battery.colour;
+    }
 }
 
 void SelectedDeviceDesktop::HandleBattery(const GadgetElement& el)
 {
-    const int p = std::min<int>(el.deviceStatus.uPercentBatteryCharge, 100);
-    view.batteryHeight = static_cast<int>(std::floor(p / 100.0 * 1000.0));
-    view.batteryText = QString::number(p) + QLatin1Char('%');
-    view.redLabel = false;
-    const QString colour = p > 50   ? QStringLiteral("green")
-                           : p > 20 ? QStringLiteral("yellow")
-                                    : QStringLiteral("red");
-    if (p <= 20) {
+    const SelectedBattery battery = DecideBattery(el.deviceStatus.uPercentBatteryCharge);
+    ApplyBattery(battery);
+    if (battery.low)
         view.noCartridge = false;
-        view.redLabel = true;
-    }
-    if (const auto rgb = SelectedDeviceHelpers::SetColorElem(colour)) {
-        view.batteryColour = *rgb;
-        view.batteryBorderColour = *rgb;
-    }
 }
 
 void SelectedDeviceDesktop::UpdateClock()

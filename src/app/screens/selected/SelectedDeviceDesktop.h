@@ -20,6 +20,10 @@ namespace Quenrix {
 class GadgetElement;
 class MainDataStorage;
 class Scheduler;
+struct SelectedBattery;
+struct SelectedDeviceFacts;
+struct SelectedDeviceState;
+struct SelectedIndicators;
 
 // What the screen needs from the rest of the application; the core implements it.
 class ISelectedDeviceHost {
@@ -200,7 +204,7 @@ public:
         QString debugVersion;
         QString ymin = QStringLiteral("0");
         QString ymax;
-        std::array<QString, 4> legends;            // red, yellow, blue, green
+        std::array<QString, 4> legends; // red, yellow, blue, green
         std::array<bool, 4> legendShown{true, true, false, false};
         std::array<double, 4> legendOpacity{1, 1, 1, 1};
         // Progress.
@@ -327,13 +331,15 @@ private:
 
     void Changed();
     QString T(const QString& key) const;
-    QString HeaderOf(const QString& key) const;
-    QString SampleLabel() const;
     std::array<bool, 4> ShowFlags() const;
+    // What SetData decides from: the element, its test and what the screen shows now.
+    SelectedDeviceFacts FactsOf(const GadgetElement& el, const CompletedTests* test,
+                                const SelectedIndicators& before);
+    void ApplyState(const SelectedDeviceState& state);
+    void ApplyBattery(const SelectedBattery& battery);
     // NewLegendController.SetupLegends(el, false): which legend items are shown.
     void SetupLegends(const GadgetElement* el);
     void RedrawCharts(const GadgetElement& el);
-    void ShowWarning(const GadgetElement& el);
     void AnswerWarning(int bleCommand, ConfirmType ct);
 
     ISelectedDeviceHost& host;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/screens/selected/SelectedDeviceDesktop.h"
+#include "app/screens/selected/SelectedDeviceHelpers.h"
+#include "protocol/Records.h"
+#include "records/store/StoreRecords.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// What the selected-device screen shows for one status update of its device, decided from the
+// update alone: SelectedDeviceDesktop::SetData gathers the facts, applies the state to its view,
+// runs the actions the state asks for and publishes. No host, no clock, no widgets.
+namespace Quenrix {
+
+// The four signs beside the battery; a change moves the row's grid.
+struct SelectedIndicators {
+    bool timer = false;
+    bool noCartridge = false;
+    bool termoSign = false;
+    bool firmwareWarning = false;
+    friend bool operator==(const SelectedIndicators&, const SelectedIndicators&) = default;
+};
+
+// The battery frame of a charge in percent.
+struct SelectedBattery {
+    int height = 0; // 0..1000
+    QString text;
+    bool low = false; // the red label; it also hides the no-cartridge sign
+    std::optional<RgbColour> colour;
+};
+
+// The phone's debug line: what the host tells of the app and the device.
+struct SelectedDebugFacts {
+    QString appVersion;
+    QString connectedName;
+    std::optional<int> firmware;
+    bool severalDevices = false;
+};
+
+struct SelectedDeviceFacts {
+    SDeviceStatus device;
+    const CompletedTests* test = nullptr; // the device's current test, if any
+    bool ble = false;
+    SelectedDeviceDesktop::Layout layout;
+    Translator tr;
+    QString manufacturer; // the device's name as the fleet knows it
+    // The phone's debug facts; absent when the layout has no debug line or the host failed.
+    std::optional<SelectedDebugFacts> debug;
+    bool displayError = false; // phone: an error is shown rather than reset
+    // The two checks that ran before (desktop): a thermo device shows its temperature.
+    bool termo = false;
+    bool termoSign = false;
+    bool firmwareWarning = false;
+    SelectedIndicators shownBefore;
+    bool graphPanelShown = false;
+    bool showingDropWarning = false; // phone: the warning panel already asked the device
+    // Desktop warning: the collector's reason, -1 while it is being fetched.
+    std::optional<std::int16_t> warningReason;
+    bool manualPuncture = false; // the manual setting with the puncture step
+};
+
+struct SelectedDeviceState {
+    QString header;
+    std::optional<QString> assayId; // nullopt: the label keeps what it shows
+    QString deviceUid;
+    std::optional<QString> debugVersion;
+    bool panelInitial = true;
+    bool panelWorking = false;
+    bool panelFinished = false;
+    bool graphPanel = false;
+    bool noCartridge = false;
+    bool timer = false;
+    std::optional<QString> testIsWorking;
+    SelectedBattery battery;
+    bool btnStartNaming = false;
+    bool btnRename = false;
+    bool btnLaunchTest = false;
+    bool btnError = false;
+    // nullopt where the layout lacks the part, or the state leaves it as it is.
+    std::optional<bool> btnDropWarning;
+    std::optional<bool> btnExpandOldData;
+    std::optional<bool> circleContainer;
+    std::optional<bool> showingDropWarning;
+    std::optional<QString> warningCode;
+    bool hideCharts = false;
+    // What SetData does besides showing.
+    bool repositionIndicators = false;
+    bool refreshWorkingData = false;
+    bool autoResetErrors = false;
+    // Phone: ask the device for its warning, then show this text until the answer comes.
+    std::optional<QString> requestWarning;
+};
+
+SelectedBattery DecideBattery(int percent);
+SelectedDeviceState DecideSelectedDevice(const SelectedDeviceFacts& facts);
+
+} // namespace Quenrix

@@ -1,0 +1,517 @@
+#include "app/screens/selected/SelectedDeviceState.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace Quenrix;
+
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// One status update of the device "M7" with the test "C-1" (covid and IPC), as SetData would
+// gather it: 80% battery, the cartridge in, nothing shown before.
+struct In {
+    DeviceStatus status = DeviceStatus::Available;
+    int points = 0;
+    AssayStatus assay = AssayStatus::Injected;
+    int battery = 80;
+    Flag flags = Flag::None;
+    bool ble = false;
+    bool several = false;
+    SelectedDeviceDesktop::Layout layout{};
+    bool noTest = false;
+    QString cartridge = "C-1";
+    bool displayError = false;
+    bool termo = false;
+    SelectedIndicators before{};
+    bool graphShown = false;
+    bool asked = false; // the phone's warning panel asked already
+    std::int16_t reason = -1;
+    bool puncture = false;
+};
+
+// What the screen is to show; the defaults are those of the update above.
+struct Shown {
+    QString header{};
+    std::optional<QString> assayId{};
+    std::optional<QString> debug{};
+    bool working = false;
+    bool finished = false;
+    bool graph = false;
+    bool noCartridge = false;
+    bool timer = false;
+    std::optional<QString> isWorking = "T:test is working";
+    int batteryHeight = 800;
+    QString batteryText = "80%";
+    bool batteryLow = false;
+    RgbColour batteryColour{175, 205, 84};
+    bool naming = false;
+    bool rename = false;
+    bool launch = false;
+    bool error = false;
+    std::optional<bool> dropWarning = false;
+    std::optional<bool> expandOld = false;
+    std::optional<bool> ring{};
+    std::optional<bool> asked{};
+    std::optional<QString> warningCode{};
+    bool hideCharts = false;
+    bool reposition = false;
+    bool workingData = false;
+    bool autoReset = false;
+    std::optional<QString> requestWarning{};
+};
+
+struct Row {
+    const char* name;
+    In in;
+    Shown out;
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const RgbColour kYellow{192, 255, 0};
+const RgbColour kRed{255, 82, 0};
+const QString kPhoneDebug = "1.2 Quenrix-7 351 t2100";
+const QString kErrorTag = "T:ErrorNoConnectServomotor";
+
+class SelectedDeviceStateTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(SelectedDeviceStateTable, Decides)
+{
+    const In& in = GetParam().in;
+    CompletedTests test;
+    test.cartridgeID = in.cartridge;
+    test.type1 = AnalizType::covid;
+    test.type2 = AnalizType::IPC;
+
+    SelectedDeviceFacts facts;
+    facts.device.status = in.status;
+    facts.device.uCntPoints = static_cast<std::uint16_t>(in.points);
+    facts.device.assayStatus = in.assay;
+    facts.device.uPercentBatteryCharge = static_cast<std::uint8_t>(in.battery);
+    facts.device.uLastError = 0x101;
+    facts.device.Flags = in.flags;
+    facts.test = in.noTest ? nullptr : &test;
+    facts.ble = in.ble;
+    facts.layout = in.layout;
+    facts.tr = [](const QString& key) { return "T:" + key; };
+    facts.manufacturer = "M7";
+    if (in.ble)
+        facts.debug = SelectedDebugFacts{"1.2", "Quenrix-7", 351, in.several};
+    facts.displayError = in.displayError;
+    facts.termo = facts.termoSign = in.termo;
+    facts.shownBefore = in.before;
+    facts.graphPanelShown = in.graphShown;
+    facts.showingDropWarning = in.asked;
+    if (!in.ble && in.status == DeviceStatus::Warning)
+        facts.warningReason = in.reason;
+    facts.manualPuncture = in.puncture;
+
+    const SelectedDeviceState s = DecideSelectedDevice(facts);
+    const Shown& out = GetParam().out;
+    EXPECT_EQ(s.header, out.header);
+    EXPECT_EQ(s.assayId, out.assayId);
+    EXPECT_EQ(s.deviceUid, "T:device id: M7");
+    EXPECT_EQ(s.debugVersion, out.debug);
+    EXPECT_TRUE(s.panelInitial);
+    EXPECT_EQ(s.panelWorking, out.working);
+    EXPECT_EQ(s.panelFinished, out.finished);
+    EXPECT_EQ(s.graphPanel, out.graph);
+    EXPECT_EQ(s.noCartridge, out.noCartridge);
+    EXPECT_EQ(s.timer, out.timer);
+    EXPECT_EQ(s.testIsWorking, out.isWorking);
+    EXPECT_EQ(s.battery.height, out.batteryHeight);
+    EXPECT_EQ(s.battery.text, out.batteryText);
+    EXPECT_EQ(s.battery.low, out.batteryLow);
+    EXPECT_EQ(s.battery.colour, out.batteryColour);
+    EXPECT_EQ(s.btnStartNaming, out.naming);
+    EXPECT_EQ(s.btnRename, out.rename);
+    EXPECT_EQ(s.btnLaunchTest, out.launch);
+    EXPECT_EQ(s.btnError, out.error);
+    EXPECT_EQ(s.btnDropWarning, out.dropWarning);
+    EXPECT_EQ(s.btnExpandOldData, out.expandOld);
+    EXPECT_EQ(s.circleContainer, out.ring);
+    EXPECT_EQ(s.showingDropWarning, out.asked);
+    EXPECT_EQ(s.warningCode, out.warningCode);
+    EXPECT_EQ(s.hideCharts, out.hideCharts);
+    EXPECT_EQ(s.repositionIndicators, out.reposition);
+    EXPECT_EQ(s.refreshWorkingData, out.workingData);
+    EXPECT_EQ(s.autoResetErrors, out.autoReset);
+    EXPECT_EQ(s.requestWarning, out.requestWarning);
+}
+
+using S = DeviceStatus;
+
+SelectedDeviceDesktop::Layout LayoutWith(bool workingText, bool expandOld, bool warningPanel,
+                                         bool debugLabel = true)
+{
+    SelectedDeviceDesktop::Layout layout{};
+    layout.hasWorkingText = workingText;
+    layout.hasExpandOldData = expandOld;
+    layout.hasWarningPanel = warningPanel;
+    layout.hasDebugLabel = debugLabel;
+    return layout;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SelectedDeviceStateTable,
+    ::testing::Values(
+        // Waiting for a test: the desktop offers the device's last run.
+        Row{"Available",
+            {.status = S::Available, .points = 2},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .naming = true,
+             .expandOld = true,
+             .ring = false,
+             .asked = false}},
+        Row{"AvailableOnePoint",
+            {.status = S::Available, .points = 1},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"AvailablePhone",
+            {.status = S::Available, .points = 2, .ble = true},
+            {.header = "\nT:status: T:Available",
+             .assayId = "C-1",
+             .debug = kPhoneDebug,
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"AvailablePhoneOfSeveral",
+            {.status = S::Available, .ble = true, .several = true},
+            {.header = "ID: M7\nT:status: T:Available",
+             .assayId = "C-1",
+             .debug = "1.2 M7 351 t2100",
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"PhoneWithoutDebugLine",
+            {.status = S::Available,
+             .ble = true,
+             .several = true,
+             .layout = LayoutWith(true, true, true, false)},
+            {.header = "\nT:status: T:Available",
+             .assayId = "C-1",
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"LayoutWithoutOptionalParts",
+            {.status = S::Available, .points = 2, .layout = LayoutWith(false, false, false)},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .isWorking = std::nullopt,
+             .naming = true,
+             .dropWarning = std::nullopt,
+             .expandOld = std::nullopt,
+             .ring = false,
+             .asked = false}},
+
+        // Prepared: the phone launches only a named test.
+        // The desktop leaves the ring as it was: a finished run's, or another device's.
+        Row{"Ready",
+            {.status = S::Ready},
+            {.header = "T:status: T:Ready",
+             .assayId = "T:assay id: C-1",
+             .rename = true,
+             .launch = true,
+             .asked = false}},
+        Row{"ReadyPhone",
+            {.status = S::Ready, .ble = true},
+            {.header = "\nT:status: T:Ready",
+             .assayId = "C-1",
+             .debug = kPhoneDebug,
+             .rename = true,
+             .launch = true,
+             .ring = false,
+             .asked = false}},
+        Row{"ReadyPhoneUnnamed",
+            {.status = S::Ready, .ble = true, .cartridge = ""},
+            {.header = "\nT:status: T:Ready",
+             .assayId = "T:Not set",
+             .debug = kPhoneDebug,
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"ReadyPhoneNamedNotSet",
+            {.status = S::Ready, .ble = true, .cartridge = "T:Not set"},
+            {.header = "\nT:status: T:Ready",
+             .assayId = "T:Not set",
+             .debug = kPhoneDebug,
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"ReadyPhoneWithoutTest",
+            {.status = S::Ready, .ble = true, .noTest = true},
+            {.header = "\nT:status: T:Ready",
+             .assayId = "T:Not set",
+             .debug = "1.2 Quenrix-7 351 t",
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+
+        // Running: without points the device prepares the sample and shows no curves.
+        Row{"SamplePreparation",
+            {.status = S::InProgress, .graphShown = true},
+            {.header = "T:status: T:In progress",
+             .assayId = "T:assay id: C-1",
+             .working = true,
+             .isWorking = "T:Probopodgotovka",
+             .ring = true,
+             .asked = false,
+             .workingData = true}},
+        Row{"RunningWithPoints",
+            {.status = S::InProgress, .points = 5, .graphShown = true},
+            {.header = "T:status: T:In progress",
+             .assayId = "T:assay id: C-1",
+             .working = true,
+             .graph = true,
+             .timer = true,
+             .ring = true,
+             .asked = false,
+             .reposition = true,
+             .workingData = true}},
+        Row{"RunningPhone",
+            {.status = S::InProgress, .points = 5, .ble = true},
+            {.header = "\nT:status: T:In progress",
+             .assayId = "C-1",
+             .debug = kPhoneDebug,
+             .working = true,
+             .timer = true,
+             .ring = true,
+             .asked = false,
+             .reposition = true,
+             .workingData = true}},
+
+        // Finished: the working data fills the result area.
+        Row{"Finished",
+            {.status = S::Finished, .points = 5, .graphShown = true},
+            {.header = "T:status: T:Completed",
+             .assayId = "T:assay id: C-1",
+             .finished = true,
+             .graph = true,
+             .ring = true,
+             .asked = false,
+             .workingData = true}},
+        Row{"FinishedThermoWithoutCartridge",
+            {.status = S::Finished, .assay = AssayStatus::Used, .termo = true},
+            {.header = "T:status: T:Completed",
+             .assayId = "T:assay id: C-1",
+             .finished = true,
+             .naming = true,
+             .ring = true,
+             .asked = false,
+             .reposition = true,
+             .workingData = true}},
+
+        // Errors: the desktop shows the code and the run's curves so far.
+        Row{"Error",
+            {.status = S::Error, .points = 2},
+            {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
+             .assayId = "T:assay id: C-1",
+             .error = true,
+             .expandOld = true,
+             .ring = false,
+             .asked = false,
+             .workingData = true}},
+        Row{"ErrorWithCurvesShown",
+            {.status = S::Error, .points = 2, .graphShown = true},
+            {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
+             .assayId = "T:assay id: C-1",
+             .graph = true,
+             .error = true,
+             .ring = false,
+             .asked = false,
+             .workingData = true}},
+        // Keeps the curves shown before without redrawing them: another device's after a switch.
+        Row{"ErrorOnePointKeepsCurves",
+            {.status = S::Error, .points = 1, .graphShown = true},
+            {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
+             .assayId = "T:assay id: C-1",
+             .graph = true,
+             .error = true,
+             .ring = false,
+             .asked = false}},
+        Row{"ErrorAborted",
+            {.status = S::Error, .flags = Flag::UserInterrupted},
+            {.header = "T:status: T:Error\nT:error aborted",
+             .assayId = "T:assay id: C-1",
+             .error = true,
+             .ring = false,
+             .asked = false}},
+        Row{"ErrorPhoneResetsItself",
+            {.status = S::Error, .ble = true},
+            {.header = "\nT:status: T:Available",
+             .assayId = "C-1",
+             .debug = kPhoneDebug,
+             .naming = true,
+             .ring = false,
+             .asked = false,
+             .autoReset = true}},
+        // The ring shows the progress last computed: no working data, maybe another device's.
+        Row{"ErrorPhoneShown",
+            {.status = S::Error, .ble = true, .displayError = true},
+            {.header = "\nT:status: T:Error\n" + kErrorTag,
+             .assayId = "C-1",
+             .debug = kPhoneDebug,
+             .finished = true,
+             .error = true,
+             .ring = true,
+             .asked = false}},
+        Row{"ErrorPhoneAborted",
+            {.status = S::Error, .flags = Flag::UserInterrupted, .ble = true, .displayError = true},
+            {.header = "\nT:status: \nT:error aborted",
+             .assayId = "C-1",
+             .debug = kPhoneDebug,
+             .finished = true,
+             .error = true,
+             .ring = true,
+             .asked = false}},
+
+        // Busy: the desktop's assay label keeps what it showed, another device's after a switch.
+        Row{"Maintenance",
+            {.status = S::Maintenance},
+            {.header = "T:status: T:Busy", .ring = false}},
+        Row{"FirmwareUpdate",
+            {.status = S::FirmwareUpdate},
+            {.header = "T:status: T:Busy", .ring = false}},
+        Row{"Initialization",
+            {.status = S::Initialization},
+            {.header = "T:status: T:Busy", .ring = false}},
+        Row{"UnknownStatus",
+            {.status = static_cast<DeviceStatus>(9)},
+            {.header = "T:status: T:status warming up", .assayId = ""}},
+        Row{"UnknownStatusPhone",
+            {.status = static_cast<DeviceStatus>(9), .ble = true},
+            {.header = "\n", .assayId = "C-1", .debug = kPhoneDebug}},
+
+        // Warnings: the desktop reads the collector's reason, the phone asks the device once.
+        Row{"WarningLoading",
+            {.status = S::Warning},
+            {.header = "T:status: T:Warning\nT:Loading",
+             .assayId = "T:assay id: C-1",
+             .dropWarning = true}},
+        Row{"WarningSticker",
+            {.status = S::Warning, .reason = 0x303},
+            {.header = "T:status: T:Warning\nT:W303",
+             .assayId = "T:assay id: C-1",
+             .dropWarning = true,
+             .warningCode = "W303"}},
+        Row{"WarningPunctureHole",
+            {.status = S::Warning, .reason = 0x303, .puncture = true},
+            {.header = "T:status: T:Warning\nT:W303h",
+             .assayId = "T:assay id: C-1",
+             .dropWarning = true,
+             .warningCode = "W303h"}},
+        Row{"WarningCartridgeWithPuncture",
+            {.status = S::Warning, .reason = 0x301, .puncture = true},
+            {.header = "T:status: T:Warning\nT:W301",
+             .assayId = "T:assay id: C-1",
+             .dropWarning = true,
+             .warningCode = "W301"}},
+        Row{"WarningWithoutPanel",
+            {.status = S::Warning, .layout = LayoutWith(true, true, false), .reason = 0x302},
+            {.header = "T:status: T:Warning\nT:W302",
+             .assayId = "T:assay id: C-1",
+             .dropWarning = std::nullopt,
+             .warningCode = "W302"}},
+        Row{"WarningPhoneAsks",
+            {.status = S::Warning, .ble = true},
+            {.header = "\n",
+             .assayId = "C-1",
+             .debug = kPhoneDebug,
+             .dropWarning = true,
+             .asked = true,
+             .hideCharts = true,
+             .requestWarning = "T:Loading"}},
+        Row{"WarningPhoneAskedAlready",
+            {.status = S::Warning, .ble = true, .asked = true},
+            {.header = "\n", .assayId = "C-1", .debug = kPhoneDebug, .dropWarning = true}},
+        Row{"WarningPhoneWithoutPanel",
+            {.status = S::Warning, .ble = true, .layout = LayoutWith(true, true, false)},
+            {.header = "\n", .assayId = "C-1", .debug = kPhoneDebug, .dropWarning = std::nullopt}},
+
+        // The cartridge sign, and the row of signs moving when one comes or goes.
+        Row{"NoCartridge",
+            {.status = S::Available, .assay = AssayStatus::Used},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .noCartridge = true,
+             .naming = true,
+             .ring = false,
+             .asked = false,
+             .reposition = true}},
+        Row{"NoCartridgeShownAlready",
+            {.status = S::Available,
+             .assay = AssayStatus::Rejected,
+             .before = {.noCartridge = true}},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .noCartridge = true,
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"CartridgeReady",
+            {.status = S::Available, .assay = AssayStatus::Ready, .before = {.noCartridge = true}},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .naming = true,
+             .ring = false,
+             .asked = false,
+             .reposition = true}},
+
+        // The battery: a low one hides the cartridge sign, after the row was compared.
+        Row{"BatteryLowHidesTheCartridgeSign",
+            {.status = S::Available, .assay = AssayStatus::Used, .battery = 20},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .batteryHeight = 200,
+             .batteryText = "20%",
+             .batteryLow = true,
+             .batteryColour = kRed,
+             .naming = true,
+             .ring = false,
+             .asked = false,
+             .reposition = true}},
+        Row{"Battery21",
+            {.status = S::Available, .battery = 21},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .batteryHeight = 210,
+             .batteryText = "21%",
+             .batteryColour = kYellow,
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"Battery50",
+            {.status = S::Available, .battery = 50},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .batteryHeight = 500,
+             .batteryText = "50%",
+             .batteryColour = kYellow,
+             .naming = true,
+             .ring = false,
+             .asked = false}},
+        Row{"BatteryOverfull",
+            {.status = S::Available, .battery = 150},
+            {.header = "T:status: T:Available",
+             .assayId = "T:assay id: T:Not set",
+             .batteryHeight = 1000,
+             .batteryText = "100%",
+             .naming = true,
+             .ring = false,
+             .asked = false}}),
+    [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+} // namespace
