@@ -65,7 +65,7 @@ int Update(const QUrl& address, const QString& dataFolder, const SiteSettings& s
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     // Its own log would break the one-line error contract; the outcome is printed instead.
-    QLoggingCategory::setFilterRules(QStringLiteral("quenrix.codes=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("quenrix.services.codes=false"));
     QEventLoop loop;
     QtScheduler scheduler;
     JsonDownloader downloader(scheduler, store, nullptr, address);

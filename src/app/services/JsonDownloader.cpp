@@ -13,11 +13,11 @@
 #include <optional>
 #include <utility>
 
+Q_LOGGING_CATEGORY(lcCodes, "quenrix.services.codes")
+
 namespace Quenrix {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCodes, "quenrix.codes")
 
 // Plain http only to this computer, so tests can serve the table locally; everything that
 // leaves the machine goes over https with the platform's certificate checks.

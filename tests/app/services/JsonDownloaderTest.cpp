@@ -60,11 +60,11 @@ class LogCapture {
 public:
     LogCapture()
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.codes.info=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.services.codes.info=true"));
         sink = &lines;
         previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext& context, const QString& message) {
-                if (sink && context.category == std::string("quenrix.codes"))
+                if (sink && context.category == std::string("quenrix.services.codes"))
                     sink->push_back(message);
             });
     }
