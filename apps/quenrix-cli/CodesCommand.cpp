@@ -4,6 +4,7 @@
 #include "Common.h"
 
 #include "app/services/JsonDownloader.h"
+#include "app/services/LogFile.h"
 #include "app/services/Scheduler.h"
 #include "records/store/MainDataStorage.h"
 
@@ -49,6 +50,9 @@ int Update(const QUrl& address, const QString& dataFolder, const SiteSettings& s
 {
     if (!QDir().mkpath(dataFolder))
         return Fail("codes", dataFolder + QStringLiteral(": cannot create the folder"));
+    // The download's log, kept off the console below, goes to logs/quenrix.log.
+    LogFile logFile(dataFolder);
+    logFile.Install();
     MainDataStorage store(
         {dataFolder, settings.DefaultAdminPasswordMd5().value_or(QString()), false, {}});
     if (!store.Init()) {
@@ -65,7 +69,7 @@ int Update(const QUrl& address, const QString& dataFolder, const SiteSettings& s
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     // Its own log would break the one-line error contract; the outcome is printed instead.
-    QLoggingCategory::setFilterRules(QStringLiteral("quenrix.codes=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("quenrix.services.codes=false"));
     QEventLoop loop;
     QtScheduler scheduler;
     JsonDownloader downloader(scheduler, store, nullptr, address);

@@ -7,6 +7,7 @@
 #include "RunPhone.h"
 
 #include "app/session/DesktopSession.h"
+#include "app/services/LogFile.h"
 #include "app/services/Scheduler.h"
 #include "transports/TransportAddress.h"
 #include "app/core/WizardController.h"
@@ -266,6 +267,9 @@ int RunRun(const std::vector<std::string_view>& args)
 
     if (!QDir().mkpath(location->dataFolder))
         return Fail("run", location->dataFolder + QStringLiteral(": cannot create the folder"));
+    // The file takes the log the rules above keep off the console.
+    LogFile logFile(location->dataFolder);
+    logFile.Install();
     MainDataStorage store({location->dataFolder,
                            location->settings.DefaultAdminPasswordMd5().value_or(QString()),
                            false,

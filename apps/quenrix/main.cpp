@@ -4,6 +4,7 @@
 #include "app/session/DesktopSession.h"
 #include "app/core/HostPlugins.h"
 #include "app/services/Localization.h"
+#include "app/services/LogFile.h"
 #include "app/session/PhoneSession.h"
 #include "app/services/Scheduler.h"
 #include "app/services/SharedLinks.h"
@@ -304,6 +305,9 @@ int main(int argc, char** argv)
         + QStringLiteral("/quenrix"));
     if (!QDir().mkpath(dataFolder))
         return Fail(dataFolder + QStringLiteral(": cannot create the folder"));
+    // From here on the log also goes to logs/quenrix.log; the handler before is back on return.
+    LogFile logFile(dataFolder);
+    logFile.Install();
     MainDataStorage store(
         {dataFolder, settings.DefaultAdminPasswordMd5().value_or(QString()), false, {}});
     if (!store.Init()) {

@@ -15,7 +15,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcBleSim, "quenrix.ble.sim")
+Q_LOGGING_CATEGORY(lcBleSim, "quenrix.transports.blesim")
 
 QString PeripheralAddress(int index)
 {

@@ -9,7 +9,7 @@
 
 namespace Quenrix {
 
-Q_LOGGING_CATEGORY(lcClusters, "quenrix.clusters")
+Q_LOGGING_CATEGORY(lcClusters, "quenrix.cluster")
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace Quenrix {
 
-Q_LOGGING_CATEGORY(lcSelector, "quenrix.clusters.selection")
+Q_LOGGING_CATEGORY(lcSelector, "quenrix.cluster.selection")
 
 ClusterSelectorTool* ClusterSelectorTool::self = nullptr;
 MobileScrollHelper* MobileScrollHelper::self = nullptr;

@@ -7,7 +7,7 @@
 
 namespace Quenrix {
 
-Q_LOGGING_CATEGORY(lcStartStop, "quenrix.clusters.startstop")
+Q_LOGGING_CATEGORY(lcStartStop, "quenrix.cluster.startstop")
 
 ClusterStartStop::~ClusterStartStop() = default;
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcElement, "quenrix.element")
+Q_LOGGING_CATEGORY(lcElement, "quenrix.cluster.element")
 
 namespace Quenrix {
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcDistrib, "quenrix.distribution")
+Q_LOGGING_CATEGORY(lcDistrib, "quenrix.cluster.distribution")
 
 namespace Quenrix {
 

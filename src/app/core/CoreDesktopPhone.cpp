@@ -11,7 +11,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPoll, "quenrix.poll")
+Q_LOGGING_CATEGORY(lcPoll, "quenrix.core.poll")
 
 namespace Quenrix {
 

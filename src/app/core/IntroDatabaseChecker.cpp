@@ -4,15 +4,7 @@
 #include "app/services/Scheduler.h"
 #include "records/store/MainDataStorage.h"
 
-#include <QLoggingCategory>
-
 namespace Quenrix {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcCodes, "quenrix.codes")
-
-} // namespace
 
 IntroDatabaseChecker::IntroDatabaseChecker(Scheduler& scheduler_, MainDataStorage& store_,
                                            QObject* parent)

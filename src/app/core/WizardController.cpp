@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcWizard, "quenrix.wizard")
+Q_LOGGING_CATEGORY(lcWizard, "quenrix.core.wizard")
 
 namespace Quenrix {
 

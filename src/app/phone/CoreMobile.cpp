@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcMobile, "quenrix.ble.engine")
+Q_LOGGING_CATEGORY(lcMobile, "quenrix.phone.engine")
 
 namespace Quenrix {
 

@@ -20,7 +20,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcBle, "quenrix.ble")
+Q_LOGGING_CATEGORY(lcBle, "quenrix.phone.ble")
 
 // The report header: bytes 2-3 the total length, byte 4 the chunk length.
 constexpr int kHeaderSize = 7;

@@ -66,7 +66,7 @@ public:
     void WriteCharacteristic(const QString& address, const QString& service,
                              const QString& characteristic, const QByteArray& buffer, int length,
                              bool withResponse, CharacteristicEvent onWritten) override;
-    // Logging category "quenrix.ble".
+    // Logging category "quenrix.phone.ble".
     void Log(const QString& text) override;
 
     bool IsBluetoothEnabled() const override;

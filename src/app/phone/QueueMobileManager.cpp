@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcQueue, "quenrix.ble.queue")
+Q_LOGGING_CATEGORY(lcQueue, "quenrix.phone.queue")
 
 namespace Quenrix {
 

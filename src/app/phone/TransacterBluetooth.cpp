@@ -11,7 +11,7 @@
 #include <exception>
 #include <tuple>
 
-Q_LOGGING_CATEGORY(lcBleLink, "quenrix.blelink")
+Q_LOGGING_CATEGORY(lcBleLink, "quenrix.phone.link")
 
 namespace Quenrix {
 

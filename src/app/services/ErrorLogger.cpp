@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcErrorLog, "quenrix.errorlog")
+Q_LOGGING_CATEGORY(lcErrorLog, "quenrix.services.errorlog")
 
 namespace Quenrix {
 

@@ -5,7 +5,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcErrorMail, "quenrix.errormail")
+Q_LOGGING_CATEGORY(lcErrorMail, "quenrix.services.errormail")
 
 namespace Quenrix {
 

@@ -13,11 +13,11 @@
 #include <optional>
 #include <utility>
 
+Q_LOGGING_CATEGORY(lcCodes, "quenrix.services.codes")
+
 namespace Quenrix {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCodes, "quenrix.codes")
 
 // Plain http only to this computer, so tests can serve the table locally; everything that
 // leaves the machine goes over https with the platform's certificate checks.
@@ -171,10 +171,14 @@ void JsonDownloader::Adopt()
 void JsonDownloader::End(Status status, const QString& why)
 {
     transactStatus = status;
+    // Qt's error texts name the whole address, a password in it included.
     problem = why;
-    if (!why.isEmpty())
+    for (const QUrl::ComponentFormattingOption form : {QUrl::FullyDecoded, QUrl::FullyEncoded})
+        if (const QString password = address.password(form); !password.isEmpty())
+            problem.replace(password, QStringLiteral("***"));
+    if (!problem.isEmpty())
         qCWarning(lcCodes).noquote()
-            << (status == Failed ? "Code table download failed:" : "Code table:") << why;
+            << (status == Failed ? "Code table download failed:" : "Code table:") << problem;
     if (finished)
         finished();
 }

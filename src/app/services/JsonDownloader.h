@@ -3,6 +3,7 @@
 #include "records/store/StoreRecords.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -11,6 +12,9 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+
+// The code table's download and the start screen's line about it log here.
+Q_DECLARE_LOGGING_CATEGORY(lcCodes)
 
 // Downloads the test code table (codes.json) once per application start and adopts it when
 // it is newer than the store's and fit for the parser. Only https is fetched, with the

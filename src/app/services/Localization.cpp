@@ -11,7 +11,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLocalization, "quenrix.localization")
+Q_LOGGING_CATEGORY(lcLocalization, "quenrix.services.localization")
 
 struct LanguageEntry {
     const char* code;

@@ -21,7 +21,7 @@
 #include <thread>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcMail, "quenrix.mail")
+Q_LOGGING_CATEGORY(lcMail, "quenrix.services.mail")
 
 namespace Quenrix {
 

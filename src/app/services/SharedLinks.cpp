@@ -8,7 +8,7 @@
 
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcBranding, "quenrix.branding")
+Q_LOGGING_CATEGORY(lcBranding, "quenrix.services.branding")
 
 namespace Quenrix {
 

@@ -3,6 +3,7 @@
 #include "app/services/Scheduler.h"
 #include "records/store/MainDataStorage.h"
 
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 namespace Quenrix {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSession, "quenrix.session")
 
 // A master serves up to sixteen devices; the view gives each a cell of its column.
 constexpr int kRowsPerColumn = 16;
@@ -124,7 +127,7 @@ TestSaver::Context DesktopSession::DetailsSaverContext(const SiteSettings& setti
     c.manufacturerName = [this](const QString& uid) { return core.GetManuf(uid); };
     c.hardwareType = [this](const QString& uid) { return core.state.TypeOf(uid).value_or(0); };
     c.clock = [this] { return static_cast<std::int64_t>(std::floor(core.UnixNow())); };
-    c.log = [](const QString& line) { qInfo().noquote() << line; };
+    c.log = [](const QString& line) { qCInfo(lcSession).noquote() << line; };
     c.lisSerializer = [this] { return &reporting.lis; };
     c.samples = &samples;
     return c;

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcScreens, "quenrix.screens")
+Q_LOGGING_CATEGORY(lcScreens, "quenrix.session.screens")
 
 namespace Quenrix {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-Q_LOGGING_CATEGORY(lcUpdater, "quenrix.updater")
+Q_LOGGING_CATEGORY(lcUpdater, "quenrix.supervision.updater")
 
 namespace Quenrix {
 

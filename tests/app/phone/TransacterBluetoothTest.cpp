@@ -42,11 +42,11 @@ class LogCapture {
 public:
     LogCapture()
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.blelink.info=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.phone.link.info=true"));
         sink = &lines;
         previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext& context, const QString& message) {
-                if (sink && context.category == std::string("quenrix.blelink"))
+                if (sink && context.category == std::string("quenrix.phone.link"))
                     sink->push_back(message);
             });
     }

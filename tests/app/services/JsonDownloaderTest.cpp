@@ -60,11 +60,11 @@ class LogCapture {
 public:
     LogCapture()
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.codes.info=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("quenrix.services.codes.info=true"));
         sink = &lines;
         previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext& context, const QString& message) {
-                if (sink && context.category == std::string("quenrix.codes"))
+                if (sink && context.category == std::string("quenrix.services.codes"))
                     sink->push_back(message);
             });
     }
@@ -280,6 +280,52 @@ TEST_F(CodeDownload, FailuresLeaveTheTable)
         EXPECT_FALSE(told);
         EXPECT_EQ(downloader.GetData(), JsonWizardCoder::BuiltIn());
         EXPECT_EQ(SavedVersion(), QStringLiteral("16"));
+    }
+}
+
+// A password in the address stays out of every log line and of the problem the command line
+// prints, whatever reports the failure (Qt's error texts name the whole address).
+TEST_F(CodeDownload, ThePasswordOfTheAddressIsNeverLogged)
+{
+    const auto withPassword = [](QUrl url) {
+        url.setUserName(QStringLiteral("reader"));
+        url.setPassword(QStringLiteral("s3cr%t"));
+        return url;
+    };
+    struct Case {
+        const char* name;
+        QByteArray response; // empty: no server
+        std::function<QUrl(const LoopbackHttpServer*)> url;
+    };
+    const Case cases[] = {
+        {"not found", LoopbackHttpServer::Response(404, "Not Found", "missing"),
+         [](const LoopbackHttpServer* s) { return s->Url(); }},
+        {"nothing listening",
+         {},
+         [](const LoopbackHttpServer*) {
+             return QUrl(QStringLiteral("http://127.0.0.1:%1/assets/files/codes.json")
+                             .arg(LoopbackHttpServer::ClosedPort()));
+         }},
+        {"http off this computer",
+         {},
+         [](const LoopbackHttpServer*) { return QUrl(QStringLiteral("http://example.invalid/")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshStore();
+        LogCapture log;
+        std::optional<LoopbackHttpServer> server;
+        if (!c.response.isEmpty())
+            server.emplace(c.response);
+        JsonDownloader downloader(scheduler, *store, nullptr,
+                                  withPassword(c.url(server ? &*server : nullptr)));
+        EXPECT_EQ(Download(downloader), JsonDownloader::Failed);
+        EXPECT_FALSE(log.lines.empty());
+        for (const QString& secret : {QStringLiteral("s3cr%t"), QStringLiteral("s3cr%25t")}) {
+            EXPECT_FALSE(log.Contains(secret));
+            EXPECT_FALSE(downloader.Problem().contains(secret))
+                << downloader.Problem().toStdString();
+        }
     }
 }
 

@@ -61,7 +61,7 @@ private:
     static void Handle(QtMsgType, const QMessageLogContext& context, const QString& message)
     {
         if (context.category
-            && QLatin1String(context.category) == QLatin1String("quenrix.updater")) {
+            && QLatin1String(context.category) == QLatin1String("quenrix.supervision.updater")) {
             std::lock_guard lock(mutex);
             lines.push_back(message);
         }

@@ -13,7 +13,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcArchive, "quenrix.archive")
+Q_LOGGING_CATEGORY(lcArchive, "quenrix.screens.archive")
 
 constexpr std::int64_t kRowNameBase = 99'999'999'999;
 

@@ -16,7 +16,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcMenu, "quenrix.menu")
+Q_LOGGING_CATEGORY(lcMenu, "quenrix.screens.archive.menu")
 
 } // namespace
 

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcDetails, "quenrix.details")
+Q_LOGGING_CATEGORY(lcDetails, "quenrix.screens.details")
 
 namespace Quenrix {
 

@@ -17,7 +17,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcOptions, "quenrix.options")
+Q_LOGGING_CATEGORY(lcOptions, "quenrix.screens.options")
 
 // Comparison of an entered code whose time does not depend on where it differs.
 bool CodesEqual(const QString& entered, const QString& expected)

@@ -8,7 +8,7 @@
 
 namespace Quenrix {
 
-Q_LOGGING_CATEGORY(lcCharts, "quenrix.charts")
+Q_LOGGING_CATEGORY(lcCharts, "quenrix.screens.selected.charts")
 
 namespace {
 

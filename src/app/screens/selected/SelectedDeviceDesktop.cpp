@@ -14,7 +14,7 @@
 #include <memory>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcSelected, "quenrix.selected")
+Q_LOGGING_CATEGORY(lcSelected, "quenrix.screens.selected")
 
 namespace Quenrix {
 

@@ -9,7 +9,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcIntro, "quenrix.intro")
+Q_LOGGING_CATEGORY(lcIntro, "quenrix.screens.users.intro")
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace Quenrix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcUsers, "quenrix.users")
+Q_LOGGING_CATEGORY(lcUsers, "quenrix.screens.users")
 
 // Digest comparison whose time does not depend on where the texts differ.
 bool DigestsEqual(const QString& stored, const QString& computed)

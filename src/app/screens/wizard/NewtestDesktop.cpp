@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcWizardFlow, "quenrix.wizard.flow")
+Q_LOGGING_CATEGORY(lcWizardFlow, "quenrix.screens.wizard")
 
 namespace Quenrix {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcScanner, "quenrix.wizard.scanner")
+Q_LOGGING_CATEGORY(lcScanner, "quenrix.screens.wizard.scanner")
 
 namespace Quenrix {
 

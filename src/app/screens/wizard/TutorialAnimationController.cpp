@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcTutorial, "quenrix.wizard.tutorial")
+Q_LOGGING_CATEGORY(lcTutorial, "quenrix.screens.wizard.tutorial")
 
 namespace Quenrix {
 
