@@ -37,7 +37,6 @@
 #include "base/ByteOrder.h"
 #include "sim/Firmware.h"
 #include "sim/Framing.h"
-#include "sim/SimUri.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,8 +56,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr int kMaxClusters = 64;
-constexpr int kMaxDevices = 255; // ENUMERATE counts devices in one byte
+constexpr int kMaxClusters = SimConfig::kMaxClusters;
+constexpr int kMaxDevices = SimConfig::kMaxDevices;
 
 struct StatusName {
     DeviceStatus status;
@@ -1121,78 +1120,6 @@ std::optional<std::int64_t> Simulator::Port::NextReplyDueMs() const
     if (_state->queue.empty())
         return std::nullopt;
     return _state->queue.front().dueMs;
-}
-
-// --- Configuration -------------------------------------------------------------------------
-
-namespace {
-
-std::string PercentDecode(std::string_view text, bool& ok)
-{
-    std::string out;
-    ok = true;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        unsigned value = 0;
-        if (i + 2 >= text.size()
-            || std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16).ptr
-                   != text.data() + i + 3) {
-            ok = false;
-            return {};
-        }
-        out.push_back(static_cast<char>(value));
-        i += 2;
-    }
-    return out;
-}
-
-} // namespace
-
-std::optional<SimConfig> SimConfig::FromUri(std::string_view uri, std::string* error)
-{
-    auto fail = [&](const std::string& why) -> std::optional<SimConfig> {
-        Uri::Fail(uri, why, error);
-        return std::nullopt;
-    };
-    const std::optional<Uri::Parts> parts = Uri::Split(uri, "sim:", error);
-    if (!parts)
-        return std::nullopt;
-
-    SimConfig config;
-    if (!Uri::ParseNumber(parts->count, config.clusters) || config.clusters < 1
-        || config.clusters > kMaxClusters)
-        return fail("the number of clusters must be 1 to " + std::to_string(kMaxClusters));
-
-    for (const auto& [name, value] : parts->parameters) {
-        std::optional<std::string> why;
-        if (name == "devices") {
-            if (!Uri::ParseNumber(value, config.devicesPerCluster) || config.devicesPerCluster < 1
-                || config.devicesPerCluster > kMaxDevices)
-                why = "devices must be 1 to 255";
-        } else if (name == "speed") {
-            why = Uri::ParseSpeed(value, config.speed);
-        } else if (name == "seed") {
-            why = Uri::ParseSeed(value, config.seed);
-        } else if (name == "faults") {
-            if (!Uri::ParseNumber(value, config.faultProbability)
-                || !(config.faultProbability >= 0) || !(config.faultProbability <= 1))
-                why = "faults must be a probability from 0 to 1";
-        } else if (name == "scenario") {
-            bool ok = false;
-            config.scenarioFile = PercentDecode(value, ok);
-            if (!ok || config.scenarioFile.empty())
-                why = "scenario must name a file";
-        } else {
-            why = "unknown parameter '" + std::string(name)
-                  + "' (devices, speed, seed, faults, scenario)";
-        }
-        if (why)
-            return fail(*why);
-    }
-    return config;
 }
 
 } // namespace Quenrix::Sim

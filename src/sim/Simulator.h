@@ -5,6 +5,7 @@
 #include "sim/CurveModel.h"
 #include "sim/Faults.h"
 #include "sim/SimClock.h"
+#include "sim/SimConfig.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace Quenrix::Sim {
-
-// What `--transport sim:N?devices=K&speed=F&seed=S&faults=P&scenario=FILE` asks for.
-struct SimConfig {
-    int clusters = 1;
-    int devicesPerCluster = 4; // the master at address 0 and the devices behind it
-    double speed = 1.0;
-    std::uint64_t seed = 1;
-    double faultProbability = 0; // per report, of an injected transport fault
-    std::string scenarioFile;    // empty: none
-
-    // nullopt and a one-line reason in `error` for anything malformed.
-    static std::optional<SimConfig> FromUri(std::string_view uri, std::string* error = nullptr);
-};
 
 class SimWorld; // the virtual firmware of every master and device (Simulator.cpp)
 
