@@ -1,5 +1,6 @@
 #include "sim/SimUri.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -48,6 +49,25 @@ std::optional<std::string> ParseSeed(std::string_view text, std::uint64_t& seed)
     if (!ParseNumber(text, seed))
         return "seed must be an unsigned 64-bit integer";
     return std::nullopt;
+}
+
+std::optional<std::string> PercentDecode(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= text.size()
+            || std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16).ptr
+                   != text.data() + i + 3)
+            return std::nullopt;
+        out.push_back(static_cast<char>(value));
+        i += 2;
+    }
+    return out;
 }
 
 } // namespace Quenrix::Sim::Uri

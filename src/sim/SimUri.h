@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,8 @@ bool ParseNumber(std::string_view text, T& value)
 // Device time per real time: above 0, up to a million. The reason when not.
 std::optional<std::string> ParseSpeed(std::string_view text, double& speed);
 std::optional<std::string> ParseSeed(std::string_view text, std::uint64_t& seed);
+
+// A value with %XX escapes decoded; nullopt for a broken escape.
+std::optional<std::string> PercentDecode(std::string_view text);
 
 } // namespace Quenrix::Sim::Uri

@@ -5,6 +5,7 @@
 #include "sim/CurveModel.h"
 #include "sim/Faults.h"
 #include "sim/SimClock.h"
+#include "sim/SimConfig.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,20 +16,7 @@
 
 namespace Quenrix::Sim {
 
-// What `--transport sim:N?devices=K&speed=F&seed=S&faults=P&scenario=FILE` asks for.
-struct SimConfig {
-    int clusters = 1;
-    int devicesPerCluster = 4; // the master at address 0 and the devices behind it
-    double speed = 1.0;
-    std::uint64_t seed = 1;
-    double faultProbability = 0; // per report, of an injected transport fault
-    std::string scenarioFile;    // empty: none
-
-    // nullopt and a one-line reason in `error` for anything malformed.
-    static std::optional<SimConfig> FromUri(std::string_view uri, std::string* error = nullptr);
-};
-
-class SimWorld; // the virtual firmware of every master and device (Simulator.cpp)
+class Fleet; // the masters and their devices behind one lock (sim/Fleet.h)
 
 // A fleet of virtual masters, each with devices behind it, answering the device protocol
 // report by report. Thread-safe: every transport, bridge connection and control call may
@@ -68,7 +56,7 @@ public:
 
     private:
         friend class Simulator;
-        explicit Port(std::shared_ptr<SimWorld> world);
+        explicit Port(std::shared_ptr<Fleet> fleet);
         struct State;
         std::unique_ptr<State> _state;
     };
@@ -105,9 +93,10 @@ public:
     void SetFaults(double probability, std::vector<FaultKind> kinds = {});
 
     // One JSON control line (`{"op": "insert", "serial": "...", "address": 1}` ...); returns
-    // an empty string on success, else the reason. The vocabulary is listed in Simulator.cpp.
+    // an empty string on success, else the reason. The vocabulary is in sim/ControlLines.h.
     std::string ApplyControl(std::string_view jsonLine);
-    // Loads a JSON scenario file (the fleet and timed events); false and a reason on error.
+    // Loads a JSON scenario file (the fleet and timed events, see sim/Scenario.h); false and a
+    // reason on error.
     bool LoadScenario(const std::string& path, std::string* error = nullptr);
 
     // A snapshot of one device as the firmware sees it (for tests and the demo).
@@ -115,7 +104,7 @@ public:
     std::optional<SDeviceInfo> InfoOf(std::string_view serial, int address) const;
 
 private:
-    std::shared_ptr<SimWorld> _world;
+    std::shared_ptr<Fleet> _fleet;
 };
 
 // The in-process transport of `--transport sim:N`: an ITransacter over one Simulator::Port.

@@ -1,5 +1,4 @@
-#include "sim/Simulator.h"
-#include "protocol/QuenrixMobile.h"
+#include "SimFixture.h"
 #include "protocol/SAssayInfo.h"
 #include "protocol/SNvmInfo.h"
 
@@ -7,8 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <thread>
@@ -17,49 +14,6 @@ namespace Quenrix::Sim {
 namespace {
 
 constexpr std::int64_t kMinute = 60'000;
-
-// One fleet on a manual clock, driven through the real client over a zero-latency transport.
-struct SimFixture : ::testing::Test {
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<Simulator> sim;
-    QuenrixMobile q;
-    std::string serial; // the first master, as the transport lists it (NUL included)
-
-    void SetUp() override { Make(SimConfig{}); }
-
-    void Make(SimConfig config)
-    {
-        sim = std::make_shared<Simulator>(config, clock);
-        q.SetTransacter(std::make_shared<SimTransacter>(sim, std::chrono::microseconds(0)));
-        std::vector<std::string> serials;
-        q.GetClusters(serials);
-        serial = serials.empty() ? std::string() : serials.front();
-    }
-
-    SAddress At(int address) const { return {serial, static_cast<std::uint8_t>(address)}; }
-    std::string Plain() const { return serial.substr(0, serial.size() - 1); }
-
-    SDeviceStatus Status(int address)
-    {
-        SDeviceStatus ds;
-        EXPECT_EQ(q.GetDeviceStatus(At(address), ds), Result::Success);
-        return ds;
-    }
-
-    void StartRun(int address, int seconds)
-    {
-        ASSERT_EQ(q.SetAssayStatus(At(address), AssayStatus::Ready), SAS_Result::Success);
-        ASSERT_EQ(q.Start(At(address), seconds, 6700), S_Result::Success);
-    }
-
-    PointGrid AllPoints(int address)
-    {
-        PointGrid grid;
-        int n = 0;
-        EXPECT_EQ(q.GetPoints(At(address), 0, 0, 0xFFFF, grid, n), GP_Result::Success);
-        return grid;
-    }
-};
 
 bool Has(Flag flags, Flag bit)
 {
@@ -675,180 +629,7 @@ TEST_F(SimFixture, RareFaultsNeverDecodeWrongData)
     EXPECT_LT(failures, 110);
 }
 
-// --- Configuration, control, scenario ----------------------------------------------------
-
-TEST(SimConfigTest, FromUri)
-{
-    struct Case {
-        const char* uri;
-        bool ok;
-        int clusters = 0, devices = 0;
-        double speed = 0;
-        std::uint64_t seed = 0;
-        double faults = 0;
-        const char* scenario = "";
-    };
-    const Case cases[] = {
-        {"sim:1", true, 1, 4, 1, 1, 0},
-        {"sim:3?devices=16&speed=60&seed=42&faults=0.01", true, 3, 16, 60, 42, 0.01},
-        {"sim:2?scenario=/tmp/a%20b.json", true, 2, 4, 1, 1, 0, "/tmp/a b.json"},
-        {"sim:", false},
-        {"sim:0", false},
-        {"sim:x", false},
-        {"hid", false},
-        {"sim:1?devices=0", false},
-        {"sim:1?devices=256", false},
-        {"sim:1?speed=0", false},
-        {"sim:1?speed=-2", false},
-        {"sim:1?speed=nan", false},
-        {"sim:1?faults=1.5", false},
-        {"sim:1?seed=-1", false},
-        {"sim:1?colour=red", false},
-        {"sim:1?devices", false},
-        {"sim:1?scenario=", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.uri);
-        std::string error;
-        const auto config = SimConfig::FromUri(c.uri, &error);
-        ASSERT_EQ(config.has_value(), c.ok) << error;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty());
-            EXPECT_EQ(error.find('\n'), std::string::npos);
-            continue;
-        }
-        EXPECT_EQ(config->clusters, c.clusters);
-        EXPECT_EQ(config->devicesPerCluster, c.devices);
-        EXPECT_DOUBLE_EQ(config->speed, c.speed);
-        EXPECT_EQ(config->seed, c.seed);
-        EXPECT_DOUBLE_EQ(config->faultProbability, c.faults);
-        EXPECT_EQ(config->scenarioFile, c.scenario);
-    }
-}
-
-TEST_F(SimFixture, ControlLinesApplyAndRejectClearly)
-{
-    const std::string s = Plain();
-    auto line = [&](const std::string& body) { return "{\"serial\":\"" + s + "\"," + body + "}"; };
-    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"remove\",\"address\":1")), "");
-    EXPECT_EQ(Status(1).assayStatus, AssayStatus::Rejected);
-    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"insert\",\"address\":1,\"status\":\"Expired\"")),
-              "");
-    EXPECT_EQ(Status(1).assayStatus, AssayStatus::Expired);
-    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"error\",\"address\":2,\"code\":\"0x503\"")), "");
-    EXPECT_EQ(Status(2).uLastError, 0x503);
-    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"status\",\"address\":3,\"status\":12")), "");
-    EXPECT_EQ(static_cast<int>(Status(3).status), 12);
-    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"battery\",\"address\":0,\"percent\":35")), "");
-    EXPECT_EQ(Status(0).uPercentBatteryCharge, 35);
-    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"curve\",\"address\":0,\"model\":\"positive\","
-                                     "\"cq\":[18,0,0,24]")),
-              "");
-    EXPECT_EQ(sim->CurveOf(s, 0)->cq[0], 18);
-    EXPECT_EQ(sim->ApplyControl(line("\"op\":\"start\",\"address\":0,\"seconds\":600")), "");
-    EXPECT_EQ(Status(0).status, DeviceStatus::InProgress);
-    EXPECT_NE(sim->ApplyControl(line("\"op\":\"start\",\"address\":0")).find("refused"),
-              std::string::npos); // already running
-    EXPECT_EQ(sim->ApplyControl("{\"op\":\"addMaster\",\"devices\":2}"), "");
-    EXPECT_EQ(sim->ListSerials().size(), 2u);
-
-    const char* bad[] = {
-        "",
-        "{not json",
-        "[1,2]",
-        "{\"serial\":\"QXM0001\"}",
-        "{\"op\":\"explode\"}",
-        "{\"op\":\"insert\",\"serial\":\"NOPE\",\"address\":1}",
-        "{\"op\":\"insert\",\"serial\":\"QXM0001\",\"address\":9}",
-        "{\"op\":\"insert\",\"serial\":\"QXM0001\",\"address\":\"one\"}",
-        "{\"op\":\"insert\",\"serial\":\"QXM0001\",\"address\":1,\"status\":\"Shiny\"}",
-        "{\"op\":\"status\",\"serial\":\"QXM0001\",\"address\":1,\"status\":\"Sleeping\"}",
-        "{\"op\":\"warning\",\"serial\":\"QXM0001\",\"address\":1}",
-        "{\"op\":\"error\",\"serial\":\"QXM0001\",\"address\":1,\"code\":0}",
-        "{\"op\":\"curve\",\"serial\":\"QXM0001\",\"address\":1,\"model\":\"wavy\"}",
-        "{\"op\":\"curve\",\"serial\":\"QXM0001\",\"address\":1,\"model\":\"positive\",\"cq\":[1]}",
-        "{\"op\":\"speed\",\"value\":10}",
-        "{\"op\":\"faults\",\"probability\":2}",
-        "{\"op\":\"faults\",\"probability\":0.5,\"kinds\":[\"gremlins\"]}",
-        "{\"op\":\"removeDevice\",\"serial\":\"QXM0001\",\"address\":0}",
-        "{\"op\":\"replug\",\"serial\":\"QXM0001\"}",
-        "{\"op\":\"start\",\"serial\":\"QXM0001\",\"address\":1,\"seconds\":0}",
-    };
-    for (const char* b : bad) {
-        SCOPED_TRACE(b);
-        const std::string why = sim->ApplyControl(b);
-        EXPECT_FALSE(why.empty());
-        EXPECT_EQ(why.find('\n'), std::string::npos);
-    }
-}
-
-TEST_F(SimFixture, ScenarioDescribesTheFleetAndTimedEvents)
-{
-    const std::string path = ::testing::TempDir() + "sim_scenario_test.json";
-    {
-        std::ofstream out(path);
-        out << R"({
-  "masters": [
-    {"serial": "BENCH1", "devices": [
-      {"status": "Available", "cartridge": "Ready", "battery": 42,
-       "curve": {"model": "positive", "cq": [20, 0, 0, 26]}},
-      {"cartridge": "none"},
-      {"error": "0x601"}]},
-    {"devices": 2}],
-  "events": [
-    {"at": 60, "op": "warning", "serial": "BENCH1", "address": 0, "reason": 771},
-    {"at": 30, "op": "insert", "serial": "BENCH1", "address": 1}]
-})";
-    }
-    std::string error;
-    ASSERT_TRUE(sim->LoadScenario(path, &error)) << error;
-    const auto serials = sim->ListSerials();
-    ASSERT_EQ(serials.size(), 2u);
-    EXPECT_EQ(serials[0], "BENCH1");
-    serial = "BENCH1" + std::string(1, '\0');
-
-    SDeviceStatus ds = Status(0);
-    EXPECT_EQ(ds.status, DeviceStatus::Ready);
-    EXPECT_EQ(ds.uPercentBatteryCharge, 42);
-    EXPECT_EQ(Status(1).assayStatus, AssayStatus::Rejected);
-    EXPECT_EQ(Status(2).uLastError, 0x601);
-    EXPECT_EQ(sim->CurveOf("BENCH1", 0)->cq[3], 26);
-
-    clock->Advance(30'000);
-    EXPECT_EQ(Status(1).assayStatus, AssayStatus::Injected);
-    EXPECT_EQ(Status(0).status, DeviceStatus::Ready);
-    clock->Advance(30'000);
-    EXPECT_EQ(Status(0).status, DeviceStatus::Warning);
-    std::int16_t reason = 0;
-    ASSERT_EQ(q.Confirm(At(0), ConfirmType::GetReason, reason), Result::Success);
-    EXPECT_EQ(reason, 771);
-
-    struct Bad {
-        const char* text;
-        const char* mentions;
-    };
-    const Bad bads[] = {
-        {"{\"masters\": [", "JSON"},
-        {"{\"masters\": [{\"serial\": \"lower\"}]}", "serial"},
-        {"{\"masters\": [{\"devices\": [{\"status\": \"Dancing\"}]}]}", "Dancing"},
-        {"{\"masters\": [{\"devices\": [{\"curve\": {\"model\": \"odd\"}}]}]}", "odd"},
-        {"{\"events\": [{\"op\": \"warning\"}]}", "at"},
-        {"{\"events\": [{\"at\": 5, \"op\": \"fly\"}]}", "fly"},
-    };
-    for (const Bad& b : bads) {
-        SCOPED_TRACE(b.text);
-        {
-            std::ofstream out(path);
-            out << b.text;
-        }
-        error.clear();
-        EXPECT_FALSE(sim->LoadScenario(path, &error));
-        EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
-        EXPECT_EQ(sim->ListSerials(), serials) << "a bad file changes nothing";
-    }
-    EXPECT_FALSE(sim->LoadScenario(path + ".missing", &error));
-    std::remove(path.c_str());
-}
+// --- The in-process transport and threads -----------------------------------------------
 
 TEST(SimTransacterTest, ReadsWaitForLateAnswersOnlyUnderARealClock)
 {
