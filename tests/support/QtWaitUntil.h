@@ -13,9 +13,8 @@ namespace Quenrix::Testing {
 template <typename Condition>
 bool WaitOnEventLoop(Condition&& condition, std::chrono::milliseconds limit, int passMs = 20)
 {
-    return WaitUntil(
-        condition, [passMs] { QCoreApplication::processEvents(QEventLoop::AllEvents, passMs); },
-        limit);
+    const auto pass = [passMs] { QCoreApplication::processEvents(QEventLoop::AllEvents, passMs); };
+    return WaitUntil(condition, pass, limit);
 }
 
 } // namespace Quenrix::Testing
