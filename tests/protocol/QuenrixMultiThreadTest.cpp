@@ -4,6 +4,7 @@
 #include "protocol/QuenrixMultiThread.h"
 #include "sim/Simulator.h"
 #include "support/RecordingTransacter.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -73,18 +74,6 @@ void ReturnsWithin(std::chrono::milliseconds limit, std::function<void()> f)
                      static_cast<long long>(limit.count()));
         std::abort();
     }
-}
-
-// Polls `condition` until it holds or `limit` passes.
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s)
-{
-    const auto deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 class MultiThreadTest : public ::testing::Test {
@@ -702,15 +691,16 @@ TEST_F(MultiThreadTest, ThreadsDiscoverEnumerateAndFollowTheDevices)
         }
         return true;
     };
-    ASSERT_TRUE(Eventually(allCached));
+    ASSERT_TRUE(PollUntil(allCached, 1ms, 5s));
 
     // A queued command reaches its device without any call but the queueing one.
     ASSERT_EQ(layer->SetAssayStatus({masters[1], 2}, AssayStatus::Ready), SAS_Result::Success);
-    EXPECT_TRUE(Eventually([&] {
+    const auto commanded = [&] {
         SDeviceStatus status;
         return layer->GetDeviceStatus({masters[1], 2}, status) == Result::Success
                && status.status == DeviceStatus::Ready;
-    }));
+    };
+    EXPECT_TRUE(PollUntil(commanded, 1ms, 5s));
 
     const auto begin = Clock::now();
     ReturnsWithin(5s, [&] { layer->Clear(); });
@@ -727,8 +717,8 @@ TEST_F(MultiThreadTest, ClearEndsAWorkerPausingAfterAFailedUpdate)
     layer->Interval = 10;
     layer->SetDefaultStatusMode(StatusMode::Array);
     // The fourth buffered status read trips the watchdog: the worker then pauses 60 s.
-    ASSERT_TRUE(Eventually(
-        [&] { return wire->Since(0, COMMAND::GET_DEVICE_STATUS_BUFFERED).size() >= 4; }));
+    ASSERT_TRUE(PollUntil(
+        [&] { return wire->Since(0, COMMAND::GET_DEVICE_STATUS_BUFFERED).size() >= 4; }, 1ms, 5s));
     const std::size_t enumerations = wire->Since(0, COMMAND::ENUMERATE).size();
 
     const auto begin = Clock::now();
@@ -866,14 +856,15 @@ TEST_F(MultiThreadTest, SoakWithFaultsAndUnplugs)
     };
 
     // Every master has a worker and a full cache before the callers begin.
-    ASSERT_TRUE(Eventually([&] {
+    const auto cached = [&] {
         for (const std::string& s : masters) {
             SDeviceInfo info;
             if (layer->GetDeviceInfo({s, kDevices - 1}, info) != Result::Success)
                 return false;
         }
         return true;
-    }));
+    };
+    ASSERT_TRUE(PollUntil(cached, 1ms, 5s));
     std::vector<std::thread> callers;
     for (unsigned i = 0; i < 3; ++i)
         callers.emplace_back(reader, 10 + i);
@@ -888,8 +879,7 @@ TEST_F(MultiThreadTest, SoakWithFaultsAndUnplugs)
                            [](const auto& entry) { return entry.second.rows > 0; });
     };
     const auto soakStart = Clock::now();
-    while (Clock::now() - soakStart < 1500ms || (!anyPoints() && Clock::now() - soakStart < 10s))
-        std::this_thread::sleep_for(50ms);
+    PollUntil([&] { return Clock::now() - soakStart >= 1500ms && anyPoints(); }, 50ms, 10s);
     stop = true;
     for (std::thread& t : callers)
         t.join();

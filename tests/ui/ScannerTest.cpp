@@ -4,21 +4,21 @@
 // every slide kind in the four languages.
 #include "app/services/Localization.h"
 #include "app/services/SharedLinks.h"
-#include "ui/screens/CameraScanner.h"
 #include "ui/cluster/ClusterGridWidget.h"
 #include "ui/cluster/GadgetElementView.h"
-#include "ui/window/LoginView.h"
-#include "ui/window/MainWindow.h"
+#include "ui/screens/CameraScanner.h"
 #include "ui/screens/NewtestView.h"
 #include "ui/screens/SelectedDeviceView.h"
 #include "ui/screens/TutorialVideoView.h"
+#include "ui/window/LoginView.h"
+#include "ui/window/MainWindow.h"
 #include "ui/window/UsersHost.h"
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,11 +34,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
 
 namespace Quenrix::UiTest {
 namespace {
+
+using namespace std::chrono_literals;
 
 const QString kLongCode = QStringLiteral("1200010304020407"); // "0011" in the code table
 
@@ -68,17 +71,12 @@ QVideoFrame FrameOf(const QImage& image)
     return frame;
 }
 
-// Waits on the event loop for the platform's media pipeline (a real decoder, not our logic).
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+// Waits on the event loop for the platform's media pipeline (a real decoder, not our logic);
+// qWait sleeps between its passes rather than spin while the decoder works.
+bool WaitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    const auto pass = [] { QTest::qWait(20); };
+    return Testing::WaitUntil(condition, pass, 10s);
 }
 
 class MediaTest : public ::testing::Test {

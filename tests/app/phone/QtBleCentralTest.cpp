@@ -2,14 +2,15 @@
 // loop, whether or not the machine has an adapter (or a system bus), and never call back
 // after it is gone. The only tests here that wait in real time, bounded by a guard.
 #include "app/phone/QtBleCentral.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -30,17 +31,14 @@ void EnsureBleApplication()
         static QCoreApplication app(argc, argv);
 }
 
-// Runs the event loop until the condition holds or `guardMs` has passed; the condition's
-// last value.
+// Runs the event loop until the condition holds or `guardMs` has passed; whether it held. The
+// loop sleeps between events rather than spin.
 bool PumpUntil(const std::function<bool()>& condition, int guardMs = kGuardMs)
 {
     QTimer tick; // wakes the loop so the guard is checked
     tick.start(10);
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < guardMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return condition();
+    const auto pass = [] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); };
+    return Testing::WaitUntil(condition, pass, std::chrono::milliseconds(guardMs));
 }
 
 void Pump(int ms)

@@ -3,14 +3,14 @@
 #include "app/services/JsonDownloader.h"
 #include "app/core/IntroDatabaseChecker.h"
 #include "app/services/Scheduler.h"
-#include "records/codes/CodeTable.h"
 #include "records/FileBytes.h"
+#include "records/codes/CodeTable.h"
 #include "records/store/MainDataStorage.h"
 #include "records/store/StoreCodec.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/QtWaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ namespace Quenrix {
 namespace {
 
 using Testing::LoopbackHttpServer;
+using namespace std::chrono_literals;
 
 QByteArray CodesJson(const JsonWizardCoder& table)
 {
@@ -146,10 +148,7 @@ protected:
         bool ended = false;
         downloader.finished = [&] { ended = true; };
         downloader.DownloadData();
-        QElapsedTimer guard;
-        guard.start();
-        while (!ended && guard.elapsed() < 10'000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        Testing::WaitOnEventLoop([&] { return ended; }, 10s, 50);
         EXPECT_TRUE(ended) << "the download did not end within 10 s";
         return JsonDownloader::TransactStatus();
     }

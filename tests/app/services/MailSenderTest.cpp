@@ -6,6 +6,7 @@
 #include "records/SiteSettings.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/QtWaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,22 +39,15 @@ namespace Quenrix {
 namespace {
 
 using Testing::LogCapture;
+using namespace std::chrono_literals;
 
 const QString kUser = QStringLiteral("sender@lab.test");
 const QString kPassword = QStringLiteral("s3cret-Pa55"); // the account smtp_server.py accepts
 const QString kResults = QStringLiteral("results@service.test");
 const QString kBody = QStringLiteral("The result is in the attached files. ");
 
-// Spins the event loop until `done` holds or the deadline passes.
-template <typename Predicate>
-bool WaitUntil(Predicate done, int milliseconds = 20'000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
+// How long a mail may take to end or arrive.
+constexpr std::chrono::milliseconds kMailLimit{20'000};
 
 QString Write(const QString& path, const QByteArray& bytes)
 {
@@ -116,16 +111,10 @@ public:
             close(stdinOfServer);
         if (pid <= 0)
             return;
-        QElapsedTimer clock;
-        clock.start();
         int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (clock.elapsed() > 5'000) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            QThread::msleep(10);
+        if (!Testing::PollUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 10ms, 5s)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
         }
     }
     SmtpServer(const SmtpServer&) = delete;
@@ -223,13 +212,14 @@ protected:
     // The one end of the last result mail.
     std::optional<Ending> WaitForEnd(std::size_t count = 1)
     {
-        if (!WaitUntil([&] { return endings.size() >= count; }))
+        if (!Testing::WaitOnEventLoop([&] { return endings.size() >= count; }, kMailLimit))
             return std::nullopt;
         return endings.back();
     }
     bool WaitForMail(int number) const
     {
-        return WaitUntil([number] { return server->Received() >= number; });
+        return Testing::WaitOnEventLoop([number] { return server->Received() >= number; },
+                                        kMailLimit);
     }
     static void ExpectNoSecretLogged()
     {
@@ -414,7 +404,8 @@ TEST_F(MailTest, DeviceErrorReportIsMailedWithItsCodeInTheSubject)
     EXPECT_TRUE(body.contains(QStringLiteral("\ndeviceStatus.uLastError = 2A\n")));
     EXPECT_TRUE(body.endsWith(QStringLiteral("Fimware = 351")));
     EXPECT_TRUE(mail[QStringLiteral("attachments")].toArray().isEmpty());
-    ASSERT_TRUE(WaitUntil([&] { return log.Has(QStringLiteral("Message sent.")); }));
+    ASSERT_TRUE(Testing::WaitOnEventLoop([&] { return log.Has(QStringLiteral("Message sent.")); },
+                                         kMailLimit));
     EXPECT_TRUE(endings.empty()) << "error reports do not end result mails";
 }
 

@@ -1,16 +1,19 @@
 // The virtual clock the timed logic is tested on, and the Qt scheduler it stands in for.
 #include "app/services/Scheduler.h"
+#include "support/QtWaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace Quenrix {
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(ManualScheduler, RunsDueTasksInTimeOrderAtTheirOwnTime)
 {
@@ -80,10 +83,7 @@ TEST(QtScheduler, RunsOnTheEventLoop)
         if (++every == 3)
             scheduler.Cancel(QStringLiteral("every"));
     });
-    QElapsedTimer guard;
-    guard.start();
-    while ((once < 1 || every < 3) && guard.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Testing::WaitOnEventLoop([&] { return once >= 1 && every >= 3; }, 5s, 50);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(every, 3);
     EXPECT_EQ(cancelled, 0);

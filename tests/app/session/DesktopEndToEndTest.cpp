@@ -5,25 +5,24 @@
 // of forty device minutes takes a fraction of a second and each step sees the same fleet.
 // One scenario also runs on Qt's event loop against a fast real-time fleet, the timer path
 // of the application itself.
-#include "app/session/DesktopSession.h"
 #include "app/cluster/GadgetElement.h"
-#include "app/services/Scheduler.h"
-#include "app/supervision/SupervisionState.h"
 #include "app/core/WizardController.h"
+#include "app/services/Scheduler.h"
+#include "app/session/DesktopSession.h"
+#include "app/supervision/SupervisionState.h"
 #include "protocol/Enums.h"
-#include "records/samples/SampleSerializerCSV.h"
 #include "records/SiteSettings.h"
 #include "records/codes/WizardCodeParser.h"
+#include "records/samples/SampleSerializerCSV.h"
 #include "records/store/MainDataStorage.h"
 #include "sim/Framing.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
 #include "support/MarkedTransacter.h"
+#include "support/QtWaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -46,7 +45,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kGuardMs = 30'000;              // real-time path: how long the event loop may take
+constexpr auto kGuard = 30s;                  // real-time path: how long the event loop may take
 const QString kCode = QStringLiteral("0011"); // a 40-minute run
 constexpr int kRunPoints = 40 * 60 / 30 + 1;  // one at the start, then one every 30 s
 
@@ -88,19 +87,6 @@ bool Ended(const GadgetElement& el)
 using Testing::MarkedTransacter;
 using Testing::Markers;
 using Testing::Unlisted;
-
-// Runs the event loop until the condition holds; false after the guard time.
-bool WaitOnEventLoop(const std::function<bool()>& condition, int guardMs = kGuardMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // What a test looked like when its files were first written.
 struct FirstSave {
@@ -196,7 +182,7 @@ protected:
     bool Until(const std::function<bool()>& condition, double guardSeconds = kVirtualGuardSeconds)
     {
         if (timing == Timing::Real)
-            return WaitOnEventLoop(condition);
+            return Testing::WaitOnEventLoop(condition, kGuard);
         for (double waited = 0; !condition(); waited += 1)
             if (waited >= guardSeconds || !Step())
                 return false;

@@ -1,18 +1,19 @@
 // The cluster updaters on a simulated fleet: the real firmware model behind the real
 // multi-device layer (run pass by pass on a manual device clock), the UI side on a manual
 // scheduler, the updater's worker on its own thread.
+#include "app/services/Scheduler.h"
 #include "app/supervision/ArtDesktopUpdater.h"
 #include "app/supervision/Collectors.h"
 #include "app/supervision/DesktopUpdater.h"
 #include "app/supervision/MultiThreadDesktopUpdater.h"
 #include "app/supervision/PrioritizedSender.h"
-#include "app/services/Scheduler.h"
 #include "app/supervision/SupervisionState.h"
 #include "app/supervision/ThreadDesktopUpdater.h"
 #include "protocol/QuenrixMultiThread.h"
 #include "records/store/MainDataStorage.h"
 #include "sim/Simulator.h"
 #include "support/RecordingTransacter.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -761,9 +762,7 @@ TEST_F(UpdatersTest, FollowsAThreadedLayer)
     Connect(threaded);
     ThreadDesktopUpdater updater;
     updater.Init(core);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (views.clusterShown.size() < 12 && std::chrono::steady_clock::now() < deadline)
-        Tick(updater);
+    WaitUntil([&] { return views.clusterShown.size() >= 12; }, [&] { Tick(updater); }, 20s);
     EXPECT_EQ(views.clusterShown.size(), 12u);
     EXPECT_EQ(state.curConnectedClusters, 3);
     EXPECT_EQ(state.cntDevices, 12);
