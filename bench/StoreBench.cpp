@@ -78,9 +78,9 @@ TestPtr MakeTest(int i, int rows)
     s.Id = "M00" + std::to_string(i);
     s.Barcode = t->cartridgeID.toStdString();
     s.Threshold = 120;
-    s.DateTimeStart = qx::DateTime::FromTicks(qx::DateTime::FromParts(2024, 3, 1, 9, 5, 0)->Ticks()
-                                                  + i * qx::DateTime::TicksPerMinute,
-                                              qx::DateTimeKind::Local);
+    s.DateTimeStart = DateTime::FromTicks(DateTime::FromParts(2024, 3, 1, 9, 5, 0)->Ticks()
+                                                  + i * DateTime::TicksPerMinute,
+                                              DateTimeKind::Local);
     s.States = {SampleState::Negative, SampleState::Negative, SampleState::Negative,
                 SampleState::Positive};
     s.Channels = {ChannelType::Covid19, ChannelType::FluB, ChannelType::FluA, ChannelType::IPC};

@@ -144,7 +144,7 @@ int RunAnalyze(const std::vector<std::string_view>& args)
              {"state", static_cast<int>(sample.States[c])},
              {"thresholdSeconds",
               time ? nlohmann::ordered_json(static_cast<double>(time->UtcTicks())
-                                            / static_cast<double>(qx::DateTime::TicksPerSecond))
+                                            / static_cast<double>(DateTime::TicksPerSecond))
                    : nlohmann::ordered_json(nullptr)},
              {"cqMinutes", time ? CqMinutes(*time) : 0},
              {"y", std::move(y)}});

@@ -10,7 +10,7 @@
 namespace Quenrix {
 
 using SampleStates = std::array<SampleState, kChannels>;
-using ThresholdTimes = std::array<std::optional<qx::DateTimeOffset>, kChannels>;
+using ThresholdTimes = std::array<std::optional<DateTimeOffset>, kChannels>;
 using ChannelTypes = std::array<ChannelType, kChannels>;
 
 // A smoothing algorithm: turns a sample's raw counts into processed values and decides per

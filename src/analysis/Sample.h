@@ -62,8 +62,8 @@ using PointRows = std::vector<PointRow>;
 // crossed. Consumers read only the whole-minute component (0..59).
 struct Sample {
     std::optional<std::string> User;
-    std::optional<qx::DateTime> DateTimeStart; // local time
-    std::optional<qx::DateTimeOffset> Time;    // not set by the application; carried
+    std::optional<DateTime> DateTimeStart; // local time
+    std::optional<DateTimeOffset> Time;    // not set by the application; carried
     std::optional<std::string> Id;             // the device's manufacturer identifier
     std::optional<std::string> Barcode;        // the cartridge code
     std::optional<int> Threshold;
@@ -71,7 +71,7 @@ struct Sample {
                                               SampleState::Invalid, SampleState::Invalid};
     std::array<ChannelType, kChannels> Channels{ChannelType::none, ChannelType::none,
                                                 ChannelType::none, ChannelType::none};
-    std::array<std::optional<qx::DateTimeOffset>, kChannels> ThresholdTimes{};
+    std::array<std::optional<DateTimeOffset>, kChannels> ThresholdTimes{};
     std::optional<SampleStatus> Status;
     std::optional<PointRows> Points; // null until the run's points are known
 
@@ -79,14 +79,14 @@ struct Sample {
 };
 
 // The zero instant plus `seconds`: how threshold times are stored.
-inline qx::DateTimeOffset ThresholdTimeAfter(double seconds)
+inline DateTimeOffset ThresholdTimeAfter(double seconds)
 {
-    const auto ticks = static_cast<std::int64_t>(seconds * qx::DateTime::TicksPerSecond);
-    return *qx::DateTimeOffset::FromUtcTicks(ticks, 0);
+    const auto ticks = static_cast<std::int64_t>(seconds * DateTime::TicksPerSecond);
+    return *DateTimeOffset::FromUtcTicks(ticks, 0);
 }
 
 // The whole-minute component of a threshold time (what screens and files show as Cq).
-inline int CqMinutes(const qx::DateTimeOffset& thresholdTime)
+inline int CqMinutes(const DateTimeOffset& thresholdTime)
 {
     return thresholdTime.ClockDateTime().Minute();
 }

@@ -7,7 +7,7 @@
 
 // Little- and big-endian reads and writes over byte spans. The callers check bounds;
 // these helpers only assemble bytes, so they are safe to use on any valid offset.
-namespace qx {
+namespace Quenrix {
 
 // Integers and enumerations only: a float would be converted by value, not by its bits.
 template <typename T>
@@ -47,4 +47,4 @@ constexpr void WriteBE(std::span<std::uint8_t> bytes, std::size_t offset, T valu
         bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * (sizeof(T) - 1 - i)));
 }
 
-} // namespace qx
+} // namespace Quenrix

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-namespace qx {
+namespace Quenrix {
 namespace {
 
 constexpr int FractionDigits = 7; // one digit per power of ten down to the 100 ns tick
@@ -192,4 +192,4 @@ std::ostream& operator<<(std::ostream& out, const DateTimeOffset& value)
     return out << value.ToIsoString();
 }
 
-} // namespace qx
+} // namespace Quenrix

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace qx {
+namespace Quenrix {
 
 // The kind stored with a DateTime, with .NET's numbers: they travel in the top two bits of the
 // binary form.
@@ -326,4 +326,4 @@ private:
 std::ostream& operator<<(std::ostream& out, const DateTime& value);
 std::ostream& operator<<(std::ostream& out, const DateTimeOffset& value);
 
-} // namespace qx
+} // namespace Quenrix

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qx {
+namespace Quenrix {
 namespace {
 
 // Saturates, so that a "practically forever" time-out such as milliseconds::max() does not
@@ -137,4 +137,4 @@ int WaitAny(std::initializer_list<ResetEvent*> events,
     }
 }
 
-} // namespace qx
+} // namespace Quenrix

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace qx {
+namespace Quenrix {
 
 class ResetEvent;
 
@@ -89,4 +89,4 @@ public:
     explicit ManualResetEvent(bool initiallySet = false) : ResetEvent(false, initiallySet) {}
 };
 
-} // namespace qx
+} // namespace Quenrix

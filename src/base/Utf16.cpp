@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qx {
+namespace Quenrix {
 namespace {
 
 constexpr char16_t ReplacementCharacter = u'\uFFFD';
@@ -214,4 +214,4 @@ std::string Utf16ToLatin1Lossy(std::u16string_view text)
     return out;
 }
 
-} // namespace qx
+} // namespace Quenrix

@@ -10,7 +10,7 @@
 // the stored files) and Latin-1. Used by the protocol layer for the devices' strings and by
 // any layer that reads or writes a file whose format fixes one of these encodings. None of
 // them throws on bad input (only on running out of memory); all are safe from any thread.
-namespace qx {
+namespace Quenrix {
 
 // Each malformed part of the input becomes one U+FFFD, as the Unicode standard recommends
 // (the "maximal subpart" rule, which .NET follows too): a stray continuation byte, a lead byte
@@ -49,4 +49,4 @@ std::u16string Latin1ToUtf16(std::string_view text);
 // Each code unit up to 0xFF becomes that byte, any other '?' (a surrogate pair gives "??").
 std::string Utf16ToLatin1Lossy(std::u16string_view text);
 
-} // namespace qx
+} // namespace Quenrix

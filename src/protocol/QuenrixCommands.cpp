@@ -42,14 +42,14 @@ Result QuenrixMobile::GetDeviceInfo(const SAddress& adr, SDeviceInfo& di)
 SDeviceInfo QuenrixMobile::DecodeDeviceInfo(std::span<const std::uint8_t, 33> f)
 {
     SDeviceInfo di;
-    di.nProtocolVersion = qx::ReadLE<std::uint16_t>(f, 0);
-    di.nHardwareVersion = qx::ReadLE<std::uint16_t>(f, 2);
-    di.nFirmwareVersion = qx::ReadLE<std::uint16_t>(f, 4);
+    di.nProtocolVersion = ReadLE<std::uint16_t>(f, 0);
+    di.nHardwareVersion = ReadLE<std::uint16_t>(f, 2);
+    di.nFirmwareVersion = ReadLE<std::uint16_t>(f, 4);
     di.nProductionMonth = f[6];
     di.nProductionYear = f[7];
-    di.nSerial = qx::ReadBE<std::uint64_t>(f, 8);
-    di.nRevision = qx::ReadLE<std::uint32_t>(f, 16);
-    di.nCommandMaxSize = qx::ReadLE<std::uint16_t>(f, 20);
+    di.nSerial = ReadBE<std::uint64_t>(f, 8);
+    di.nRevision = ReadLE<std::uint32_t>(f, 16);
+    di.nCommandMaxSize = ReadLE<std::uint16_t>(f, 20);
     di.nCntDetChannels = f[22];
     di.nCntHeatChannels = f[23];
     di.nFirmwareRevisionFlag = f[24];
@@ -85,7 +85,7 @@ std::vector<SDevice> QuenrixMobile::DecodeEnumeration(std::span<const std::uint8
     std::vector<SDevice> records(n);
     for (std::size_t i = 0; i < n; ++i) {
         records[i].nAddress = payload[2 + kRecord * i];
-        records[i].nSerial = qx::ReadBE<std::uint64_t>(payload, 3 + kRecord * i);
+        records[i].nSerial = ReadBE<std::uint64_t>(payload, 3 + kRecord * i);
     }
     return records;
 }
@@ -108,16 +108,16 @@ SDeviceStatus QuenrixMobile::DecodeDeviceStatus(std::span<const std::uint8_t, 21
     SDeviceStatus ds;
     ds.status = static_cast<DeviceStatus>(f[0]);
     ds.assayStatus = static_cast<AssayStatus>(f[1]);
-    ds.uSecFromStart = qx::ReadLE<std::uint16_t>(f, 2);
-    ds.uPercentComplete = qx::ReadLE<std::uint16_t>(f, 4);
-    ds.uTemp = qx::ReadLE<std::uint16_t>(f, 6);
-    ds.uCntPoints = qx::ReadLE<std::uint16_t>(f, 8);
+    ds.uSecFromStart = ReadLE<std::uint16_t>(f, 2);
+    ds.uPercentComplete = ReadLE<std::uint16_t>(f, 4);
+    ds.uTemp = ReadLE<std::uint16_t>(f, 6);
+    ds.uCntPoints = ReadLE<std::uint16_t>(f, 8);
     ds.Flags = static_cast<Flag>(f[10]);
     ds.uPercentBatteryCharge = f[12];
-    ds.uLastError = qx::ReadLE<std::uint16_t>(f, 13);
-    ds.uCntErrors = qx::ReadLE<std::uint16_t>(f, 15);
-    ds.uPretreatmentStep = qx::ReadLE<std::uint16_t>(f, 17);
-    ds.uNpressPoint = qx::ReadLE<std::uint16_t>(f, 19);
+    ds.uLastError = ReadLE<std::uint16_t>(f, 13);
+    ds.uCntErrors = ReadLE<std::uint16_t>(f, 15);
+    ds.uPretreatmentStep = ReadLE<std::uint16_t>(f, 17);
+    ds.uNpressPoint = ReadLE<std::uint16_t>(f, 19);
     return ds;
 }
 
@@ -154,7 +154,7 @@ Result QuenrixMobile::GetDeviceStatus(const SAddress& adr, int cnt, std::vector<
             return offset < record.size() ? record[offset] : 0;
         };
         auto u16 = [&](std::size_t offset) -> std::uint16_t {
-            return offset + 2 <= record.size() ? qx::ReadLE<std::uint16_t>(record, offset) : 0;
+            return offset + 2 <= record.size() ? ReadLE<std::uint16_t>(record, offset) : 0;
         };
         SDeviceStatus& ds = statuses[address];
         ds = {};
@@ -185,7 +185,7 @@ int QuenrixMobile::ReadPoints(const SAddress& adr, PointGrid& points, int& cntPo
     const int result = Transact(adr);
     if (result != 0)
         return result;
-    const int n = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 3);
+    const int n = ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 3);
     if (7 + 8 * n > _cntRead)
         return kMalformed;
     points = DecodePoints(Response());
@@ -197,7 +197,7 @@ PointGrid QuenrixMobile::DecodePoints(std::span<const std::uint8_t> payload)
 {
     constexpr std::size_t kFirst = 7;
     constexpr std::size_t kPoint = 8;
-    const std::size_t declared = payload.size() >= 5 ? qx::ReadLE<std::uint16_t>(payload, 3) : 0;
+    const std::size_t declared = payload.size() >= 5 ? ReadLE<std::uint16_t>(payload, 3) : 0;
     const std::size_t n =
         std::min(declared, payload.size() > kFirst ? (payload.size() - kFirst) / kPoint : 0);
     PointGrid points;
@@ -205,7 +205,7 @@ PointGrid QuenrixMobile::DecodePoints(std::span<const std::uint8_t> payload)
     points.columns = 4;
     points.values.resize(n * 4);
     for (std::size_t i = 0; i < n * 4; ++i)
-        points.values[i] = qx::ReadLE<std::uint16_t>(payload, kFirst + 2 * i);
+        points.values[i] = ReadLE<std::uint16_t>(payload, kFirst + 2 * i);
     return points;
 }
 
@@ -215,8 +215,8 @@ GP_Result QuenrixMobile::GetPoints(const SAddress& adr, int row, int from, int c
     BeginRequest(COMMAND::GET_PD_DATA, 7);
     _abWrite[1] = 1;
     _abWrite[2] = static_cast<std::uint8_t>(row);
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(from));
-    qx::WriteLE<std::uint16_t>(_abWrite, 5, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(from));
+    WriteLE<std::uint16_t>(_abWrite, 5, Low16(cnt));
     return As<GP_Result>(ReadPoints(adr, points, cntPoints));
 }
 
@@ -226,7 +226,7 @@ GP_Result QuenrixMobile::GetPointsRemains(const SAddress& adr, int row, int cnt,
     BeginRequest(COMMAND::GET_PD_DATA, 7);
     _abWrite[1] = 2;
     _abWrite[2] = static_cast<std::uint8_t>(row);
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
     return As<GP_Result>(ReadPoints(adr, points, cntPoints));
 }
 
@@ -235,7 +235,7 @@ GP_Result QuenrixMobile::SetPointCounter(const SAddress& adr, int row, int count
     BeginRequest(COMMAND::GET_PD_DATA, 7);
     _abWrite[1] = 3;
     _abWrite[2] = static_cast<std::uint8_t>(row);
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(counter));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(counter));
     return As<GP_Result>(Transact(adr));
 }
 
@@ -247,7 +247,7 @@ S_Result QuenrixMobile::Start(const SAddress& adr, int secTime, int temperature)
         + std::to_string(temperature));
     BeginRequest(COMMAND::SET_TEST_STATE, 4);
     _abWrite[1] = 1;
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(secTime));
+    WriteLE<std::uint16_t>(_abWrite, 2, Low16(secTime));
     return As<S_Result>(Transact(adr));
 }
 
@@ -268,7 +268,7 @@ int QuenrixMobile::ReadCountedBytes(const SAddress& adr, std::vector<std::uint8_
     const int result = Transact(adr);
     if (result != 0)
         return result;
-    const int m = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
+    const int m = ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
     if (3 + m > _cntRead)
         return kMalformed;
     bytesOut.assign(_abRead.begin() + 3, _abRead.begin() + 3 + m);
@@ -280,8 +280,8 @@ GAI_Result QuenrixMobile::GetAssayInfo(const SAddress& adr, int from, int cnt,
                                        std::vector<std::uint8_t>& bytesOut, int& cntReaded)
 {
     BeginRequest(COMMAND::GET_ASSAY_INFO, 5);
-    qx::WriteLE<std::uint16_t>(_abWrite, 1, Low16(from));
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 1, Low16(from));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
     return As<GAI_Result>(ReadCountedBytes(adr, bytesOut, cntReaded));
 }
 
@@ -318,13 +318,13 @@ WA_Result QuenrixMobile::WriteAssay(const SAddress& adr, int from, int cnt,
     if (cnt < 0 || cnt > kMaxData || static_cast<std::size_t>(cnt) > bytes.size())
         return WA_Result::InvalidLength;
     BeginRequest(COMMAND::WRITE_ASSAY, cnt + 5);
-    qx::WriteLE<std::uint16_t>(_abWrite, 1, Low16(from));
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 1, Low16(from));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
     std::copy_n(bytes.begin(), cnt, _abWrite.begin() + 5);
     const int result = Transact(adr);
     if (result != 0)
         return As<WA_Result>(result);
-    cntWritted = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
+    cntWritted = ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
     return WA_Result::Success;
 }
 
@@ -358,11 +358,11 @@ Result QuenrixMobile::GetInclination(const SAddress& adr, SInclination& incl)
     if (result != 0)
         return As<Result>(result);
     std::span<const std::uint8_t> r(_abRead);
-    incl.Alpha = qx::ReadLE<std::int16_t>(r, 1);
-    incl.Beta = qx::ReadLE<std::int16_t>(r, 3);
-    incl.AccelX = qx::ReadLE<std::int32_t>(r, 5);
-    incl.AccelY = qx::ReadLE<std::int32_t>(r, 9);
-    incl.AccelZ = qx::ReadLE<std::int32_t>(r, 13);
+    incl.Alpha = ReadLE<std::int16_t>(r, 1);
+    incl.Beta = ReadLE<std::int16_t>(r, 3);
+    incl.AccelX = ReadLE<std::int32_t>(r, 5);
+    incl.AccelY = ReadLE<std::int32_t>(r, 9);
+    incl.AccelZ = ReadLE<std::int32_t>(r, 13);
     return Result::Success;
 }
 
@@ -375,12 +375,12 @@ Result QuenrixMobile::GetPowerInfo(const SAddress& adr, SPowerInfo& pi)
         return As<Result>(result);
     std::span<const std::uint8_t> r(_abRead);
     pi.Status = r[2];
-    pi.Voltage = qx::ReadLE<std::uint16_t>(r, 3);
-    pi.Current = qx::ReadLE<std::int16_t>(r, 5);
-    pi.Temp = qx::ReadLE<std::int16_t>(r, 7);
-    pi.CurrentMah = qx::ReadLE<std::uint16_t>(r, 9);
-    pi.TotalMah = qx::ReadLE<std::uint16_t>(r, 11);
-    pi.IRes = qx::ReadLE<std::uint16_t>(r, 13);
+    pi.Voltage = ReadLE<std::uint16_t>(r, 3);
+    pi.Current = ReadLE<std::int16_t>(r, 5);
+    pi.Temp = ReadLE<std::int16_t>(r, 7);
+    pi.CurrentMah = ReadLE<std::uint16_t>(r, 9);
+    pi.TotalMah = ReadLE<std::uint16_t>(r, 11);
+    pi.IRes = ReadLE<std::uint16_t>(r, 13);
     pi.Health = r[15];
     return Result::Success;
 }
@@ -395,10 +395,10 @@ H_Result QuenrixMobile::GetHeaterData(const SAddress& adr, std::uint8_t nChannel
     if (result != 0)
         return As<H_Result>(result);
     std::span<const std::uint8_t> r(_abRead);
-    hcd.iTempCurrent = qx::ReadLE<std::int16_t>(r, 2);
-    hcd.iTempSet = qx::ReadLE<std::int16_t>(r, 4);
-    hcd.nPWM = qx::ReadLE<std::uint16_t>(r, 6);
-    hcd.nRawAdc = qx::ReadLE<std::uint16_t>(r, 8);
+    hcd.iTempCurrent = ReadLE<std::int16_t>(r, 2);
+    hcd.iTempSet = ReadLE<std::int16_t>(r, 4);
+    hcd.nPWM = ReadLE<std::uint16_t>(r, 6);
+    hcd.nRawAdc = ReadLE<std::uint16_t>(r, 8);
     hcd.tempControl = static_cast<ChannelControl>(r[10]);
     return H_Result::Success;
 }
@@ -413,14 +413,14 @@ H_Result QuenrixMobile::GetHeaterParam(const SAddress& adr, std::uint8_t nChanne
     if (result != 0)
         return As<H_Result>(result);
     std::span<const std::uint8_t> r(_abRead);
-    hcp.iP = qx::ReadLE<std::int32_t>(r, 2);
-    hcp.iI = qx::ReadLE<std::int32_t>(r, 6);
-    hcp.iD = qx::ReadLE<std::int32_t>(r, 10);
-    hcp.iIWindow = qx::ReadLE<std::int32_t>(r, 14);
-    hcp.nILimit = qx::ReadLE<std::uint16_t>(r, 18);
-    hcp.nMaxPWM = qx::ReadLE<std::uint16_t>(r, 20);
-    hcp.iTempOffset = qx::ReadLE<std::int32_t>(r, 22);
-    hcp.iTemp = qx::ReadLE<std::int32_t>(r, 26);
+    hcp.iP = ReadLE<std::int32_t>(r, 2);
+    hcp.iI = ReadLE<std::int32_t>(r, 6);
+    hcp.iD = ReadLE<std::int32_t>(r, 10);
+    hcp.iIWindow = ReadLE<std::int32_t>(r, 14);
+    hcp.nILimit = ReadLE<std::uint16_t>(r, 18);
+    hcp.nMaxPWM = ReadLE<std::uint16_t>(r, 20);
+    hcp.iTempOffset = ReadLE<std::int32_t>(r, 22);
+    hcp.iTemp = ReadLE<std::int32_t>(r, 26);
     return H_Result::Success;
 }
 
@@ -429,14 +429,14 @@ H_Result QuenrixMobile::SetHeaterParam(const SAddress& adr, const SHeaterChannel
 {
     BeginRequest(COMMAND::SET_HEATER_PARAM, 30);
     _abWrite[1] = nChannel;
-    qx::WriteLE<std::int32_t>(_abWrite, 2, hcp.iP);
-    qx::WriteLE<std::int32_t>(_abWrite, 6, hcp.iI);
-    qx::WriteLE<std::int32_t>(_abWrite, 10, hcp.iD);
-    qx::WriteLE<std::int32_t>(_abWrite, 14, hcp.iIWindow);
-    qx::WriteLE<std::uint16_t>(_abWrite, 18, static_cast<std::uint16_t>(hcp.nILimit));
-    qx::WriteLE<std::uint16_t>(_abWrite, 20, static_cast<std::uint16_t>(hcp.nMaxPWM));
-    qx::WriteLE<std::int32_t>(_abWrite, 22, hcp.iTempOffset);
-    qx::WriteLE<std::int32_t>(_abWrite, 26, hcp.iTemp);
+    WriteLE<std::int32_t>(_abWrite, 2, hcp.iP);
+    WriteLE<std::int32_t>(_abWrite, 6, hcp.iI);
+    WriteLE<std::int32_t>(_abWrite, 10, hcp.iD);
+    WriteLE<std::int32_t>(_abWrite, 14, hcp.iIWindow);
+    WriteLE<std::uint16_t>(_abWrite, 18, static_cast<std::uint16_t>(hcp.nILimit));
+    WriteLE<std::uint16_t>(_abWrite, 20, static_cast<std::uint16_t>(hcp.nMaxPWM));
+    WriteLE<std::int32_t>(_abWrite, 22, hcp.iTempOffset);
+    WriteLE<std::int32_t>(_abWrite, 26, hcp.iTemp);
     return As<H_Result>(Transact(adr));
 }
 
@@ -446,8 +446,8 @@ H_Result QuenrixMobile::HeatControl(const SAddress& adr, std::uint8_t nChannel,
     BeginRequest(COMMAND::HEAT_CONTROL, 7);
     _abWrite[1] = nChannel;
     _abWrite[2] = static_cast<std::uint8_t>(control);
-    qx::WriteLE<std::int16_t>(_abWrite, 3, iTemp);
-    qx::WriteLE<std::uint16_t>(_abWrite, 5, nPwm);
+    WriteLE<std::int16_t>(_abWrite, 3, iTemp);
+    WriteLE<std::uint16_t>(_abWrite, 5, nPwm);
     return As<H_Result>(Transact(adr));
 }
 
@@ -461,10 +461,10 @@ Result QuenrixMobile::GetRawDetectorData(const SAddress& adr, std::int32_t& iVal
     if (result != 0)
         return As<Result>(result);
     std::span<const std::uint8_t> r(_abRead);
-    iVal1 = qx::ReadLE<std::int32_t>(r, 2);
-    iVal2 = qx::ReadLE<std::int32_t>(r, 6);
-    iVal3 = qx::ReadLE<std::int32_t>(r, 10);
-    iVal4 = qx::ReadLE<std::int32_t>(r, 14);
+    iVal1 = ReadLE<std::int32_t>(r, 2);
+    iVal2 = ReadLE<std::int32_t>(r, 6);
+    iVal3 = ReadLE<std::int32_t>(r, 10);
+    iVal4 = ReadLE<std::int32_t>(r, 14);
     return Result::Success;
 }
 
@@ -483,8 +483,8 @@ Result QuenrixMobile::GetNvmInfo(const SAddress& adr, NvmType type, int from, in
 {
     BeginRequest(COMMAND::GET_NVM_DATA, 6);
     _abWrite[1] = static_cast<std::uint8_t>(type);
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
-    qx::WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
+    WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
     return As<Result>(ReadCountedBytes(adr, bytesOut, cntReaded));
 }
 
@@ -508,13 +508,13 @@ Result QuenrixMobile::WriteNvm(const SAddress& adr, NvmType type, int from, int 
         return Result::Error;
     BeginRequest(COMMAND::SET_NVM_DATA, cnt + 6);
     _abWrite[1] = static_cast<std::uint8_t>(type);
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
-    qx::WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
+    WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
     std::copy_n(bytes.begin(), cnt, _abWrite.begin() + 6);
     const int result = Transact(adr);
     if (result != 0)
         return As<Result>(result);
-    cntWritted = qx::ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
+    cntWritted = ReadLE<std::uint16_t>(std::span<const std::uint8_t>(_abRead), 1);
     return Result::Success;
 }
 
@@ -541,7 +541,7 @@ Result QuenrixMobile::Confirm(const SAddress& adr, ConfirmType ct, std::int16_t&
     const int result = Transact(adr);
     if (result != 0)
         return As<Result>(result);
-    reason = qx::ReadLE<std::int16_t>(std::span<const std::uint8_t>(_abRead), 2);
+    reason = ReadLE<std::int16_t>(std::span<const std::uint8_t>(_abRead), 2);
     return Result::Success;
 }
 
@@ -552,12 +552,12 @@ Result QuenrixMobile::GetErrors(const SAddress& adr, int cnt, std::vector<SError
     cntReaded = 0;
     BeginRequest(COMMAND::GET_ERRORS, 4);
     _abWrite[1] = 0;
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 2, Low16(cnt));
     const int result = Transact(adr);
     if (result != 0)
         return As<Result>(result);
     std::span<const std::uint8_t> r(_abRead);
-    const int m = qx::ReadLE<std::uint16_t>(r, 1);
+    const int m = ReadLE<std::uint16_t>(r, 1);
     if (3 + 6 * m > _cntRead)
         return As<Result>(kMalformed);
     // Entries are 6 bytes apart, yet uParams is read from the two bytes after an entry's
@@ -565,10 +565,10 @@ Result QuenrixMobile::GetErrors(const SAddress& adr, int cnt, std::vector<SError
     errors.resize(m);
     for (int i = 0; i < m; ++i) {
         const std::size_t at = 3 + 6 * static_cast<std::size_t>(i);
-        errors[i].uTime = qx::ReadLE<std::uint32_t>(r, at);
-        errors[i].uErrorCode = qx::ReadLE<std::uint16_t>(r, at + 4);
+        errors[i].uTime = ReadLE<std::uint32_t>(r, at);
+        errors[i].uErrorCode = ReadLE<std::uint16_t>(r, at + 4);
         if (at + 8 <= static_cast<std::size_t>(_cntRead))
-            errors[i].uParams = qx::ReadLE<std::uint16_t>(r, at + 6);
+            errors[i].uParams = ReadLE<std::uint16_t>(r, at + 6);
     }
     cntReaded = m;
     return Result::Success;
@@ -578,7 +578,7 @@ Result QuenrixMobile::SetErrorCounter(const SAddress& adr, int counter)
 {
     BeginRequest(COMMAND::GET_ERRORS, 4);
     _abWrite[1] = 2;
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(counter));
+    WriteLE<std::uint16_t>(_abWrite, 2, Low16(counter));
     return As<Result>(Transact(adr));
 }
 
@@ -599,7 +599,7 @@ SDD_Result QuenrixMobile::SetDisplayedData(const SAddress& adr, DisplayType dt,
         _abWrite[2] = nPingTime;
         break;
     case DisplayType::LineNumber:
-        qx::WriteLE<std::uint16_t>(_abWrite, 2, nLineNumber);
+        WriteLE<std::uint16_t>(_abWrite, 2, nLineNumber);
         break;
     case DisplayType::Sound:
         _abWrite[2] = nVolume;

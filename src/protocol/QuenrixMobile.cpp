@@ -59,8 +59,8 @@ int QuenrixMobile::Transact(const SAddress& adr, std::uint32_t nTimeout)
     for (int offset = 0; offset < cntWrite; offset += static_cast<int>(kChunkSize)) {
         const int chunk = std::min(static_cast<int>(kChunkSize), cntWrite - offset);
         std::array<std::uint8_t, kHidReportSize> report{};
-        qx::WriteLE<std::uint16_t>(report, 1, static_cast<std::uint16_t>(offset));
-        qx::WriteLE<std::uint16_t>(report, 3, static_cast<std::uint16_t>(cntWrite));
+        WriteLE<std::uint16_t>(report, 1, static_cast<std::uint16_t>(offset));
+        WriteLE<std::uint16_t>(report, 3, static_cast<std::uint16_t>(cntWrite));
         report[5] = static_cast<std::uint8_t>(chunk);
         report[6] = 1;
         report[7] = adr.nAddress;
@@ -105,7 +105,7 @@ int QuenrixMobile::ReadResponse(std::uint32_t timeout)
         return true;
     };
 
-    const int total = qx::ReadLE<std::uint16_t>(report, 2);
+    const int total = ReadLE<std::uint16_t>(report, 2);
     if (!copyChunk(0))
         return 1;
     _cntRead = total;

@@ -125,10 +125,10 @@ private:
     const std::atomic<int>& _retryDelayMs;
     const bool _withThread;
 
-    qx::AutoResetEvent _eDestroy;
-    qx::AutoResetEvent _eWake;
+    AutoResetEvent _eDestroy;
+    AutoResetEvent _eWake;
     // Set after every cycle and when the worker ends; Destroy joins rather than waits on it.
-    qx::AutoResetEvent _eDone;
+    AutoResetEvent _eDone;
     // Guards _actions; held while the queue runs, so queueing waits for it. Never held
     // together with either _lockData.
     std::mutex _lockActions;
@@ -140,7 +140,7 @@ private:
 
 void QuenrixMultiThread::CDevice::ThreadMain()
 {
-    while (qx::WaitAny({&_eDestroy, &_eWake}) != 0) {
+    while (WaitAny({&_eDestroy, &_eWake}) != 0) {
         if (!RunCycle(-1))
             break;
     }

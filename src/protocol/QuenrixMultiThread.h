@@ -195,9 +195,9 @@ private:
     // Serializes Clear, so that two callers never join the same thread.
     std::mutex _lockClear;
     // Ends the discovery thread.
-    qx::ManualResetEvent _eDestroy;
+    ManualResetEvent _eDestroy;
     // Set by the discovery thread when it ends; Clear joins rather than waits on it.
-    qx::AutoResetEvent _eDone;
+    AutoResetEvent _eDone;
     std::thread _thread; // the discovery thread, when started
 };
 

@@ -56,10 +56,10 @@ std::optional<SNvmInfo::Block> SNvmInfo::Serialize() const
     if (!code || ID.size() > kIdChars || QrAdditional.size() > kAdditionalChars)
         return std::nullopt;
     Block block{};
-    qx::WriteBE<std::uint32_t>(block, 0, TimeUTC);
-    qx::EncodeUtf16LE(ID, std::span(block).subspan(kIdOffset, 2 * kIdChars));
-    qx::WriteLE<std::int64_t>(block, kCodeOffset, *code);
-    qx::EncodeUtf16LE(QrAdditional,
+    WriteBE<std::uint32_t>(block, 0, TimeUTC);
+    EncodeUtf16LE(ID, std::span(block).subspan(kIdOffset, 2 * kIdChars));
+    WriteLE<std::int64_t>(block, kCodeOffset, *code);
+    EncodeUtf16LE(QrAdditional,
                       std::span(block).subspan(kAdditionalOffset, 2 * kAdditionalChars));
     return block;
 }
@@ -68,15 +68,15 @@ void SNvmInfo::Deserialize(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < kSize)
         return;
-    TimeUTC = qx::ReadBE<std::uint32_t>(bytes, 0);
-    ID = qx::DecodeUtf16LE(bytes.subspan(kIdOffset, 2 * kIdChars));
-    QrCode = SixteenDigits(qx::ReadLE<std::int64_t>(bytes, kCodeOffset));
-    QrAdditional = qx::DecodeUtf16LE(bytes.subspan(kAdditionalOffset, 2 * kAdditionalChars));
+    TimeUTC = ReadBE<std::uint32_t>(bytes, 0);
+    ID = DecodeUtf16LE(bytes.subspan(kIdOffset, 2 * kIdChars));
+    QrCode = SixteenDigits(ReadLE<std::int64_t>(bytes, kCodeOffset));
+    QrAdditional = DecodeUtf16LE(bytes.subspan(kAdditionalOffset, 2 * kAdditionalChars));
 }
 
 std::string SNvmInfo::ToString() const
 {
-    std::string text = "ID: " + qx::Utf16ToUtf8(ID);
+    std::string text = "ID: " + Utf16ToUtf8(ID);
     text += "\tTimeUTC: " + std::to_string(TimeUTC);
     text += "\tQrCode: " + QrCode;
     text += "\tChannels: ";

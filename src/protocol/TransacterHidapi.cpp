@@ -17,9 +17,9 @@ std::string Utf8OfWide(const wchar_t* text)
 {
     const std::wstring_view wide(text);
     if constexpr (sizeof(wchar_t) == 2)
-        return qx::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+        return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
     else
-        return qx::Utf16ToUtf8(qx::Utf32ToUtf16(std::u32string(wide.begin(), wide.end())));
+        return Utf16ToUtf8(Utf32ToUtf16(std::u32string(wide.begin(), wide.end())));
 }
 
 } // namespace
@@ -63,11 +63,11 @@ std::vector<std::string> TransacterHidapi::SerialsOf(const hid_device_info* list
 
 std::wstring TransacterHidapi::WideSerialOf(std::string_view serial)
 {
-    const std::u16string text = qx::Utf8ToUtf16(serial.substr(0, serial.find('\0')));
+    const std::u16string text = Utf8ToUtf16(serial.substr(0, serial.find('\0')));
     if constexpr (sizeof(wchar_t) == 2) {
         return std::wstring(text.begin(), text.end());
     } else {
-        const std::u32string points = qx::Utf16ToUtf32(text);
+        const std::u32string points = Utf16ToUtf32(text);
         return std::wstring(points.begin(), points.end());
     }
 }

@@ -248,7 +248,7 @@ int TransacterSocket::List(std::uint16_t, std::uint16_t, std::vector<std::string
     std::array<std::uint8_t, 2> field{};
     if (!Send(request, deadline) || !Receive(field, deadline))
         return 0;
-    const auto count = qx::ReadLE<std::uint16_t>(field, 0);
+    const auto count = ReadLE<std::uint16_t>(field, 0);
 
     try {
         std::vector<std::string> found;
@@ -256,7 +256,7 @@ int TransacterSocket::List(std::uint16_t, std::uint16_t, std::vector<std::string
         for (std::size_t i = 0; i < count; ++i) {
             if (!Receive(field, deadline))
                 return 0;
-            const auto length = qx::ReadLE<std::uint16_t>(field, 0);
+            const auto length = ReadLE<std::uint16_t>(field, 0);
             total += length;
             if (total > kMaxListBytes) {
                 Disconnect();
@@ -288,7 +288,7 @@ int TransacterSocket::Open(std::uint16_t, std::uint16_t, const std::string& seri
         return 1;
     const auto deadline = Clock::now() + kReplyTimeout;
     std::array<std::uint8_t, 3> head{kOpen};
-    qx::WriteLE(std::span(head), 1, static_cast<std::uint16_t>(text.size()));
+    WriteLE(std::span(head), 1, static_cast<std::uint16_t>(text.size()));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!Send(head, deadline) || !Send(std::span(bytes, text.size()), deadline))
         return 1;
@@ -328,7 +328,7 @@ int TransacterSocket::Read(Report& bytes, std::uint32_t nTimeout)
         return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(nTimeout) + kReadMargin;
     std::array<std::uint8_t, 5> request{kRead};
-    qx::WriteLE(std::span(request), 1, nTimeout);
+    WriteLE(std::span(request), 1, nTimeout);
     std::array<std::uint8_t, 1 + kReportSize> reply{};
     if (!Send(request, deadline) || !Receive(reply, deadline))
         return -1;

@@ -177,26 +177,26 @@ QString GetNameKey(AnalizType type)
     return QStringLiteral("");
 }
 
-qx::DateTime UnixToLocal(std::int64_t unixSeconds)
+DateTime UnixToLocal(std::int64_t unixSeconds)
 {
     // The zone's offset at that instant, so that a summer time stamp read in winter still
     // shows summer time.
     const QDateTime instant =
         QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::systemTimeZone());
     const std::int64_t localSeconds = unixSeconds + instant.offsetFromUtc();
-    if (const auto local = qx::DateTime::FromUnixSeconds(localSeconds))
-        return local->WithKind(qx::DateTimeKind::Local);
+    if (const auto local = DateTime::FromUnixSeconds(localSeconds))
+        return local->WithKind(DateTimeKind::Local);
     // Before year 1 or after year 9999 there is no clock time to show: clamp.
-    return *qx::DateTime::FromTicks(localSeconds < 0 ? 0 : qx::DateTime::MaxTicks,
-                                    qx::DateTimeKind::Local);
+    return *DateTime::FromTicks(localSeconds < 0 ? 0 : DateTime::MaxTicks,
+                                    DateTimeKind::Local);
 }
 
-double LocalToUnix(const qx::DateTime& time)
+double LocalToUnix(const DateTime& time)
 {
-    const std::int64_t fractionTicks = time.Ticks() % qx::DateTime::TicksPerSecond;
+    const std::int64_t fractionTicks = time.Ticks() % DateTime::TicksPerSecond;
     const double fraction =
-        static_cast<double>(fractionTicks) / static_cast<double>(qx::DateTime::TicksPerSecond);
-    if (time.Kind() == qx::DateTimeKind::Utc)
+        static_cast<double>(fractionTicks) / static_cast<double>(DateTime::TicksPerSecond);
+    if (time.Kind() == DateTimeKind::Utc)
         return static_cast<double>(time.ToUnixSeconds()) + fraction;
     const QDateTime local(QDate(time.Year(), time.Month(), time.Day()),
                           QTime(time.Hour(), time.Minute(), time.Second()),
@@ -206,7 +206,7 @@ double LocalToUnix(const qx::DateTime& time)
 
 QString GetDateTimeString(std::int64_t unixSeconds)
 {
-    const qx::DateTime local = UnixToLocal(unixSeconds);
+    const DateTime local = UnixToLocal(unixSeconds);
     const auto two = [](int value) {
         return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
     };
@@ -264,7 +264,7 @@ QString FromUtf8Exact(std::string_view text)
     // data here.
     if (text.empty())
         return QStringLiteral("");
-    const std::u16string units = qx::Utf8ToUtf16(text);
+    const std::u16string units = Utf8ToUtf16(text);
     return QString(reinterpret_cast<const QChar*>(units.data()),
                    static_cast<qsizetype>(units.size()));
 }
@@ -278,14 +278,14 @@ QByteArray EncodeUtf16LEWithBom(const QString& text)
 {
     // Not QStringEncoder: it drops a U+FEFF inside the text, which is data here.
     const auto bytes =
-        qx::EncodeUtf16LE(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+        EncodeUtf16LE(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                               static_cast<std::size_t>(text.size())),
                           true);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
 }
 
-QString FileNameDateTime(const qx::DateTime& time)
+QString FileNameDateTime(const DateTime& time)
 {
     const auto two = [](int value) {
         return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));

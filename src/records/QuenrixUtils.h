@@ -34,10 +34,10 @@ ChannelTypeList ChannelTypesOf(const CompletedTests& test);
 QString GetNameKey(AnalizType type);
 
 // Unix seconds as local date-time (kind Local) in the machine's time zone.
-qx::DateTime UnixToLocal(std::int64_t unixSeconds);
+DateTime UnixToLocal(std::int64_t unixSeconds);
 // A date-time as Unix seconds with the fraction; Local and Unspecified kinds are read in the
 // machine's time zone, Utc as it is.
-double LocalToUnix(const qx::DateTime& time);
+double LocalToUnix(const DateTime& time);
 // day.month.year hour:minute:second, everything but the year two digits, in local time.
 QString GetDateTimeString(std::int64_t unixSeconds);
 
@@ -62,6 +62,6 @@ QString FromUtf8Exact(const std::optional<std::string>& text);
 QByteArray EncodeUtf16LEWithBom(const QString& text);
 // The date-time part of result file names: day unpadded, the rest two digits, a four-digit
 // year: 5 March 2024 09:07:02 -> "5-03-2024_09-07-02".
-QString FileNameDateTime(const qx::DateTime& time);
+QString FileNameDateTime(const DateTime& time);
 
 } // namespace Quenrix::QuenrixUtils

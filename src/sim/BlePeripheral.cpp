@@ -33,7 +33,7 @@ BlePeripheral::Exchange(std::span<const std::uint8_t> written)
     const std::size_t total = answer->payload.size();
     const std::size_t chunk = std::min(total, kPacketDataSize);
     std::vector<std::uint8_t> packet(kPacketHeaderSize + chunk, 0);
-    qx::WriteLE<std::uint16_t>(packet, 2, static_cast<std::uint16_t>(total));
+    WriteLE<std::uint16_t>(packet, 2, static_cast<std::uint16_t>(total));
     packet[4] = static_cast<std::uint8_t>(chunk);
     packet[5] = answer->flags;
     packet[6] = answer->address;
@@ -51,13 +51,13 @@ std::optional<BlePeripheral::Answer> BlePeripheral::Transact(const Report& reque
     Answer answer;
     answer.flags = report[5];
     answer.address = report[6];
-    answer.payload.assign(qx::ReadLE<std::uint16_t>(report, 2), 0);
+    answer.payload.assign(ReadLE<std::uint16_t>(report, 2), 0);
     const std::size_t total = answer.payload.size();
     std::size_t received = 0;
     for (;;) {
         // Each chunk goes where its offset says; the firmware sends them in order, so the
         // answer is whole once as many bytes as the total have arrived.
-        const std::size_t offset = qx::ReadLE<std::uint16_t>(report, 0);
+        const std::size_t offset = ReadLE<std::uint16_t>(report, 0);
         const std::size_t length = std::min<std::size_t>(report[4], kReportSize - kHeader);
         if (offset < total) {
             const std::size_t n = std::min(length, total - offset);

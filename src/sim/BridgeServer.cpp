@@ -192,11 +192,11 @@ void BridgeServer::Serve(Connection& connection)
         case 'L': {
             std::vector<std::string> serials = _simulator->ListSerials();
             std::vector<std::uint8_t> reply(2);
-            qx::WriteLE<std::uint16_t>(reply, 0, static_cast<std::uint16_t>(serials.size()));
+            WriteLE<std::uint16_t>(reply, 0, static_cast<std::uint16_t>(serials.size()));
             for (const std::string& s : serials) {
                 const std::size_t at = reply.size();
                 reply.resize(at + 2 + s.size());
-                qx::WriteLE<std::uint16_t>(reply, at, static_cast<std::uint16_t>(s.size()));
+                WriteLE<std::uint16_t>(reply, at, static_cast<std::uint16_t>(s.size()));
                 std::memcpy(reply.data() + at + 2, s.data(), s.size());
             }
             ok = WriteAll(fd, reply.data(), reply.size());
@@ -207,7 +207,7 @@ void BridgeServer::Serve(Connection& connection)
             ok = ReadAll(fd, lengthBytes, 2);
             if (!ok)
                 break;
-            std::string serial(qx::ReadLE<std::uint16_t>(lengthBytes, 0), '\0');
+            std::string serial(ReadLE<std::uint16_t>(lengthBytes, 0), '\0');
             ok = ReadAll(fd, serial.data(), serial.size());
             if (!ok)
                 break;
@@ -236,7 +236,7 @@ void BridgeServer::Serve(Connection& connection)
             if (!ok)
                 break;
             const std::uint32_t timeout =
-                std::min(qx::ReadLE<std::uint32_t>(timeoutBytes, 0), kMaxReadTimeoutMs);
+                std::min(ReadLE<std::uint32_t>(timeoutBytes, 0), kMaxReadTimeoutMs);
             std::array<std::uint8_t, 1 + kReportSize> reply{};
             Report report;
             reply[0] = unit.Read(report, timeout) == 0 ? 0 : 1;

@@ -209,14 +209,14 @@ std::array<std::uint8_t, 21> Device::StatusBytes(std::int64_t nowMs, bool cluste
     std::span<std::uint8_t> s(b);
     b[0] = static_cast<std::uint8_t>(ReportedStatus(nowMs));
     b[1] = static_cast<std::uint8_t>(_cartridge ? _assay : AssayStatus::Rejected);
-    qx::WriteLE<std::uint16_t>(s, 2, seconds);
-    qx::WriteLE<std::uint16_t>(s, 4, permille);
-    qx::WriteLE<std::uint16_t>(s, 6, Temperature());
-    qx::WriteLE<std::uint16_t>(s, 8, static_cast<std::uint16_t>(_points.size()));
+    WriteLE<std::uint16_t>(s, 2, seconds);
+    WriteLE<std::uint16_t>(s, 4, permille);
+    WriteLE<std::uint16_t>(s, 6, Temperature());
+    WriteLE<std::uint16_t>(s, 8, static_cast<std::uint16_t>(_points.size()));
     b[10] = flags;
     b[12] = static_cast<std::uint8_t>(std::lround(std::floor(_battery)));
-    qx::WriteLE<std::uint16_t>(s, 13, _lastError);
-    qx::WriteLE<std::uint16_t>(s, 15, _cntErrors);
+    WriteLE<std::uint16_t>(s, 13, _lastError);
+    WriteLE<std::uint16_t>(s, 15, _cntErrors);
     return b;
 }
 

@@ -25,8 +25,8 @@ std::vector<Report> Frame(const Answer& answer, std::uint8_t address)
         const std::size_t chunk = std::min(kChunkSize, total - offset);
         Report& report = reports.emplace_back();
         report.fill(0);
-        qx::WriteLE<std::uint16_t>(report, 0, static_cast<std::uint16_t>(offset));
-        qx::WriteLE<std::uint16_t>(report, 2, static_cast<std::uint16_t>(total));
+        WriteLE<std::uint16_t>(report, 0, static_cast<std::uint16_t>(offset));
+        WriteLE<std::uint16_t>(report, 2, static_cast<std::uint16_t>(total));
         report[4] = static_cast<std::uint8_t>(chunk);
         report[5] = answer.error ? kErrorBit : 0;
         report[6] = address;
@@ -39,8 +39,8 @@ std::vector<Report> Frame(const Answer& answer, std::uint8_t address)
 
 RequestAssembler::Outcome RequestAssembler::Feed(const Report& report)
 {
-    const std::size_t offset = qx::ReadLE<std::uint16_t>(report, 0);
-    const std::size_t total = qx::ReadLE<std::uint16_t>(report, 2);
+    const std::size_t offset = ReadLE<std::uint16_t>(report, 0);
+    const std::size_t total = ReadLE<std::uint16_t>(report, 2);
     const std::size_t chunk = report[4];
     const std::uint8_t address = report[6];
 

@@ -56,7 +56,7 @@ bool Simulator::Port::Write(const Report& report)
         return false;
     }
     // The unit answers the latest request only: what the host left unread is discarded.
-    if (qx::ReadLE<std::uint16_t>(report, 0) == 0)
+    if (ReadLE<std::uint16_t>(report, 0) == 0)
         s.queue.clear();
     auto outcome = s.assembler.Feed(report);
     if (outcome.broken)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace qx {
+namespace Quenrix {
 namespace {
 
 constexpr std::array<std::uint8_t, 9> Bytes = {0x00, 0x01, 0x02, 0x03, 0x04,
@@ -84,4 +84,4 @@ TEST(ByteOrderTest, WritesTouchOnlyTheirOwnBytes)
 }
 
 } // namespace
-} // namespace qx
+} // namespace Quenrix

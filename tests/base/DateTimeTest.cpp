@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace qx {
+namespace Quenrix {
 namespace {
 
 constexpr std::int64_t Tick = 1;
@@ -374,4 +374,4 @@ TEST(DateTimeOffsetTest, ExposesBothTimesAndComparesTheInstant)
 }
 
 } // namespace
-} // namespace qx
+} // namespace Quenrix

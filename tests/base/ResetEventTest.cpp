@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace qx {
+namespace Quenrix {
 namespace {
 
 using namespace std::chrono_literals;
@@ -293,4 +293,4 @@ TEST(ResetEventTest, ManySettersWakeOneWaitAnyWorker)
 }
 
 } // namespace
-} // namespace qx
+} // namespace Quenrix

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qx {
+namespace Quenrix {
 namespace {
 
 using namespace std::string_literals;
@@ -174,4 +174,4 @@ TEST(Utf16Test, CodePointsPairSurrogatesAndReplaceWhatIsNoScalar)
 }
 
 } // namespace
-} // namespace qx
+} // namespace Quenrix

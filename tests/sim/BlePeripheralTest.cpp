@@ -27,7 +27,7 @@ struct BlePeripheralTest : ::testing::Test {
                                              std::vector<std::uint8_t> payload)
     {
         std::vector<std::uint8_t> buffer(kHidReportSize, 0);
-        qx::WriteLE<std::uint16_t>(buffer, 2, static_cast<std::uint16_t>(payload.size()));
+        WriteLE<std::uint16_t>(buffer, 2, static_cast<std::uint16_t>(payload.size()));
         buffer[4] = static_cast<std::uint8_t>(payload.size());
         buffer[5] = 1;
         buffer[6] = address;
@@ -56,8 +56,8 @@ TEST_F(BlePeripheralTest, StatusRequestIsAnsweredByOneNotification)
     ASSERT_TRUE(packet);
     const std::vector<std::uint8_t>& p = *packet;
     ASSERT_GE(p.size(), 7u + 18u);
-    const std::size_t total = qx::ReadLE<std::uint16_t>(p, 2);
-    EXPECT_EQ(qx::ReadLE<std::uint16_t>(p, 0), 0);
+    const std::size_t total = ReadLE<std::uint16_t>(p, 2);
+    EXPECT_EQ(ReadLE<std::uint16_t>(p, 0), 0);
     EXPECT_EQ(p[4], total);
     EXPECT_EQ(p.size(), 7 + total);
     EXPECT_EQ(p[5], 0) << "no error bit";
@@ -65,8 +65,8 @@ TEST_F(BlePeripheralTest, StatusRequestIsAnsweredByOneNotification)
     EXPECT_EQ(p[7], 3) << "the echoed command";
     EXPECT_EQ(p[8], static_cast<std::uint8_t>(DeviceStatus::InProgress));
     EXPECT_EQ(p[9], static_cast<std::uint8_t>(expected.assayStatus));
-    EXPECT_EQ(qx::ReadLE<std::uint16_t>(p, 7 + 3), expected.uSecFromStart);
-    EXPECT_EQ(qx::ReadLE<std::uint16_t>(p, 7 + 9), expected.uCntPoints);
+    EXPECT_EQ(ReadLE<std::uint16_t>(p, 7 + 3), expected.uSecFromStart);
+    EXPECT_EQ(ReadLE<std::uint16_t>(p, 7 + 9), expected.uCntPoints);
     EXPECT_EQ(p[7 + 13], expected.uPercentBatteryCharge);
 
     const std::span<const std::uint8_t> report(request.data(), kReportSize);
@@ -80,11 +80,11 @@ TEST_F(BlePeripheralTest, LongAnswerKeepsItsTotalLengthButCarriesOnly237Bytes)
     const auto packet = peripheral.Exchange(Request(0, {4, 1, 0, 0, 0, 40, 0}));
     ASSERT_TRUE(packet);
     const std::vector<std::uint8_t>& p = *packet;
-    EXPECT_EQ(qx::ReadLE<std::uint16_t>(p, 2), 255);
+    EXPECT_EQ(ReadLE<std::uint16_t>(p, 2), 255);
     EXPECT_EQ(p[4], 237);
     ASSERT_EQ(p.size(), BlePeripheral::kPacketSize);
     EXPECT_EQ(p[7], 4);
-    EXPECT_EQ(qx::ReadLE<std::uint16_t>(p, 7 + 3), 31) << "the point count";
+    EXPECT_EQ(ReadLE<std::uint16_t>(p, 7 + 3), 31) << "the point count";
 
     // The bytes past the first 57 come from the following reports, in place.
     QuenrixMobile q;
@@ -94,7 +94,7 @@ TEST_F(BlePeripheralTest, LongAnswerKeepsItsTotalLengthButCarriesOnly237Bytes)
     ASSERT_EQ(q.GetPoints({serial, 0}, 0, 0, 40, grid, n), GP_Result::Success);
     for (int i : {0, 6, 27}) // point 27 ends at payload byte 230
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(qx::ReadLE<std::uint16_t>(p, 7 + 7 + 8 * i + 2 * c), grid.At(i, c))
+            EXPECT_EQ(ReadLE<std::uint16_t>(p, 7 + 7 + 8 * i + 2 * c), grid.At(i, c))
                 << "point " << i << " channel " << c;
 }
 
@@ -112,7 +112,7 @@ TEST_F(BlePeripheralTest, NoNotificationWithoutAWholeAnswer)
     EXPECT_FALSE(peripheral.Exchange(std::vector<std::uint8_t>{0, 0, 1, 0})) << "no header";
     auto first = Request(0, std::vector<std::uint8_t>(57, 0));
     first[7] = 65;
-    qx::WriteLE<std::uint16_t>(first, 2, 60);
+    WriteLE<std::uint16_t>(first, 2, 60);
     EXPECT_FALSE(peripheral.Exchange(first)) << "the first chunk of a longer request";
 
     ASSERT_TRUE(sim->Unplug(serial));

@@ -177,11 +177,11 @@ void LoopbackBridge::Serve(Connection& connection)
         case 'L': {
             std::lock_guard lock(_lock);
             answer.resize(2);
-            qx::WriteLE(std::span(answer), 0, static_cast<std::uint16_t>(_units.size()));
+            WriteLE(std::span(answer), 0, static_cast<std::uint16_t>(_units.size()));
             for (const auto& [serial, script] : _units) {
                 const std::size_t at = answer.size();
                 answer.resize(at + 2);
-                qx::WriteLE(std::span(answer), at, static_cast<std::uint16_t>(serial.size()));
+                WriteLE(std::span(answer), at, static_cast<std::uint16_t>(serial.size()));
                 answer.insert(answer.end(), serial.begin(), serial.end());
             }
             break;
@@ -190,7 +190,7 @@ void LoopbackBridge::Serve(Connection& connection)
             std::array<std::uint8_t, 2> field{};
             if (!ReceiveAll(fd, field.data(), field.size()))
                 return;
-            std::string serial(qx::ReadLE<std::uint16_t>(field, 0), '\0');
+            std::string serial(ReadLE<std::uint16_t>(field, 0), '\0');
             if (!ReceiveAll(fd, serial.data(), serial.size()))
                 return;
             unit.reset();
@@ -225,7 +225,7 @@ void LoopbackBridge::Serve(Connection& connection)
             std::array<std::uint8_t, 4> field{};
             if (!ReceiveAll(fd, field.data(), field.size()))
                 return;
-            const std::chrono::milliseconds timeout(qx::ReadLE<std::uint32_t>(field, 0));
+            const std::chrono::milliseconds timeout(ReadLE<std::uint32_t>(field, 0));
             if (unit && replies.empty()) {
                 std::unique_lock lock(_lock);
                 ++_waitingReads;

@@ -366,7 +366,7 @@ void GadgetElement::LookForSavedData()
             Sample sample;
             sample.ThresholdTimes = {};
             sample.DateTimeStart =
-                qx::DateTime::FromUnixSeconds(static_cast<std::int64_t>(host.UnixNow()));
+                DateTime::FromUnixSeconds(static_cast<std::int64_t>(host.UnixNow()));
             sample.Id = uid.toStdString();
             sample.Points = PointRows{};
             sample.User = UserName().toStdString();

@@ -29,7 +29,7 @@ TestPtr TestPreparator::PrepareTest(const GadgetElement& el, const QString& newA
         test->type4 = settings.type4;
         test->ampTime = settings.ampTime;
     }
-    const qx::DateTime local =
+    const DateTime local =
         QuenrixUtils::UnixToLocal(static_cast<std::int64_t>(std::floor(now)));
     test->startDate =
         QStringLiteral("%1.%2.%3").arg(local.Year()).arg(local.Month()).arg(local.Day());
@@ -39,10 +39,10 @@ TestPtr TestPreparator::PrepareTest(const GadgetElement& el, const QString& newA
     Sample sample;
     if (!context.isBluetooth)
         sample.User = context.loggedInUser.toStdString();
-    sample.DateTimeStart = qx::DateTime::FromTicks(
-        qx::DateTime::UnixEpochTicks
-            + static_cast<std::int64_t>(std::floor(now * qx::DateTime::TicksPerSecond)),
-        qx::DateTimeKind::Utc);
+    sample.DateTimeStart = DateTime::FromTicks(
+        DateTime::UnixEpochTicks
+            + static_cast<std::int64_t>(std::floor(now * DateTime::TicksPerSecond)),
+        DateTimeKind::Utc);
     sample.Id = el.uid.toStdString();
     sample.Barcode = test->cartridgeID.toStdString();
     sample.Points = PointRows{};

@@ -118,8 +118,8 @@ void CoreMobile::GetPointsBT(const SAddress& adr, int from, int row, int cnt)
     BeginRequest(COMMAND::GET_PD_DATA, 7);
     _abWrite[1] = 1;
     _abWrite[2] = static_cast<std::uint8_t>(row);
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(from));
-    qx::WriteLE<std::uint16_t>(_abWrite, 5, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(from));
+    WriteLE<std::uint16_t>(_abWrite, 5, Low16(cnt));
     Transact(kTypeStopOrPoints, adr.nAddress);
 }
 
@@ -128,7 +128,7 @@ void CoreMobile::GetPointsRemainsBT(const SAddress& adr, int row, int cnt)
     BeginRequest(COMMAND::GET_PD_DATA, 7);
     _abWrite[1] = 2;
     _abWrite[2] = static_cast<std::uint8_t>(row);
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(cnt));
     Transact(kTypeStopOrPoints, adr.nAddress);
 }
 
@@ -137,7 +137,7 @@ void CoreMobile::SetPointCounterBG(const SAddress& adr, int row, int counter)
     BeginRequest(COMMAND::GET_PD_DATA, 7);
     _abWrite[1] = 3;
     _abWrite[2] = static_cast<std::uint8_t>(row);
-    qx::WriteLE<std::uint16_t>(_abWrite, 3, Low16(counter));
+    WriteLE<std::uint16_t>(_abWrite, 3, Low16(counter));
     Transact(kTypePointCounter, adr.nAddress);
 }
 
@@ -146,7 +146,7 @@ void CoreMobile::InitTestBT(const SAddress& adr, int secTime, int temperature)
     qCInfo(lcMobile) << "Start: secTime" << secTime << "temperature" << temperature;
     BeginRequest(COMMAND::SET_TEST_STATE, 4);
     _abWrite[1] = 1;
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(secTime));
+    WriteLE<std::uint16_t>(_abWrite, 2, Low16(secTime));
     Transact(kTypeStart, adr.nAddress);
 }
 
@@ -184,8 +184,8 @@ void CoreMobile::ReadDeviceDataBT(const SAddress& adr)
     _nvmInfo = SNvmInfo{};
     BeginRequest(COMMAND::GET_NVM_DATA, 6);
     _abWrite[1] = static_cast<std::uint8_t>(NvmType::Raw);
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, 0);
-    qx::WriteLE<std::uint16_t>(_abWrite, 4, Low16(SNvmInfo::kSize));
+    WriteLE<std::uint16_t>(_abWrite, 2, 0);
+    WriteLE<std::uint16_t>(_abWrite, 4, Low16(SNvmInfo::kSize));
     Transact(kTypeOther, adr.nAddress);
 }
 
@@ -203,8 +203,8 @@ void CoreMobile::WriteDeviceDataIphoneBT(const SAddress& adr, int from,
         return;
     }
     _abWrite[1] = static_cast<std::uint8_t>(NvmType::Raw);
-    qx::WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
-    qx::WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
+    WriteLE<std::uint16_t>(_abWrite, 2, Low16(from));
+    WriteLE<std::uint16_t>(_abWrite, 4, Low16(cnt));
     std::copy(bytes.begin(), bytes.end(), _abWrite.begin() + kHeader);
     Transact(kTypeOther, adr.nAddress);
 }
@@ -220,7 +220,7 @@ void CoreMobile::SetDisplayedDataBT(const SAddress& adr, DisplayType dt, std::ui
         _abWrite[2] = nPingTime;
         break;
     case DisplayType::LineNumber:
-        qx::WriteLE<std::uint16_t>(_abWrite, 2, nLineNumber);
+        WriteLE<std::uint16_t>(_abWrite, 2, nLineNumber);
         break;
     case DisplayType::Sound:
         _abWrite[2] = nVolume;
@@ -260,8 +260,8 @@ void CoreMobile::WriteChunk()
     // Frame byte 0 is not sent; bytes 1..244 are the packet.
     std::array<std::uint8_t, kPacketSize + 1> frame{};
     std::span<std::uint8_t> header(frame.data() + 1, kPacketHeaderSize);
-    qx::WriteLE<std::uint16_t>(header, 0, Low16(current.offset));
-    qx::WriteLE<std::uint16_t>(header, 2, Low16(_cntWrite));
+    WriteLE<std::uint16_t>(header, 0, Low16(current.offset));
+    WriteLE<std::uint16_t>(header, 2, Low16(_cntWrite));
     header[4] = static_cast<std::uint8_t>(chunk);
     header[5] = 1;
     header[6] = current.address;
@@ -434,7 +434,7 @@ void CoreMobile::CompletedTransact(Result r, std::uint8_t command, int addr, int
     case COMMAND::GET_NVM_DATA: {
         // Whatever the result: a failed read left the buffer cleared, so the record stays
         // empty. Only bytes that arrived are taken.
-        const int declared = answer.size() >= 3 ? qx::ReadLE<std::uint16_t>(answer, 1) : 0;
+        const int declared = answer.size() >= 3 ? ReadLE<std::uint16_t>(answer, 1) : 0;
         const int count = std::min(declared, std::max(0, static_cast<int>(answer.size()) - 3));
         if (count > 0)
             _nvmInfo.Deserialize(answer.subspan(3, count));
@@ -449,7 +449,7 @@ void CoreMobile::CompletedTransact(Result r, std::uint8_t command, int addr, int
         break;
     case COMMAND::CONFIRM: {
         const std::int16_t reason =
-            ok ? qx::ReadLE<std::int16_t>(std::span<const std::uint8_t>(_abRead), 2) : 0;
+            ok ? ReadLE<std::int16_t>(std::span<const std::uint8_t>(_abRead), 2) : 0;
         if (handlers)
             handlers->ResultConfirmBT(r, reason, _confReason);
         break;

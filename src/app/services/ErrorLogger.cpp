@@ -25,7 +25,7 @@ QString ErrorLogger::GetTimestamp() const
 
 QString ErrorLogger::FilePath() const
 {
-    const qx::DateTime today =
+    const DateTime today =
         QuenrixUtils::UnixToLocal(static_cast<std::int64_t>(std::floor(unixNow())));
     return dataFolder
            + QStringLiteral("/logs/%1_%2_%3.txt")

@@ -100,7 +100,7 @@ JSONTestSample::JSONTestSample(Context ctx) : context(std::move(ctx))
 
 QString JSONTestSample::GeneralDateTime(std::int64_t unixSeconds, const QLocale& locale)
 {
-    const qx::DateTime local = QuenrixUtils::UnixToLocal(unixSeconds);
+    const DateTime local = QuenrixUtils::UnixToLocal(unixSeconds);
     const QDate date(local.Year(), local.Month(), local.Day());
     const QTime time(local.Hour(), local.Minute(), local.Second());
     return locale.toString(date, WidenYear(locale.dateFormat(QLocale::ShortFormat))) + u' '

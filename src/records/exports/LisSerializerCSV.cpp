@@ -15,8 +15,8 @@ const QString kRecordEnd = QStringLiteral("\r\n");
 // yyyyddMMHHmmss: the laboratory side reads the day before the month.
 QString HeaderTime(std::int64_t utcNow)
 {
-    const std::optional<qx::DateTime> time = qx::DateTime::FromUnixSeconds(utcNow);
-    const qx::DateTime t = time.value_or(qx::DateTime());
+    const std::optional<DateTime> time = DateTime::FromUnixSeconds(utcNow);
+    const DateTime t = time.value_or(DateTime());
     const auto two = [](int value) {
         return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
     };

@@ -8,7 +8,7 @@ Sample StandInSample(const QString& currentUserName, const std::function<std::in
 {
     Sample sample;
     sample.ThresholdTimes = {};
-    sample.DateTimeStart = qx::DateTime::FromUnixSeconds(clock ? clock() : 0);
+    sample.DateTimeStart = DateTime::FromUnixSeconds(clock ? clock() : 0);
     sample.Id = "ERROR_UID";
     sample.Points = PointRows{};
     sample.User = currentUserName.toStdString();

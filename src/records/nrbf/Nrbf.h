@@ -127,8 +127,8 @@ struct TimeSpan {
 // Kept raw so that every bit pattern survives a round trip (kind 3, out-of-range ticks).
 struct DateTimeRaw {
     std::uint64_t raw = 0;
-    static DateTimeRaw From(qx::DateTime time) { return {time.ToBinaryRaw()}; }
-    std::optional<qx::DateTime> ToDateTime() const { return qx::DateTime::FromBinaryRaw(raw); }
+    static DateTimeRaw From(DateTime time) { return {time.ToBinaryRaw()}; }
+    std::optional<DateTime> ToDateTime() const { return DateTime::FromBinaryRaw(raw); }
     friend bool operator==(const DateTimeRaw&, const DateTimeRaw&) = default;
 };
 // A class or array object of the graph. Strings are values, not references: the reader

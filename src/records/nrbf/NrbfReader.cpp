@@ -52,7 +52,7 @@ std::string Utf8Clean(std::string text)
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return text;
-    return qx::Utf16ToUtf8(qx::Utf8ToUtf16(text));
+    return Utf16ToUtf8(Utf8ToUtf16(text));
 }
 
 class Reader {
@@ -129,7 +129,7 @@ private:
     T Int()
     {
         Need(sizeof(T));
-        const T value = qx::ReadLE<T>(bytes, pos);
+        const T value = ReadLE<T>(bytes, pos);
         pos += sizeof(T);
         return value;
     }
@@ -196,7 +196,7 @@ private:
             Need(size - 1);
             const std::string text(reinterpret_cast<const char*>(bytes.data() + start), size);
             pos = start + size;
-            return Char{qx::Utf8ToUtf16(text).at(0)};
+            return Char{Utf8ToUtf16(text).at(0)};
         }
         case PrimitiveType::Decimal:
             return Decimal{LengthPrefixed()};

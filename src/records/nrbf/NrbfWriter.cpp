@@ -140,7 +140,7 @@ private:
     void Int(T value)
     {
         std::uint8_t bytes[sizeof(T)];
-        qx::WriteLE<T>(bytes, 0, value);
+        WriteLE<T>(bytes, 0, value);
         out.insert(out.end(), bytes, bytes + sizeof(T));
     }
     void U8(std::uint8_t value) { out.push_back(value); }
@@ -186,7 +186,7 @@ private:
                 else if constexpr (std::is_integral_v<T>)
                     Int(v);
                 else if constexpr (std::is_same_v<T, Char>) {
-                    const std::string bytes = qx::Utf16ToUtf8(std::u16string(1, v.value));
+                    const std::string bytes = Utf16ToUtf8(std::u16string(1, v.value));
                     out.insert(out.end(), bytes.begin(), bytes.end());
                 } else if constexpr (std::is_same_v<T, Decimal>)
                     String(v.text);

@@ -207,7 +207,7 @@ int TwoDigits(QStringView text, qsizetype at)
 
 // "DATE: MM/dd/yy  HH:mm:ss" and CR, nothing else. Two-digit years 00..49 are 2000..2049,
 // 50..99 are 1950..1999.
-std::optional<qx::DateTime> ParseDateLine(QStringView line)
+std::optional<DateTime> ParseDateLine(QStringView line)
 {
     static const QString shape = QStringLiteral("DATE: 00/00/00  00:00:00\r");
     if (line.size() != shape.size())
@@ -224,12 +224,12 @@ std::optional<qx::DateTime> ParseDateLine(QStringView line)
     const int second = TwoDigits(line, 22);
     if (month < 0 || day < 0 || year < 0 || hour < 0 || minute < 0 || second < 0)
         return std::nullopt;
-    return qx::DateTime::FromParts(year < 50 ? 2000 + year : 1900 + year, month, day, hour, minute,
+    return DateTime::FromParts(year < 50 ? 2000 + year : 1900 + year, month, day, hour, minute,
                                    second);
 }
 
 // The threshold time of a Cq field such as "   Cq: 12 min.", or an error text.
-std::optional<qx::DateTimeOffset> ParseCq(QStringView field, QString* why)
+std::optional<DateTimeOffset> ParseCq(QStringView field, QString* why)
 {
     const qsizetype label = field.indexOf(u"Cq:");
     const qsizetype unit = label < 0 ? -1 : field.indexOf(u"min", label + 3);
@@ -241,13 +241,13 @@ std::optional<qx::DateTimeOffset> ParseCq(QStringView field, QString* why)
     const std::optional<double> minutes = ParseDecimal(number);
     // Rounded to whole milliseconds, as time spans given in minutes are.
     constexpr double maxMinutes =
-        static_cast<double>(qx::DateTime::MaxTicks / qx::DateTime::TicksPerMinute);
+        static_cast<double>(DateTime::MaxTicks / DateTime::TicksPerMinute);
     if (!minutes || *minutes < 0 || *minutes > maxMinutes) {
         *why = QStringLiteral("the Cq \"%1\" is not a number of minutes").arg(number);
         return std::nullopt;
     }
     const auto millis = static_cast<std::int64_t>(*minutes * 60'000 + 0.5);
-    auto time = qx::DateTimeOffset::FromUtcTicks(millis * qx::DateTime::TicksPerMillisecond, 0);
+    auto time = DateTimeOffset::FromUtcTicks(millis * DateTime::TicksPerMillisecond, 0);
     if (!time)
         *why = QStringLiteral("the Cq \"%1\" is out of range").arg(number);
     return time;

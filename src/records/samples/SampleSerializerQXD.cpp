@@ -27,7 +27,7 @@ Json OptionalJson(const std::optional<T>& value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-Json OffsetJson(const std::optional<qx::DateTimeOffset>& value)
+Json OffsetJson(const std::optional<DateTimeOffset>& value)
 {
     return value ? Json(value->ToIsoString()) : Json(nullptr);
 }
@@ -115,12 +115,12 @@ double ReadDouble(const Json& value, const std::string& where)
     return value.get<double>();
 }
 
-std::optional<qx::DateTimeOffset> ReadOffset(const Json& value, const std::string& where)
+std::optional<DateTimeOffset> ReadOffset(const Json& value, const std::string& where)
 {
     const std::optional<std::string> text = ReadString(value, where);
     if (!text)
         return std::nullopt;
-    auto time = qx::DateTimeOffset::ParseIso(*text);
+    auto time = DateTimeOffset::ParseIso(*text);
     if (!time)
         throw Bad{where, "must be an ISO 8601 date-time with offset"};
     return time;
@@ -143,7 +143,7 @@ Sample ReadSample(const Json& object, const std::string& where)
     Sample sample;
     sample.User = ReadString(Member(object, "User"), where + ".User");
     if (auto start = ReadString(Member(object, "DateTimeStart"), where + ".DateTimeStart")) {
-        sample.DateTimeStart = qx::DateTime::ParseIso(*start);
+        sample.DateTimeStart = DateTime::ParseIso(*start);
         if (!sample.DateTimeStart)
             throw Bad{where + ".DateTimeStart", "must be an ISO 8601 date-time without offset"};
     }

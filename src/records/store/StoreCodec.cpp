@@ -387,7 +387,7 @@ public:
             out = ReadSample(*object, *nulls, path);
     }
 
-    std::optional<qx::DateTimeOffset> Offset(const Value& value, const Path& path)
+    std::optional<DateTimeOffset> Offset(const Value& value, const Path& path)
     {
         const ClassObject* object = Object(value, "System.DateTimeOffset", path);
         if (!object)
@@ -404,8 +404,8 @@ public:
         const auto minutes =
             layout[1] < 0 ? std::int16_t{0}
                           : Integer<std::int16_t>(object->values[layout[1]], path.Member(names[1]));
-        const std::optional<qx::DateTimeOffset> result =
-            qx::DateTimeOffset::FromUtcTicks(ticks, minutes);
+        const std::optional<DateTimeOffset> result =
+            DateTimeOffset::FromUtcTicks(ticks, minutes);
         if (!result)
             Fail(path, "date-time with offset out of range");
         return result;
@@ -826,7 +826,7 @@ public:
         return s ? SampleValue(*s, *nulls) : Value{};
     }
 
-    Value Offset(const std::optional<qx::DateTimeOffset>& time)
+    Value Offset(const std::optional<DateTimeOffset>& time)
     {
         if (!time)
             return {};

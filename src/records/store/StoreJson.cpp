@@ -216,7 +216,7 @@ void WriteFour(Writer& w, const std::array<T, kChannels>& values, bool wasNull,
 void WriteSample(Writer& w, const Sample& s, const StoredSampleNulls& nulls)
 {
     static const Sample defaults;
-    const auto offset = [&w](const std::optional<qx::DateTimeOffset>& time) {
+    const auto offset = [&w](const std::optional<DateTimeOffset>& time) {
         if (time)
             w.String(time->ToIsoString());
         else
@@ -622,7 +622,7 @@ void ReadFour(const Json& object, const Path& at, const char* name,
         readOne((*it)[c], path.Index(c), values[c]);
 }
 
-void ReadDateTime(const Json& value, const Path& at, std::optional<qx::DateTime>& out)
+void ReadDateTime(const Json& value, const Path& at, std::optional<DateTime>& out)
 {
     std::optional<std::string> text;
     Read(value, at, text);
@@ -630,15 +630,15 @@ void ReadDateTime(const Json& value, const Path& at, std::optional<qx::DateTime>
         out.reset();
         return;
     }
-    out = qx::DateTime::ParseIso(*text);
+    out = DateTime::ParseIso(*text);
     if (!out)
         Fail(at, "must be a date-time like 2024-03-01T09:05:00 or null");
     // The sample's start is a local time unless marked as UTC.
-    if (out->Kind() == qx::DateTimeKind::Unspecified)
-        out = out->WithKind(qx::DateTimeKind::Local);
+    if (out->Kind() == DateTimeKind::Unspecified)
+        out = out->WithKind(DateTimeKind::Local);
 }
 
-void ReadOffset(const Json& value, const Path& at, std::optional<qx::DateTimeOffset>& out)
+void ReadOffset(const Json& value, const Path& at, std::optional<DateTimeOffset>& out)
 {
     std::optional<std::string> text;
     Read(value, at, text);
@@ -646,7 +646,7 @@ void ReadOffset(const Json& value, const Path& at, std::optional<qx::DateTimeOff
         out.reset();
         return;
     }
-    out = qx::DateTimeOffset::ParseIso(*text);
+    out = DateTimeOffset::ParseIso(*text);
     if (!out)
         Fail(at, "must be a date-time with offset like 0001-01-01T00:12:00+00:00 or null");
 }

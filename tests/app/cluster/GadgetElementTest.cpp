@@ -361,7 +361,7 @@ TEST_F(Element, SavedTestIsTakenOncePerBindingAndGivenASample)
     EXPECT_EQ(stored->sample->Id, std::optional<std::string>(kUid.toStdString()));
     EXPECT_EQ(stored->sample->User, std::optional<std::string>("nurse"));
     EXPECT_EQ(stored->sample->DateTimeStart->ToUnixSeconds(), 1'700'000'000);
-    EXPECT_EQ(stored->sample->DateTimeStart->Kind(), qx::DateTimeKind::Utc);
+    EXPECT_EQ(stored->sample->DateTimeStart->Kind(), DateTimeKind::Utc);
     EXPECT_EQ(Count("started"), 0);
     EXPECT_TRUE(el.isRegisteredSave);
 

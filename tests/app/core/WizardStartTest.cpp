@@ -86,7 +86,7 @@ TEST_F(WizardStart, RecordFromThePresetOrTheSettings)
     EXPECT_TRUE(test->sample->Points->empty());
     EXPECT_EQ(test->sample->User, std::optional<std::string>("nurse"));
     EXPECT_EQ(test->sample->Barcode, std::optional<std::string>("Patient with a l"));
-    EXPECT_EQ(test->sample->DateTimeStart->Kind(), qx::DateTimeKind::Utc);
+    EXPECT_EQ(test->sample->DateTimeStart->Kind(), DateTimeKind::Utc);
     EXPECT_EQ(test->sample->DateTimeStart->ToUnixSeconds(), 1709629622);
     EXPECT_EQ(*store.progress.gadgetDict.Find(element.uid), test);
 

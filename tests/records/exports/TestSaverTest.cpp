@@ -57,7 +57,7 @@ QStringList Files(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-qx::DateTimeOffset Minutes(double minutes)
+DateTimeOffset Minutes(double minutes)
 {
     return ThresholdTimeAfter(minutes * 60);
 }
@@ -166,7 +166,7 @@ TEST_F(Saving, SampleFileNameContentAndLabel)
     Sample expected = *FinishedTest().sample;
     expected.Status = SampleStatus::Finished;
     expected.DateTimeStart =
-        qx::DateTime::FromParts(2024, 3, 5, 9, 7, 2, 0, qx::DateTimeKind::Local);
+        DateTime::FromParts(2024, 3, 5, 9, 7, 2, 0, DateTimeKind::Local);
     expected.Id = "M-77";
     expected.Barcode = "AB12";
     expected.Threshold = 120;
@@ -609,7 +609,7 @@ TEST(TestCloner, CopiesTheListedMembersOnly)
     test.percent = 50;
     test.isErrorSaved = true;
     test.sampleNulls.states = true;
-    test.sample->Time = qx::DateTimeOffset::FromUtcTicks(5, 0);
+    test.sample->Time = DateTimeOffset::FromUtcTicks(5, 0);
     for (PointRow& row : *test.sample->Points)
         row[2].X = 9; // X is renumbered
 
@@ -649,12 +649,12 @@ TEST(TestCloner, TestWithoutSampleGetsAStandIn)
         test, QStringLiteral("operator"), [] { return kExport; },
         [&logs](const QString& line) { logs.push_back(line); });
     Sample expected;
-    expected.DateTimeStart = qx::DateTime::FromUnixSeconds(kExport);
+    expected.DateTimeStart = DateTime::FromUnixSeconds(kExport);
     expected.Id = "ERROR_UID";
     expected.User = "operator";
     expected.Points = PointRows{};
     EXPECT_EQ(clone.sample, expected);
-    EXPECT_EQ(clone.sample->DateTimeStart->Kind(), qx::DateTimeKind::Utc);
+    EXPECT_EQ(clone.sample->DateTimeStart->Kind(), DateTimeKind::Utc);
     EXPECT_EQ(logs, std::vector<QString>{
                         QStringLiteral("::Fatal error: _myTest.sample = null at DETAILS")});
 }
@@ -698,10 +698,10 @@ TEST(QuenrixUtilsSaving, ManufacturerDisplayName)
 
 TEST(QuenrixUtilsSaving, FileNameDateTime)
 {
-    const std::pair<qx::DateTime, QString> cases[] = {
-        {*qx::DateTime::FromParts(2024, 3, 5, 9, 7, 2), QStringLiteral("5-03-2024_09-07-02")},
-        {*qx::DateTime::FromParts(2024, 12, 25, 23, 59, 59), QStringLiteral("25-12-2024_23-59-59")},
-        {*qx::DateTime::FromParts(1, 1, 1), QStringLiteral("1-01-0001_00-00-00")},
+    const std::pair<DateTime, QString> cases[] = {
+        {*DateTime::FromParts(2024, 3, 5, 9, 7, 2), QStringLiteral("5-03-2024_09-07-02")},
+        {*DateTime::FromParts(2024, 12, 25, 23, 59, 59), QStringLiteral("25-12-2024_23-59-59")},
+        {*DateTime::FromParts(1, 1, 1), QStringLiteral("1-01-0001_00-00-00")},
     };
     for (const auto& [time, text] : cases)
         EXPECT_EQ(QuenrixUtils::FileNameDateTime(time), text);

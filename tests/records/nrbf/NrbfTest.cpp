@@ -268,10 +268,10 @@ TEST(NrbfRead, PrimitiveKindsAndLongString)
     EXPECT_EQ(std::get<TimeSpan>(p.values[2]).ticks, 36'000'000'000);
     const auto time = std::get<DateTimeRaw>(p.values[3]).ToDateTime();
     ASSERT_TRUE(time);
-    EXPECT_EQ(time->Kind(), qx::DateTimeKind::Utc);
+    EXPECT_EQ(time->Kind(), Quenrix::DateTimeKind::Utc);
     EXPECT_EQ(time->Ticks(), 637'000'000'000'000'000);
     EXPECT_EQ(std::get<std::string>(p.values[4]), longText);
-    EXPECT_EQ(std::get<DateTimeRaw>(p.values[5]).ToDateTime()->Kind(), qx::DateTimeKind::Local);
+    EXPECT_EQ(std::get<DateTimeRaw>(p.values[5]).ToDateTime()->Kind(), Quenrix::DateTimeKind::Local);
     EXPECT_EQ(std::get<std::string>(p.values[6]), "\xC3\xBC\xEF\xBF\xBD");
     ExpectRoundTrip(graph);
 }

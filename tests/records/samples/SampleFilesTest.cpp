@@ -30,7 +30,7 @@ QByteArray Utf16LE(const QString& text)
     return encoder.encode(text);
 }
 
-qx::DateTimeOffset Minutes(double minutes)
+DateTimeOffset Minutes(double minutes)
 {
     return ThresholdTimeAfter(minutes * 60);
 }
@@ -40,7 +40,7 @@ Sample SavedSample(int rows)
 {
     Sample s;
     s.User = "operator";
-    s.DateTimeStart = qx::DateTime::FromParts(2024, 7, 3, 14, 5, 9);
+    s.DateTimeStart = DateTime::FromParts(2024, 7, 3, 14, 5, 9);
     s.Id = "M-77";
     s.Barcode = "AB12";
     s.Threshold = 120;
@@ -300,7 +300,7 @@ TEST(SampleCsv, ReadsWordsOfChannelsAndStatus)
         EXPECT_EQ(read->Channels[0], c.type) << c.channel;
         EXPECT_EQ(read->Status, c.expected) << c.status;
         EXPECT_EQ(read->Threshold, -7);
-        EXPECT_EQ(read->DateTimeStart, qx::DateTime::FromParts(1999, 12, 31, 23, 59, 59));
+        EXPECT_EQ(read->DateTimeStart, DateTime::FromParts(1999, 12, 31, 23, 59, 59));
     }
 }
 
@@ -399,9 +399,9 @@ TEST(SampleQxd, WritesIndentedJsonInMemberOrder)
 {
     Sample s;
     s.User = "op\u00e9";
-    s.DateTimeStart = qx::DateTime::FromParts(2024, 7, 3, 14, 5, 9, 250);
-    s.Time = qx::DateTimeOffset::FromClockTicks(
-        qx::DateTime::FromParts(2024, 7, 3, 16, 5, 9)->Ticks(), 120);
+    s.DateTimeStart = DateTime::FromParts(2024, 7, 3, 14, 5, 9, 250);
+    s.Time = DateTimeOffset::FromClockTicks(
+        DateTime::FromParts(2024, 7, 3, 16, 5, 9)->Ticks(), 120);
     s.Threshold = 120;
     s.ThresholdTimes[1] = Minutes(12);
     s.Status = SampleStatus::Finished;

@@ -107,10 +107,10 @@ TEST(QuenrixUtils, Md5OfAsciiBytes)
         EXPECT_EQ(GetMd5Hash(c.text), QString::fromLatin1(c.md5)) << c.text.toStdString();
 }
 
-qx::DateTime Local(int year, int month, int day, int hour, int minute, int second)
+DateTime Local(int year, int month, int day, int hour, int minute, int second)
 {
-    return *qx::DateTime::FromParts(year, month, day, hour, minute, second, 0,
-                                    qx::DateTimeKind::Local);
+    return *DateTime::FromParts(year, month, day, hour, minute, second, 0,
+                                    DateTimeKind::Local);
 }
 
 TEST(QuenrixUtils, UnixTimeInBerlin)
@@ -118,7 +118,7 @@ TEST(QuenrixUtils, UnixTimeInBerlin)
     const TimeZoneGuard zone("Europe/Berlin");
     const struct {
         std::int64_t seconds;
-        qx::DateTime local;
+        DateTime local;
         const char* text;
     } cases[] = {
         {1705320000, Local(2024, 1, 15, 13, 0, 0), "15.01.2024 13:00:00"}, // CET, +1 h
@@ -128,19 +128,19 @@ TEST(QuenrixUtils, UnixTimeInBerlin)
         {1711846800, Local(2024, 3, 31, 3, 0, 0), "31.03.2024 03:00:00"},   // after it
     };
     for (const auto& c : cases) {
-        const qx::DateTime local = UnixToLocal(c.seconds);
+        const DateTime local = UnixToLocal(c.seconds);
         EXPECT_EQ(local, c.local) << c.seconds;
-        EXPECT_EQ(local.Kind(), qx::DateTimeKind::Local) << c.seconds;
+        EXPECT_EQ(local.Kind(), DateTimeKind::Local) << c.seconds;
         EXPECT_EQ(GetDateTimeString(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
         EXPECT_EQ(LocalToUnix(local), static_cast<double>(c.seconds)) << c.seconds;
-        EXPECT_EQ(LocalToUnix(local.WithKind(qx::DateTimeKind::Unspecified)),
+        EXPECT_EQ(LocalToUnix(local.WithKind(DateTimeKind::Unspecified)),
                   static_cast<double>(c.seconds))
             << c.seconds;
     }
     // Utc is taken as it is; the fraction is kept.
-    const qx::DateTime utc = *qx::DateTime::FromUnixSeconds(1721044800);
+    const DateTime utc = *DateTime::FromUnixSeconds(1721044800);
     EXPECT_EQ(LocalToUnix(utc), 1721044800.0);
-    EXPECT_EQ(LocalToUnix(*UnixToLocal(1705320000).AddTicks(qx::DateTime::TicksPerSecond / 4)),
+    EXPECT_EQ(LocalToUnix(*UnixToLocal(1705320000).AddTicks(DateTime::TicksPerSecond / 4)),
               1705320000.25);
 }
 
@@ -151,7 +151,7 @@ TEST(QuenrixUtils, DateTimeStringLeavesTheYearUnpadded)
     EXPECT_EQ(GetDateTimeString(0), QStringLiteral("01.01.1970 00:00:00"));
     // Beyond the calendar the clock time is clamped rather than wrapped.
     EXPECT_EQ(UnixToLocal(std::numeric_limits<std::int64_t>::max()).Ticks(),
-              qx::DateTime::MaxTicks);
+              DateTime::MaxTicks);
     EXPECT_EQ(UnixToLocal(std::numeric_limits<std::int64_t>::min()).Ticks(), 0);
 }
 

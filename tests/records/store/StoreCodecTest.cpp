@@ -86,7 +86,7 @@ TEST(StoreCodec, ReadsWhatBinaryFormatterWrote)
     EXPECT_EQ(a.res4, INT32_MIN);
     ASSERT_TRUE(a.preset && a.sample && a.sample->Points);
     EXPECT_TRUE(a.preset->isProkol);
-    EXPECT_EQ(a.sample->DateTimeStart->Kind(), qx::DateTimeKind::Utc);
+    EXPECT_EQ(a.sample->DateTimeStart->Kind(), DateTimeKind::Utc);
     EXPECT_EQ(a.sample->Time->OffsetMinutes(), 330);
     EXPECT_FALSE(a.sample->ThresholdTimes[1]);
     EXPECT_EQ(a.sample->Points->size(), 12u);
@@ -96,7 +96,7 @@ TEST(StoreCodec, ReadsWhatBinaryFormatterWrote)
 
     const CompletedTests& b = *progress.completedTests[1];
     EXPECT_FALSE(b.preset);
-    EXPECT_EQ(b.sample->DateTimeStart->Kind(), qx::DateTimeKind::Unspecified);
+    EXPECT_EQ(b.sample->DateTimeStart->Kind(), DateTimeKind::Unspecified);
     EXPECT_TRUE(b.sample->Points && b.sample->Points->empty());
     EXPECT_FALSE(progress.completedTests[2]->sample->Points);
     EXPECT_FALSE(progress.completedTests[3]->sample);

@@ -80,9 +80,9 @@ TEST(StoreJson, ImportKeepsWhatTheRecordsCannotHold)
     EXPECT_EQ(*first.sample->Barcode, std::string("PAT\0\0M\xC3\xBCller", 12));
     EXPECT_TRUE(first.myEmail.isNull());
     EXPECT_FALSE(first.points1.isNull());
-    EXPECT_EQ(first.sample->DateTimeStart->Kind(), qx::DateTimeKind::Utc);
+    EXPECT_EQ(first.sample->DateTimeStart->Kind(), DateTimeKind::Utc);
     EXPECT_EQ(store.progress.completedTests[1]->sample->DateTimeStart->Kind(),
-              qx::DateTimeKind::Local);
+              DateTimeKind::Local);
     EXPECT_EQ(first.sample->Time->OffsetMinutes(), 330);
 }
 

@@ -11,7 +11,7 @@ void SetReportScreen(ReportPage& page, bool isFirst, const UserData* user, std::
     page.firstScreen = isFirst;
     if (!user)
         return;
-    const qx::DateTime today = QuenrixUtils::UnixToLocal(unixNow);
+    const DateTime today = QuenrixUtils::UnixToLocal(unixNow);
     page.corp_curtime = QStringLiteral("%1/%2/%3")
                             .arg(today.Year())
                             .arg(today.Month(), 2, 10, QLatin1Char('0'))

@@ -402,7 +402,7 @@ Sample RisingSample(std::optional<SampleStatus> status)
 {
     Sample sample;
     sample.DateTimeStart =
-        qx::DateTime::FromParts(2023, 11, 15, 10, 0, 0, 0, qx::DateTimeKind::Local);
+        DateTime::FromParts(2023, 11, 15, 10, 0, 0, 0, DateTimeKind::Local);
     sample.Id = "12345";
     sample.Barcode = "Jane Roe";
     sample.Threshold = 120;
