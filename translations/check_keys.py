@@ -19,7 +19,7 @@ Keys found in the code: every string literal inside the parentheses of a call to
 written as QStringLiteral("..."), u"..."_s, QLatin1String("...") or a plain "..." (a ternary
 inside the call contributes both keys; adjacent literals "a" "b" are joined). Comments are ignored. A key that code only publishes
 for a view to translate later (a presenter's label field) is found when it is written as
-TrKey("...") (app/Localization.h); otherwise it must simply be present in the .ts files.
+TrKey("...") (app/services/Localization.h); otherwise it must simply be present in the .ts files.
 
 Run:   ctest -R Localization                      (from a build directory)
        python3 translations/check_keys.py         (from the source tree)
@@ -188,7 +188,7 @@ def check(ts_dir, roots, base):
 
 def self_test():
     sample = r'''
-        #include "app/Localization.h"
+        #include "app/services/Localization.h"
         // Translate(QStringLiteral("in a comment"));
         /* tr("in a block comment") */
         a = host.Translate(QStringLiteral("Not set")) + QStringLiteral(": ");

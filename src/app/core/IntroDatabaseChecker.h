@@ -7,7 +7,7 @@
 
 // The start screen's code-table line: says that the table is being fetched, then how the
 // download ended (JsonDownloader's process-wide status). Publishes a localization key; the
-// view translates it. Main thread only.
+// view translates it. UI thread only.
 namespace Quenrix {
 
 class MainDataStorage;

@@ -5,7 +5,7 @@
 #include <functional>
 
 // The daily error log: logs/Y_M_D.txt in the data folder, one entry per device error, each
-// between a time stamp and "End of error". Main thread only.
+// between a time stamp and "End of error". UI thread only.
 namespace Quenrix {
 
 class ErrorLogger {

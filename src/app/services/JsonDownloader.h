@@ -19,7 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcCodes)
 // Downloads the test code table (codes.json) once per application start and adopts it when
 // it is newer than the store's and fit for the parser. Only https is fetched, with the
 // platform's certificate checks; plain http only from this computer (loopback), for tests.
-// The outcome is published in a process-wide status the start screen watches. Main thread
+// The outcome is published in a process-wide status the start screen watches. UI thread
 // only; the download runs on the Qt event loop.
 namespace Quenrix {
 

@@ -16,7 +16,7 @@ class QTranslator;
 // the binary needs no files beside it. Created once by the composition root after the
 // QCoreApplication; the core and the presenters receive `Translate` as a function, the views
 // register a listener to retranslate when the language changes (installing a translator also
-// sends QEvent::LanguageChange to every widget). Main thread only.
+// sends QEvent::LanguageChange to every widget). UI thread only.
 namespace Quenrix {
 
 // Marks a string literal as a localization key for the key-coverage check

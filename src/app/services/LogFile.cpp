@@ -27,7 +27,7 @@ struct ConsoleLevels {
 };
 
 // The installed LogFile and what it replaced. It is never destroyed: another thread may still
-// be inside the handler while the main thread uninstalls.
+// be inside the handler while the UI thread uninstalls.
 struct Hook {
     // Guards `file`: a message is written whole before Uninstall can take the file away.
     std::mutex fileMutex;

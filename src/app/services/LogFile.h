@@ -33,7 +33,7 @@ public:
     LogFile& operator=(const LogFile&) = delete;
 
     // Becomes Qt's message handler and category filter, passing every message on to the
-    // handler before it. One LogFile at a time; main thread, like Uninstall.
+    // handler before it. One LogFile at a time; UI thread, like Uninstall.
     void Install();
     // Puts the previous handler and filter back and closes the file.
     void Uninstall();
@@ -57,7 +57,7 @@ private:
 
     const QString folder;
     const Limits limits;
-    bool installed = false; // main thread only
+    bool installed = false; // UI thread only
 
     // Guards the file, its size and the problem: each line is written and each rotation
     // done whole under it, whichever thread logs.

@@ -13,7 +13,7 @@
 // device assignments ("/gp.dat") and the test code table ("/cf.dat"), each one MS-NRBF file
 // in the data folder. Saves replace a file only once the new one is complete. A file that
 // cannot be read is never overwritten in place: it is moved aside under a new name and the
-// start-up is told (Problems()), so an archive is never lost to a damaged byte. Main thread
+// start-up is told (Problems()), so an archive is never lost to a damaged byte. UI thread
 // only.
 namespace Quenrix {
 

@@ -16,7 +16,7 @@
 // for a list model to show (ten thousand archived tests are ten thousand small records, not
 // widgets). The main menu owns one and builds it when the archive tab opens; opening a row
 // (Clicked) or stepping through the archive hands the test to the details screen and clears
-// its new-result marker in the store. Main thread only.
+// its new-result marker in the store. UI thread only.
 namespace Quenrix {
 
 class MainDataStorage;

@@ -11,7 +11,7 @@
 
 // The main menu without widgets: the connection indicators, the battery, the tabs (basic menu
 // or archive), the new-results mark and the message panel; and the phone's screen-state
-// tracker that routes swipes. The view renders View and forwards clicks. Main thread only.
+// tracker that routes swipes. The view renders View and forwards clicks. UI thread only.
 namespace Quenrix {
 
 class MainDataStorage;

@@ -17,7 +17,7 @@
 // folder, the language list, the algorithm toggle and, as its accounts tab, the administrator's
 // account management (AccountsDesktop). The core opens it (Init) and the view closes it
 // (ClickedCloseSaveData); the view renders View (texts as localization keys) and forwards edits
-// and clicks. Main thread only.
+// and clicks. UI thread only.
 namespace Quenrix {
 
 class MainDataStorage;

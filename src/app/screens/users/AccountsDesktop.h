@@ -11,7 +11,7 @@
 // operator accounts, the panel that adds an account or changes one's password and rights, and
 // the confirmation that deletes one. "Admin" is never deleted and keeps its rights. It
 // publishes a View (texts as localization keys) and tells `viewChanged`; the widgets render
-// it through the options screen and forward edits and clicks. Main thread only.
+// it through the options screen and forward edits and clicks. UI thread only.
 namespace Quenrix {
 
 class MainDataStorage;

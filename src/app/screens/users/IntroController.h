@@ -7,7 +7,7 @@
 // The first seconds after the core's start: the first screen and its two introduction
 // elements, the login screen on the desktop, the corporate login panel, and the step from the
 // first screen to the main menu. The core owns it and calls FirstSetup, ManageIntro and
-// HandleAutoUpdater during its start-up. Main thread only.
+// HandleAutoUpdater during its start-up. UI thread only.
 //
 // The phone's runtime-permission flow (the permission screen and its 3 s poll) is not built
 // here: on the phone ClickedFirstScreen asks the host's CheckPermissions, which stands for it.

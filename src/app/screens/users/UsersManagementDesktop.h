@@ -12,7 +12,7 @@
 // account management in AccountsDesktop (FindAccount, NewUserController) and the field filter
 // of every name/password form (UserPasswordValidator). Each presenter publishes a View of
 // plain values (texts as localization keys) and tells `viewChanged`; the widgets render it and
-// forward edits and clicks. Main thread only.
+// forward edits and clicks. UI thread only.
 namespace Quenrix {
 
 class MainDataStorage;
