@@ -21,7 +21,7 @@ build: setup
 
 # Every test: the formatting, the whole tree, then the device SDK under ASan+UBSan, the threaded
 # tests under TSan, and each fuzz target for a bounded time.
-test: setup build
+test: setup format-check build
 	ctest --preset default -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan test-tsan test-fuzz
 

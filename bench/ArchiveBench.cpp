@@ -11,9 +11,9 @@
 //                                  screen's Init), no widget rendering
 //   BM_ArchiveStepClearingMarker   a step onto a result not opened yet: the same, plus the
 //                                  save of the whole archive that keeps the cleared marker
-#include "app/session/DesktopSession.h"
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/services/Scheduler.h"
+#include "app/session/DesktopSession.h"
 #include "protocol/ITransacter.h"
 #include "records/SiteSettings.h"
 #include "records/store/MainDataStorage.h"
@@ -170,9 +170,9 @@ void BM_ArchiveStep(benchmark::State& state)
         lab.details->repaint();
     }
     state.counters["detailsShown"] = lab.session->Details().GetView().shown ? 1 : 0;
-    state.counters["rendersPerStep"] = benchmark::Counter(
-        static_cast<double>(lab.detailsRenders - rendersBefore),
-        benchmark::Counter::kAvgIterations);
+    state.counters["rendersPerStep"] =
+        benchmark::Counter(static_cast<double>(lab.detailsRenders - rendersBefore),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ArchiveStep)->Unit(benchmark::kMillisecond);
 

@@ -79,8 +79,8 @@ TestPtr MakeTest(int i, int rows)
     s.Barcode = t->cartridgeID.toStdString();
     s.Threshold = 120;
     s.DateTimeStart = DateTime::FromTicks(DateTime::FromParts(2024, 3, 1, 9, 5, 0)->Ticks()
-                                                  + i * DateTime::TicksPerMinute,
-                                              DateTimeKind::Local);
+                                              + i * DateTime::TicksPerMinute,
+                                          DateTimeKind::Local);
     s.States = {SampleState::Negative, SampleState::Negative, SampleState::Negative,
                 SampleState::Positive};
     s.Channels = {ChannelType::Covid19, ChannelType::FluB, ChannelType::FluA, ChannelType::IPC};

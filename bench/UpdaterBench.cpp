@@ -3,9 +3,9 @@
 // time, the worker's pass beside it as a counter. Argument 0: an idle fleet; 1: every device
 // runs a test and reports a new point each cycle (device time moves 30 s per cycle), the
 // worker's heaviest pass.
+#include "app/services/Scheduler.h"
 #include "app/supervision/Collectors.h"
 #include "app/supervision/PrioritizedSender.h"
-#include "app/services/Scheduler.h"
 #include "app/supervision/SupervisionState.h"
 #include "app/supervision/ThreadDesktopUpdater.h"
 #include "protocol/QuenrixMultiThread.h"
@@ -49,7 +49,9 @@ public:
 };
 
 // The lines are formatted as in the application; only the sink is left out.
-void DropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+void DropMessage(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 void BM_ThreadDesktopUpdaterCycle(benchmark::State& st)
 {
@@ -124,8 +126,9 @@ void BM_ThreadDesktopUpdaterCycle(benchmark::State& st)
     double workerSeconds = 0;
     for (auto _ : st) {
         // A typical cycle's commands: one of each kind the screens queue.
-        for (SendingCommand command : {SendingCommand::SetAssayStatusBT, SendingCommand::StopBT,
-                                       SendingCommand::ResetErrorsBT, SendingCommand::GetWarningBT}) {
+        for (SendingCommand command :
+             {SendingCommand::SetAssayStatusBT, SendingCommand::StopBT,
+              SendingCommand::ResetErrorsBT, SendingCommand::GetWarningBT}) {
             SendingQueueData d;
             d.command = command;
             d.uid = master;
@@ -138,11 +141,12 @@ void BM_ThreadDesktopUpdaterCycle(benchmark::State& st)
         st.PauseTiming();
         if (running)
             clock->Advance(30'000); // one point per device
-        refresh(); // the layer sends the queued commands, outside both figures
+        refresh();                  // the layer sends the queued commands, outside both figures
         st.ResumeTiming();
     }
     st.counters["devices"] = static_cast<double>(view.cells.size());
-    st.counters["points_last"] = static_cast<double>(points.GetGadgetPoints(view.cells.begin()->first).rows);
+    st.counters["points_last"] =
+        static_cast<double>(points.GetGadgetPoints(view.cells.begin()->first).rows);
     st.counters["worker_pass_ms"] =
         benchmark::Counter(workerSeconds * 1e3 / static_cast<double>(st.iterations()));
     updater.Shutdown();

@@ -30,18 +30,42 @@ void Request(CoreMobile& engine, int which)
 {
     const SAddress adr{{}, 0};
     switch (which % 12) {
-    case 0: engine.GetDeviceInfoBT(adr); break;
-    case 1: engine.GetDeviceStatusBT(adr); break;
-    case 2: engine.GetEnumerateBT(adr); break;
-    case 3: engine.GetPointsBT(adr, 0, 0, 20); break;
-    case 4: engine.GetPointsRemainsBT(adr, 0, 65535); break;
-    case 5: engine.InitTestBT(adr, 2400, 6700); break;
-    case 6: engine.StopBT(adr); break;
-    case 7: engine.SetAssayStatusBT(adr, AssayStatus::Ready); break;
-    case 8: engine.ResetErrorsBT(adr); break;
-    case 9: engine.ConfirmBT(adr, ConfirmType::GetReason); break;
-    case 10: engine.ReadDeviceDataBT(adr); break;
-    default: engine.WriteDeviceDataIphoneBT(adr, 0, std::vector<std::uint8_t>(40, 7)); break;
+    case 0:
+        engine.GetDeviceInfoBT(adr);
+        break;
+    case 1:
+        engine.GetDeviceStatusBT(adr);
+        break;
+    case 2:
+        engine.GetEnumerateBT(adr);
+        break;
+    case 3:
+        engine.GetPointsBT(adr, 0, 0, 20);
+        break;
+    case 4:
+        engine.GetPointsRemainsBT(adr, 0, 65535);
+        break;
+    case 5:
+        engine.InitTestBT(adr, 2400, 6700);
+        break;
+    case 6:
+        engine.StopBT(adr);
+        break;
+    case 7:
+        engine.SetAssayStatusBT(adr, AssayStatus::Ready);
+        break;
+    case 8:
+        engine.ResetErrorsBT(adr);
+        break;
+    case 9:
+        engine.ConfirmBT(adr, ConfirmType::GetReason);
+        break;
+    case 10:
+        engine.ReadDeviceDataBT(adr);
+        break;
+    default:
+        engine.WriteDeviceDataIphoneBT(adr, 0, std::vector<std::uint8_t>(40, 7));
+        break;
     }
 }
 

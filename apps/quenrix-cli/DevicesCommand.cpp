@@ -93,16 +93,16 @@ nlohmann::ordered_json Snapshot(QuenrixMultiThread& layer)
 
 const char* StateName(int status)
 {
-    static const char* const names[] = {"Initialization", "Available", "Ready",
-                                        "InProgress",     "Finished",  "Error",
+    static const char* const names[] = {"Initialization", "Available",      "Ready",
+                                        "InProgress",     "Finished",       "Error",
                                         "Maintenance",    "FirmwareUpdate", "Warning"};
     return status >= 0 && status < 9 ? names[status] : "Unknown";
 }
 
 const char* AssayName(int status)
 {
-    static const char* const names[] = {"none",  "Injected", "Ready", "Used", "Expired",
-                                        "Error", "Firmware?", "Software?"};
+    static const char* const names[] = {"none",    "Injected", "Ready",     "Used",
+                                        "Expired", "Error",    "Firmware?", "Software?"};
     return status >= 0 && status < 8 ? names[status] : "?";
 }
 
@@ -116,9 +116,9 @@ void PrintTable(const nlohmann::ordered_json& snapshot, int second)
             const auto& s = d["status"];
             const std::string serial = cluster["serial"].get<std::string>();
             const std::string key = d["key"].get<std::string>();
-            std::printf("%-9s %4d  %-18s %-15s %-9s %5.1f%% %6d %5.1f C %4d%%\n",
-                        serial.c_str(), d["address"].get<int>(), key.c_str(),
-                        StateName(s["status"].get<int>()), AssayName(s["assayStatus"].get<int>()),
+            std::printf("%-9s %4d  %-18s %-15s %-9s %5.1f%% %6d %5.1f C %4d%%\n", serial.c_str(),
+                        d["address"].get<int>(), key.c_str(), StateName(s["status"].get<int>()),
+                        AssayName(s["assayStatus"].get<int>()),
                         s["uPercentComplete"].get<int>() / 10.0, s["uCntPoints"].get<int>(),
                         s["uTemp"].get<int>() / 10.0, s["uPercentBatteryCharge"].get<int>());
         }
@@ -155,7 +155,8 @@ int RunDevices(const std::vector<std::string_view>& args)
         if (a == "--transport") {
             uri = std::string(value);
         } else if (a == "--watch") {
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), watchSeconds);
+            auto [end, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), watchSeconds);
             if (ec != std::errc{} || end != value.data() + value.size() || watchSeconds < 0)
                 return Usage("--watch takes a number of seconds, not '" + std::string(value) + "'");
         } else {

@@ -3,12 +3,12 @@
 #include "Commands.h"
 #include "Common.h"
 
+#include "records/QuenrixUtils.h"
 #include "records/exports/JSONTestSample.h"
 #include "records/exports/LisSerializerCSV.h"
-#include "records/QuenrixUtils.h"
-#include "records/samples/Samples.h"
 #include "records/exports/TestCloner.h"
 #include "records/exports/TestSaver.h"
+#include "records/samples/Samples.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QDateTime>

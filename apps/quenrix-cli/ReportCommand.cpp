@@ -3,8 +3,8 @@
 #include "Commands.h"
 #include "Common.h"
 
-#include "app/services/Localization.h"
 #include "app/screens/details/ReportPage.h"
+#include "app/services/Localization.h"
 #include "records/store/MainDataStorage.h"
 #include "reports/PDFCreator.h"
 

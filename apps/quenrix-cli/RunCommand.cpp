@@ -6,13 +6,13 @@
 #include "Common.h"
 #include "RunPhone.h"
 
-#include "app/session/DesktopSession.h"
+#include "app/core/WizardController.h"
 #include "app/services/LogFile.h"
 #include "app/services/Scheduler.h"
-#include "transports/TransportAddress.h"
-#include "app/core/WizardController.h"
+#include "app/session/DesktopSession.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
+#include "transports/TransportAddress.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,12 +6,12 @@
 #include "Commands.h"
 #include "Common.h"
 
-#include "transports/BleTransportAddress.h"
 #include "app/core/HostPlugins.h"
-#include "app/session/PhoneSession.h"
-#include "app/services/Scheduler.h"
 #include "app/core/WizardController.h"
+#include "app/services/Scheduler.h"
+#include "app/session/PhoneSession.h"
 #include "records/store/MainDataStorage.h"
+#include "transports/BleTransportAddress.h"
 
 #include <QEventLoop>
 

@@ -143,7 +143,8 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    auto simulator = std::make_shared<Simulator>(*config, std::make_shared<RealClock>(config->speed));
+    auto simulator =
+        std::make_shared<Simulator>(*config, std::make_shared<RealClock>(config->speed));
     if (!config->scenarioFile.empty() && !simulator->LoadScenario(config->scenarioFile, &error)) {
         std::fprintf(stderr, "quenrix-sim: %s\n", error.c_str());
         return kExitFailed;

@@ -64,8 +64,8 @@ struct Sample {
     std::optional<std::string> User;
     std::optional<DateTime> DateTimeStart; // local time
     std::optional<DateTimeOffset> Time;    // not set by the application; carried
-    std::optional<std::string> Id;             // the device's manufacturer identifier
-    std::optional<std::string> Barcode;        // the cartridge code
+    std::optional<std::string> Id;         // the device's manufacturer identifier
+    std::optional<std::string> Barcode;    // the cartridge code
     std::optional<int> Threshold;
     std::array<SampleState, kChannels> States{SampleState::Invalid, SampleState::Invalid,
                                               SampleState::Invalid, SampleState::Invalid};

@@ -59,8 +59,7 @@ std::optional<SNvmInfo::Block> SNvmInfo::Serialize() const
     WriteBE<std::uint32_t>(block, 0, TimeUTC);
     EncodeUtf16LE(ID, std::span(block).subspan(kIdOffset, 2 * kIdChars));
     WriteLE<std::int64_t>(block, kCodeOffset, *code);
-    EncodeUtf16LE(QrAdditional,
-                      std::span(block).subspan(kAdditionalOffset, 2 * kAdditionalChars));
+    EncodeUtf16LE(QrAdditional, std::span(block).subspan(kAdditionalOffset, 2 * kAdditionalChars));
     return block;
 }
 

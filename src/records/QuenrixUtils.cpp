@@ -187,8 +187,7 @@ DateTime UnixToLocal(std::int64_t unixSeconds)
     if (const auto local = DateTime::FromUnixSeconds(localSeconds))
         return local->WithKind(DateTimeKind::Local);
     // Before year 1 or after year 9999 there is no clock time to show: clamp.
-    return *DateTime::FromTicks(localSeconds < 0 ? 0 : DateTime::MaxTicks,
-                                    DateTimeKind::Local);
+    return *DateTime::FromTicks(localSeconds < 0 ? 0 : DateTime::MaxTicks, DateTimeKind::Local);
 }
 
 double LocalToUnix(const DateTime& time)
@@ -279,8 +278,8 @@ QByteArray EncodeUtf16LEWithBom(const QString& text)
     // Not QStringEncoder: it drops a U+FEFF inside the text, which is data here.
     const auto bytes =
         EncodeUtf16LE(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                              static_cast<std::size_t>(text.size())),
-                          true);
+                                          static_cast<std::size_t>(text.size())),
+                      true);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
 }

@@ -1,11 +1,11 @@
 #include "reports/ChartPainter.h"
 
 #include <QFont>
-#include <QPainter>
 #include <QLineF>
-#include <QVector>
+#include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "transports/BleTransportAddress.h"
 
 #include "app/phone/QtBleCentral.h"
-#include "transports/SimulatedBleCentral.h"
 #include "sim/SimClock.h"
 #include "sim/SimUri.h"
 #include "sim/Simulator.h"
+#include "transports/SimulatedBleCentral.h"
 
 namespace Quenrix {
 

@@ -4,8 +4,8 @@
 // (an inclination read), queued through the access layer, tells when it is seen on the wire
 // that the master's worker has finished the cycle before it. Virtual-clock tests of a whole
 // session use it to let the access layer's own threads catch up before the clock moves on.
-#include "app/session/DesktopSession.h"
 #include "app/services/Scheduler.h"
+#include "app/session/DesktopSession.h"
 #include "protocol/Enums.h"
 #include "protocol/ITransacter.h"
 #include "protocol/QuenrixMultiThread.h"

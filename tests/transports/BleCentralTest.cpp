@@ -1,8 +1,8 @@
-#include "transports/BleTransportAddress.h"
 #include "app/services/Scheduler.h"
-#include "transports/SimulatedBleCentral.h"
 #include "app/supervision/SupervisionState.h"
 #include "sim/Simulator.h"
+#include "transports/BleTransportAddress.h"
+#include "transports/SimulatedBleCentral.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // its end through the window, the keyboard state the presenters read, and repaints limited
 // to what changed.
 #include "ui/window/MainWindow.h"
-#include "app/services/Localization.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
+#include "app/services/Localization.h"
 #include "ui/cluster/ClusterGridWidget.h"
 #include "ui/cluster/GadgetElementView.h"
-#include "ui/window/LoginView.h"
 #include "ui/screens/NewtestView.h"
 #include "ui/screens/SelectedDeviceView.h"
+#include "ui/window/LoginView.h"
 #include "ui/window/SimulatorDock.h"
 #include "ui/window/UsersHost.h"
 
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
     EXPECT_TRUE(verdict.contains(localization->Translate(QStringLiteral("_result"))))
         << verdict.toStdString();
     EXPECT_FALSE(verdict.contains(QStringLiteral("_result"))) << verdict.toStdString();
-        Shot(1920, 1080, QStringLiteral("smoke_completed_1920x1080.png"));
+    Shot(1920, 1080, QStringLiteral("smoke_completed_1920x1080.png"));
     Shot(1366, 768, QStringLiteral("smoke_completed_1366x768.png"));
     ExpectLayoutFits(QStringLiteral("completed at 1366x768"));
 }
@@ -441,8 +441,8 @@ TEST_F(MainWindowTest, NewTestWizardByKeyboardAndMouseStartsTheRun)
     ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
     QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
     ASSERT_TRUE(fleet.Until([&] { return VirtualFleet::Running(el); }));
-    EXPECT_TRUE(window->Panel().StateText().contains(localization->Translate(
-        QStringLiteral("In progress"))))
+    EXPECT_TRUE(window->Panel().StateText().contains(
+        localization->Translate(QStringLiteral("In progress"))))
         << window->Panel().StateText().toStdString();
 
     // The other device with a code of four targets: a wrong code first, then the sample-kind

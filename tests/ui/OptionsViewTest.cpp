@@ -4,13 +4,13 @@
 // administrator's account list, the hidden debug switch, and a master's column and a device
 // dragged with real mouse events. Screenshots go to QX_UI_OUTPUT_DIR.
 #include "ui/screens/OptionsView.h"
-#include "app/services/Localization.h"
-#include "app/screens/options/OptionsDesktop.h"
 #include "app/cluster/OptionsManualDistrib.h"
+#include "app/screens/options/OptionsDesktop.h"
+#include "app/services/Localization.h"
 #include "ui/cluster/GadgetElementView.h"
+#include "ui/cluster/ManualDistributionView.h"
 #include "ui/window/LoginView.h"
 #include "ui/window/MainWindow.h"
-#include "ui/cluster/ManualDistributionView.h"
 #include "ui/window/UsersHost.h"
 
 #include "UiTestSupport.h"

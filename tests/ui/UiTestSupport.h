@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/session/DesktopSession.h"
 #include "app/screens/users/UsersManagementDesktop.h"
+#include "app/session/DesktopSession.h"
+#include "ui/screens/NewtestView.h"
 #include "ui/window/LoginView.h"
 #include "ui/window/MainWindow.h"
-#include "ui/screens/NewtestView.h"
 #include "ui/window/UsersHost.h"
 
 #include <QApplication>

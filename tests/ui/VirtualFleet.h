@@ -4,10 +4,10 @@
 // ManualScheduler and the devices on a ManualClock, moved together, so a forty-minute run
 // ends in a fraction of a second and every step sees the same fleet. The window under test
 // renders this session; Qt's events are processed after each step.
-#include "app/session/DesktopSession.h"
 #include "app/cluster/GadgetElement.h"
-#include "app/services/Scheduler.h"
 #include "app/core/WizardController.h"
+#include "app/services/Scheduler.h"
+#include "app/session/DesktopSession.h"
 #include "protocol/Enums.h"
 #include "records/QuenrixUtils.h"
 #include "records/SiteSettings.h"

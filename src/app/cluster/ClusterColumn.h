@@ -29,7 +29,7 @@ class ClusterColumn {
 public:
     // What the column shows besides its elements.
     struct View {
-        QString columnHeader;          // "A" to "L"
+        QString columnHeader; // "A" to "L"
         bool visible = true;
         double sensorScaleTarget = 1.0; // vertical scale the drop sensor moves to
         bool sensorAnimating = false;
@@ -83,7 +83,10 @@ public:
     }
 
     void Init(std::vector<ClusterColumn*> clusters_, std::vector<ClusterColumn*> assigned = {});
-    void SetAssigned(std::vector<ClusterColumn*> assigned) { clusters_assigned = std::move(assigned); }
+    void SetAssigned(std::vector<ClusterColumn*> assigned)
+    {
+        clusters_assigned = std::move(assigned);
+    }
     void ManageClustersVisibility();
 
     // The application's leaving-options and visiting-manual-distribution events; they apply

@@ -93,12 +93,12 @@ void ClusterDesktop::Init()
                 uidsToRemove.push_back(item.master_uid);
                 continue;
             }
-            const bool exists = item.clusterPosition >= 0
-                                && static_cast<std::size_t>(item.clusterPosition) < clusters.size()
-                                && item.positionInCluster >= 0
-                                && static_cast<std::size_t>(item.positionInCluster)
-                                       < clusters[static_cast<std::size_t>(item.clusterPosition)]
-                                             ->Rows();
+            const bool exists =
+                item.clusterPosition >= 0
+                && static_cast<std::size_t>(item.clusterPosition) < clusters.size()
+                && item.positionInCluster >= 0
+                && static_cast<std::size_t>(item.positionInCluster)
+                       < clusters[static_cast<std::size_t>(item.clusterPosition)]->Rows();
             if (!exists) {
                 uidsToRemove.push_back(item.master_uid);
                 qCCritical(lcClusters).noquote()
@@ -179,10 +179,10 @@ void ClusterDesktop::UpdateElement(const QString& uid, const QString& master_ser
             return;
         }
         const GadgetData a = *item;
-        ClusterColumn* col = a.clusterPosition >= 0
-                                     && static_cast<std::size_t>(a.clusterPosition) < clusters.size()
-                                 ? clusters[static_cast<std::size_t>(a.clusterPosition)].get()
-                                 : nullptr;
+        ClusterColumn* col =
+            a.clusterPosition >= 0 && static_cast<std::size_t>(a.clusterPosition) < clusters.size()
+                ? clusters[static_cast<std::size_t>(a.clusterPosition)].get()
+                : nullptr;
         const bool cellExists = col && a.positionInCluster >= 0
                                 && static_cast<std::size_t>(a.positionInCluster) < col->Rows();
         if (cellExists && col->myParentSerial == master_serial) {

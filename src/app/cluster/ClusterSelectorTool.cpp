@@ -45,9 +45,8 @@ void ClusterSelectorTool::SelectAll()
         qCInfo(lcSelector) << "Control clicked. Selecting elements with points";
         for (const auto& [key, el] : cd->currentGadgets) {
             const DeviceStatus s = el->deviceStatus.status;
-            const bool withPoints =
-                (s == DeviceStatus::InProgress || s == DeviceStatus::Error)
-                && el->deviceStatus.uCntPoints >= 3;
+            const bool withPoints = (s == DeviceStatus::InProgress || s == DeviceStatus::Error)
+                                    && el->deviceStatus.uCntPoints >= 3;
             if (s == DeviceStatus::Finished || withPoints)
                 cd->SelectElement(*el);
         }

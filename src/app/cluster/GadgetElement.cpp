@@ -3,9 +3,9 @@
 #include "analysis/VirusChecker.h"
 #include "app/services/Scheduler.h"
 #include "records/QuenrixUtils.h"
-#include "records/samples/Samples.h"
-#include "records/exports/TestCloner.h"
 #include "records/codes/WizardCodeParser.h"
+#include "records/exports/TestCloner.h"
+#include "records/samples/Samples.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QDateTime>

@@ -195,9 +195,8 @@ void OptionsManualDistrib::Init()
     for (const GadgetData& a : host.Store().progress.assignedGadgets) {
         if (a.clusterPosition < 0 || Index(a.clusterPosition) >= clusters_assigned.size()
             || a.positionInCluster < 0 || a.positionInCluster >= layout.cellsPerColumn) {
-            qCWarning(lcDistrib).noquote()
-                << "Assignment out of the panel:" << a.uid << a.clusterPosition
-                << a.positionInCluster;
+            qCWarning(lcDistrib).noquote() << "Assignment out of the panel:" << a.uid
+                                           << a.clusterPosition << a.positionInCluster;
             continue;
         }
         Column& col = clusters_assigned[Index(a.clusterPosition)];
@@ -223,8 +222,7 @@ void OptionsManualDistrib::FlagAllDisconnected()
 }
 
 void OptionsManualDistrib::Bind(Cell& cell, const QString& uid, const QString& master,
-                                std::uint8_t addr, int row, int column,
-                                const SDeviceStatus& status)
+                                std::uint8_t addr, int row, int column, const SDeviceStatus& status)
 {
     GadgetElement& el = *cell.element;
     el.SetElement(uid, master, addr, row, column);
@@ -257,15 +255,14 @@ void OptionsManualDistrib::UpdateElement(const QString& uid, const QString& mast
                                          [&](const GadgetData& a) { return a.uid == uid; });
     if (assignment != stored.end()) {
         const GadgetData a = *assignment;
-        const bool inPanel = a.clusterPosition >= 0
-                             && Index(a.clusterPosition) < clusters_assigned.size()
-                             && a.positionInCluster >= 0
-                             && a.positionInCluster < layout.cellsPerColumn;
+        const bool inPanel =
+            a.clusterPosition >= 0 && Index(a.clusterPosition) < clusters_assigned.size()
+            && a.positionInCluster >= 0 && a.positionInCluster < layout.cellsPerColumn;
         Column* column = inPanel ? &clusters_assigned[Index(a.clusterPosition)] : nullptr;
         Cell* cell = column ? &column->cells[Index(a.positionInCluster)] : nullptr;
         // A cell already bound to another device is as inconsistent as a wrong master.
-        const bool cellTaken = cell && cell->element->uid != uid
-                               && Bound(cell->element->uid) == cell->element.get();
+        const bool cellTaken =
+            cell && cell->element->uid != uid && Bound(cell->element->uid) == cell->element.get();
         if (column && column->myParentSerial == master_serial && !cellTaken) {
             Bind(*cell, uid, master_serial, addr, a.positionInCluster, a.clusterPosition,
                  deviceStatus);
@@ -469,8 +466,8 @@ void OptionsManualDistrib::DiscardAssignmentsOf(const QString& masterA, const QS
 {
     uidsToRemove.clear();
     for (const QString& m : {masterA, masterB})
-        if (!m.isEmpty() && std::find(uidsToRemove.begin(), uidsToRemove.end(), m)
-                                == uidsToRemove.end())
+        if (!m.isEmpty()
+            && std::find(uidsToRemove.begin(), uidsToRemove.end(), m) == uidsToRemove.end())
             uidsToRemove.push_back(m);
     auto& stored = host.Store().progress.assignedGadgets;
     std::erase_if(stored, [this](const GadgetData& a) {
@@ -488,10 +485,9 @@ void OptionsManualDistrib::ClickedAuto()
             continue;
         qCInfo(lcDistrib).noquote() << "found unassigned cluster " << source.myParentSerial;
         // Only the columns shown take a master, so the cluster view shows every placed device.
-        const auto free = std::find_if(clusters_assigned.begin(), clusters_assigned.end(),
-                                       [](const Column& c) {
-                                           return c.visible && c.myParentSerial.isEmpty();
-                                       });
+        const auto free =
+            std::find_if(clusters_assigned.begin(), clusters_assigned.end(),
+                         [](const Column& c) { return c.visible && c.myParentSerial.isEmpty(); });
         if (free == clusters_assigned.end()) {
             qCWarning(lcDistrib).noquote() << "No free column for" << source.myParentSerial;
             break;

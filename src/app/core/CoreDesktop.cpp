@@ -1,16 +1,16 @@
 #include "app/core/CoreDesktop.h"
 
-#include "app/supervision/Collectors.h"
-#include "app/services/ErrorMailLogger.h"
-#include "app/supervision/PrioritizedSender.h"
-#include "app/phone/QueueMobileManager.h"
-#include "app/services/Scheduler.h"
 #include "app/core/TestPreparator.h"
+#include "app/phone/QueueMobileManager.h"
+#include "app/services/ErrorMailLogger.h"
+#include "app/services/Scheduler.h"
+#include "app/supervision/Collectors.h"
+#include "app/supervision/PrioritizedSender.h"
 #include "protocol/IQuenrix.h"
 #include "records/QuenrixUtils.h"
+#include "records/codes/WizardCodeParser.h"
 #include "records/exports/TestCloner.h"
 #include "records/exports/TestSaver.h"
-#include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/cluster/ClusterInterfaces.h"
+#include "app/cluster/GadgetElement.h"
+#include "app/core/WizardController.h"
 #include "app/phone/CoreMobile.h"
 #include "app/phone/QueueMobileManager.h"
-#include "app/cluster/GadgetElement.h"
+#include "app/phone/TransacterBluetooth.h"
 #include "app/supervision/SendingQueueData.h"
 #include "app/supervision/SupervisionState.h"
-#include "app/phone/TransacterBluetooth.h"
 #include "app/supervision/UpdaterInterfaces.h"
-#include "app/core/WizardController.h"
 #include "records/store/StoreRecords.h"
 
 #include <QString>

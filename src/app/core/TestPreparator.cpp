@@ -29,8 +29,7 @@ TestPtr TestPreparator::PrepareTest(const GadgetElement& el, const QString& newA
         test->type4 = settings.type4;
         test->ampTime = settings.ampTime;
     }
-    const DateTime local =
-        QuenrixUtils::UnixToLocal(static_cast<std::int64_t>(std::floor(now)));
+    const DateTime local = QuenrixUtils::UnixToLocal(static_cast<std::int64_t>(std::floor(now)));
     test->startDate =
         QStringLiteral("%1.%2.%3").arg(local.Year()).arg(local.Month()).arg(local.Day());
     test->startTime =

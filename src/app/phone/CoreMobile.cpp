@@ -1,8 +1,8 @@
 #include "app/phone/CoreMobile.h"
 
 #include "app/phone/BleCentral.h"
-#include "app/services/Scheduler.h"
 #include "app/phone/TransacterBluetooth.h"
+#include "app/services/Scheduler.h"
 #include "base/ByteOrder.h"
 #include "protocol/QuenrixMobile.h"
 

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "app/cluster/ClusterDesktop.h"
-#include "app/supervision/Collectors.h"
-#include "app/core/CoreDesktop.h"
-#include "app/session/ScreenHosts.h"
-#include "app/screens/selected/MultiChartsDesktop.h"
-#include "app/screens/wizard/NewtestDesktop.h"
-#include "app/screens/options/OptionsDesktop.h"
 #include "app/cluster/OptionsManualDistrib.h"
-#include "app/supervision/PrioritizedSender.h"
-#include "app/screens/selected/SelectedDeviceDesktop.h"
-#include "app/supervision/ThreadDesktopUpdater.h"
+#include "app/core/CoreDesktop.h"
 #include "app/core/WizardController.h"
+#include "app/screens/options/OptionsDesktop.h"
+#include "app/screens/selected/MultiChartsDesktop.h"
+#include "app/screens/selected/SelectedDeviceDesktop.h"
+#include "app/screens/wizard/NewtestDesktop.h"
+#include "app/session/ScreenHosts.h"
 #include "app/session/SessionReporting.h"
+#include "app/supervision/Collectors.h"
+#include "app/supervision/PrioritizedSender.h"
+#include "app/supervision/ThreadDesktopUpdater.h"
 #include "protocol/QuenrixMultiThread.h"
-#include "records/samples/Samples.h"
 #include "records/SiteSettings.h"
+#include "records/samples/Samples.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,6 @@
 #include "protocol/HostPlugin.h"
 #include "records/store/MainDataStorage.h"
 
-
 namespace Quenrix {
 
 namespace {

@@ -6,8 +6,8 @@
 #include "app/phone/QueueMobileManager.h"
 #include "app/phone/TransacterBluetooth.h"
 #include "app/session/SessionReporting.h"
-#include "records/samples/Samples.h"
 #include "records/SiteSettings.h"
+#include "records/samples/Samples.h"
 
 #include <functional>
 #include <memory>

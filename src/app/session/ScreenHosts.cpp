@@ -1,10 +1,10 @@
 #include "app/session/ScreenHosts.h"
 
 #include "app/cluster/ClusterDesktop.h"
-#include "app/supervision/Collectors.h"
+#include "app/cluster/OptionsManualDistrib.h"
 #include "app/core/CoreDesktop.h"
 #include "app/screens/selected/MultiChartsDesktop.h"
-#include "app/cluster/OptionsManualDistrib.h"
+#include "app/supervision/Collectors.h"
 #include "protocol/IQuenrix.h"
 #include "records/store/MainDataStorage.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/screens/details/DetailsDesktop.h"
 #include "app/screens/archive/MainMenuDesktop.h"
-#include "app/screens/wizard/NewtestDesktop.h"
+#include "app/screens/details/DetailsDesktop.h"
 #include "app/screens/options/OptionsDesktop.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
+#include "app/screens/wizard/NewtestDesktop.h"
 
 #include <functional>
 
@@ -88,8 +88,8 @@ private:
 class DesktopNewtestHost final : public INewtestHost {
 public:
     // `supportLine`: the contact shown under a wrong code ("" when the site has none).
-    DesktopNewtestHost(CoreDesktop& core, ClusterDesktop& clusters,
-                       SelectedDeviceDesktop& selected, QString supportLine);
+    DesktopNewtestHost(CoreDesktop& core, ClusterDesktop& clusters, SelectedDeviceDesktop& selected,
+                       QString supportLine);
 
     bool IsBluetooth() const override { return false; }
     Scheduler& Timers() override;

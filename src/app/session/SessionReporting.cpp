@@ -11,21 +11,19 @@
 namespace Quenrix {
 
 SessionReporting::SessionReporting(Scheduler& scheduler, MainDataStorage& store,
-                                   const SiteSettings& settings,
-                                   const QString& applicationVersion, Device device)
+                                   const SiteSettings& settings, const QString& applicationVersion,
+                                   Device device)
     : lis({settings.ProductWord(), device.manufacturer,
            [&scheduler] { return static_cast<std::int64_t>(std::floor(scheduler.UnixNow())); }}),
       errorLog(store.DataFolder(), [&scheduler] { return scheduler.UnixNow(); }),
-      mailSender(CreateMailSender(
-          scheduler, settings,
-          {.productWord = settings.ProductWord(),
-           .applicationVersion = applicationVersion,
-           .currentUser = [&store] { return store.progress.currentUser; },
-           .unixNow = [&scheduler] { return scheduler.UnixNow(); }})),
-      mail(*mailSender),
-      errorMail(mail, errorLog,
-                {std::move(device.manufacturer), std::move(device.firmware), std::move(device.translate),
-                 applicationVersion})
+      mailSender(CreateMailSender(scheduler, settings,
+                                  {.productWord = settings.ProductWord(),
+                                   .applicationVersion = applicationVersion,
+                                   .currentUser = [&store] { return store.progress.currentUser; },
+                                   .unixNow = [&scheduler] { return scheduler.UnixNow(); }})),
+      mail(*mailSender), errorMail(mail, errorLog,
+                                   {std::move(device.manufacturer), std::move(device.firmware),
+                                    std::move(device.translate), applicationVersion})
 {
 }
 

@@ -1,7 +1,7 @@
 #include "app/supervision/ArtDesktopUpdater.h"
 
-#include "app/supervision/Collectors.h"
 #include "app/services/Scheduler.h"
+#include "app/supervision/Collectors.h"
 #include "app/supervision/SupervisionState.h"
 #include "app/supervision/UpdaterLog.h"
 #include "protocol/IQuenrix.h"
@@ -104,7 +104,8 @@ void ArtDesktopUpdater::Cycle()
     }
     pass->DataCollected();
     const auto elapsed = [&] { return cd.scheduler ? cd.scheduler->Now() - start : 0.0; };
-    qCInfo(lcUpdater).noquote() << QStringLiteral("==END of basic UPDATE. Time = %1").arg(elapsed());
+    qCInfo(lcUpdater).noquote()
+        << QStringLiteral("==END of basic UPDATE. Time = %1").arg(elapsed());
     if (cd.sender)
         cd.sender->HandlePrioritizedData();
     qCInfo(lcUpdater).noquote() << QStringLiteral("==END of FULL UPDATE. Time = %1").arg(elapsed());

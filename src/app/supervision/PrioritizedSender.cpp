@@ -12,17 +12,28 @@ namespace {
 const char* StartResultName(S_Result r)
 {
     switch (r) {
-    case S_Result::Success: return "Success";
-    case S_Result::UnknownCommand: return "UnknownCommand";
-    case S_Result::NotReady: return "NotReady";
-    case S_Result::TestAlreadyInProgress: return "TestAlreadyInProgress";
-    case S_Result::TestNotRunning: return "TestNotRunning";
-    case S_Result::WrongTimeLimit: return "WrongTimeLimit";
-    case S_Result::DeviceImproperPosition: return "DeviceImproperPosition";
-    case S_Result::ClusterChanged: return "ClusterChanged";
-    case S_Result::DeviceError: return "DeviceError";
-    case S_Result::TransactError: return "TransactError";
-    case S_Result::Disconnect: return "Disconnect";
+    case S_Result::Success:
+        return "Success";
+    case S_Result::UnknownCommand:
+        return "UnknownCommand";
+    case S_Result::NotReady:
+        return "NotReady";
+    case S_Result::TestAlreadyInProgress:
+        return "TestAlreadyInProgress";
+    case S_Result::TestNotRunning:
+        return "TestNotRunning";
+    case S_Result::WrongTimeLimit:
+        return "WrongTimeLimit";
+    case S_Result::DeviceImproperPosition:
+        return "DeviceImproperPosition";
+    case S_Result::ClusterChanged:
+        return "ClusterChanged";
+    case S_Result::DeviceError:
+        return "DeviceError";
+    case S_Result::TransactError:
+        return "TransactError";
+    case S_Result::Disconnect:
+        return "Disconnect";
     }
     return "Unknown";
 }
@@ -72,9 +83,9 @@ void PrioritizedSender::Execute(const SendingQueueData& data)
         access.SetAssayStatus(adr, AssayStatus::Ready);
         const S_Result r = access.Start(adr, data.time, data.temperature);
         if (r != S_Result::Success) {
-            qCWarning(lcUpdater).noquote() << LogTimeStamp() + QStringLiteral(
-                                                  " Cant start test. Do something! ")
-                                                  + QString::fromLatin1(StartResultName(r));
+            qCWarning(lcUpdater).noquote()
+                << LogTimeStamp() + QStringLiteral(" Cant start test. Do something! ")
+                       + QString::fromLatin1(StartResultName(r));
             break;
         }
         if (started)

@@ -29,9 +29,9 @@ QString DeviceKey(std::uint64_t serial);
 // save of the store, which reads uidToManufact — holds it for the duration.
 class SupervisionState {
 public:
-    std::vector<QString> serials;            // connected masters, as listed
+    std::vector<QString> serials;              // connected masters, as listed
     std::vector<std::vector<SDevice>> cluster; // enumeration per master, order of serials
-    std::vector<SDevice> devices;            // last enumeration result
+    std::vector<SDevice> devices;              // last enumeration result
     std::atomic<int> cntDevices{0};
     std::atomic<bool> isConnected{false};
     std::atomic<int> curConnectedClusters{0};

@@ -1,7 +1,7 @@
 #include "app/supervision/ThreadDesktopUpdater.h"
 
-#include "app/supervision/PrioritizedSender.h"
 #include "app/services/Scheduler.h"
+#include "app/supervision/PrioritizedSender.h"
 #include "app/supervision/SupervisionState.h"
 #include "app/supervision/UpdaterLog.h"
 #include "protocol/IQuenrix.h"

@@ -1,11 +1,11 @@
 #include "records/exports/TestSaver.h"
 
+#include "records/QuenrixUtils.h"
 #include "records/exports/JSONTestSample.h"
 #include "records/exports/LisSerializerCSV.h"
-#include "records/QuenrixUtils.h"
 #include "records/exports/SafeFileName.h"
-#include "records/samples/Samples.h"
 #include "records/exports/TestCloner.h"
+#include "records/samples/Samples.h"
 
 #include <QDir>
 #include <QFileInfo>

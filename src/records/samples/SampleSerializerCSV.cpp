@@ -225,7 +225,7 @@ std::optional<DateTime> ParseDateLine(QStringView line)
     if (month < 0 || day < 0 || year < 0 || hour < 0 || minute < 0 || second < 0)
         return std::nullopt;
     return DateTime::FromParts(year < 50 ? 2000 + year : 1900 + year, month, day, hour, minute,
-                                   second);
+                               second);
 }
 
 // The threshold time of a Cq field such as "   Cq: 12 min.", or an error text.

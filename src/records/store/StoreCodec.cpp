@@ -404,8 +404,7 @@ public:
         const auto minutes =
             layout[1] < 0 ? std::int16_t{0}
                           : Integer<std::int16_t>(object->values[layout[1]], path.Member(names[1]));
-        const std::optional<DateTimeOffset> result =
-            DateTimeOffset::FromUtcTicks(ticks, minutes);
+        const std::optional<DateTimeOffset> result = DateTimeOffset::FromUtcTicks(ticks, minutes);
         if (!result)
             Fail(path, "date-time with offset out of range");
         return result;

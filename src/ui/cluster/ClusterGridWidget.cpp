@@ -110,8 +110,9 @@ void ClusterGridWidget::Build()
 
     corner = new QPushButton(this);
     // A smaller face than the headers: "All" is three characters in Japanese and German.
-    corner->setStyleSheet(QString(kHeaderStyle).replace(QStringLiteral("font-size: 17px"),
-                                                        QStringLiteral("font-size: 12px")));
+    corner->setStyleSheet(
+        QString(kHeaderStyle)
+            .replace(QStringLiteral("font-size: 17px"), QStringLiteral("font-size: 12px")));
     corner->setFixedSize(44, 48);
     connect(corner, &QPushButton::clicked, this, [this] {
         if (beforeClick)

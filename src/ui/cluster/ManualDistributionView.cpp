@@ -1,8 +1,8 @@
 #include "ui/cluster/ManualDistributionView.h"
 
 #include "app/cluster/GadgetElement.h"
-#include "app/services/Localization.h"
 #include "app/cluster/OptionsManualDistrib.h"
+#include "app/services/Localization.h"
 #include "ui/cluster/GadgetElementView.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/screens/NewtestView.h"
 
-#include "app/services/Localization.h"
 #include "app/screens/wizard/NewtestDesktop.h"
+#include "app/services/Localization.h"
 #include "ui/screens/CameraScanner.h"
 #include "ui/screens/TutorialVideoView.h"
 

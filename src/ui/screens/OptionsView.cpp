@@ -1,7 +1,7 @@
 #include "ui/screens/OptionsView.h"
 
-#include "app/services/Localization.h"
 #include "app/screens/options/OptionsDesktop.h"
+#include "app/services/Localization.h"
 #include "ui/cluster/ManualDistributionView.h"
 
 #include <QApplication>

@@ -1,19 +1,19 @@
 #include "ui/window/MainWindow.h"
 
-#include "app/session/DesktopSession.h"
-#include "app/screens/details/DetailsDesktop.h"
-#include "app/services/Localization.h"
 #include "app/screens/archive/MainMenuDesktop.h"
+#include "app/screens/details/DetailsDesktop.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
 #include "app/screens/users/UsersManagementDesktop.h"
+#include "app/services/Localization.h"
+#include "app/session/DesktopSession.h"
 #include "records/store/MainDataStorage.h"
-#include "ui/screens/ArchiveView.h"
 #include "ui/cluster/ClusterGridWidget.h"
+#include "ui/screens/ArchiveView.h"
 #include "ui/screens/DetailsView.h"
-#include "ui/window/LoginView.h"
 #include "ui/screens/NewtestView.h"
 #include "ui/screens/OptionsView.h"
 #include "ui/screens/SelectedDeviceView.h"
+#include "ui/window/LoginView.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "ui/window/UsersHost.h"
 
-#include "app/session/DesktopSession.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
+#include "app/session/DesktopSession.h"
 
 namespace Quenrix::Ui {
 

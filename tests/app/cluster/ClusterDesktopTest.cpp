@@ -49,7 +49,8 @@ struct Dev {
 
 class Clusters : public ::testing::Test, public IClusterHost {
 protected:
-    Clusters() : store({folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}})
+    Clusters()
+        : store({folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}})
     {
         store.Init();
         gadgets.store = &store;
@@ -61,7 +62,10 @@ protected:
     Scheduler& Timers() override { return gadgets.scheduler; }
     bool IsBluetooth() const override { return gadgets.phone; }
     QString Translate(const QString& key) const override { return key; }
-    void StartTest(GadgetElement& el, int seconds) override { started.emplace_back(el.uid, seconds); }
+    void StartTest(GadgetElement& el, int seconds) override
+    {
+        started.emplace_back(el.uid, seconds);
+    }
     void StopTestDirect(GadgetElement& el) override { stopped.push_back(el.uid); }
     void SaveGameProgress() override
     {
@@ -162,12 +166,9 @@ TEST_F(Clusters, AutomaticPlacementFillsTheMastersColumnAndGivesNewMastersAndLod
         Cell cell;
     };
     const std::vector<Case> cases = {
-        {{U(1), M1}, {0, 0}},
-        {{U(2), M1}, {0, 1}},
-        {{U(3), M2}, {1, 0}},
+        {{U(1), M1}, {0, 0}},       {{U(2), M1}, {0, 1}}, {{U(3), M2}, {1, 0}},
         {{U(4), M1, true}, {2, 0}}, // a Lodrix device: a column even though M1 has one
-        {{U(5), M1}, {0, 2}},
-        {{U(6), M2}, {1, 1}},
+        {{U(5), M1}, {0, 2}},       {{U(6), M2}, {1, 1}},
     };
     Desk().FlagAllDisconnected();
     for (const Case& c : cases) {
@@ -357,9 +358,11 @@ TEST_F(Clusters, ClickingSelectsReplacesDeselectsAndControlToggles)
 TEST_F(Clusters, SelectAllTogglesAndWithControlTakesRunsWithPoints)
 {
     Cycle({{U(1), M1}, {U(2), M1}, {U(3), M1}, {U(4), M1}, {U(5), M1}});
-    const std::vector<std::pair<DeviceStatus, int>> state = {
-        {DeviceStatus::Finished, 0}, {DeviceStatus::InProgress, 3}, {DeviceStatus::InProgress, 2},
-        {DeviceStatus::Error, 5},    {DeviceStatus::Ready, 9}};
+    const std::vector<std::pair<DeviceStatus, int>> state = {{DeviceStatus::Finished, 0},
+                                                             {DeviceStatus::InProgress, 3},
+                                                             {DeviceStatus::InProgress, 2},
+                                                             {DeviceStatus::Error, 5},
+                                                             {DeviceStatus::Ready, 9}};
     for (std::size_t i = 0; i < state.size(); ++i) {
         El(U(static_cast<int>(i) + 1)).deviceStatus.status = state[i].first;
         El(U(static_cast<int>(i) + 1)).deviceStatus.uCntPoints =

@@ -1,8 +1,8 @@
 // The device element: reports in, fetches, samples, the end of a run and what the cell shows.
 #include "app/cluster/GadgetElement.h"
 #include "app/services/Scheduler.h"
-#include "records/samples/Samples.h"
 #include "records/codes/WizardCodeParser.h"
+#include "records/samples/Samples.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QTemporaryDir>

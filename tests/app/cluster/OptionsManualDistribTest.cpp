@@ -118,8 +118,7 @@ protected:
         for (const Dev& d : fleet) {
             SDeviceStatus s;
             s.status = d.status;
-            panel->UpdateElement(QString::fromLatin1(d.uid), QString::fromLatin1(d.master), 7,
-                                 s);
+            panel->UpdateElement(QString::fromLatin1(d.uid), QString::fromLatin1(d.master), 7, s);
         }
         panel->DataCollectedManagingDevices();
         inCycle = false;
@@ -139,8 +138,7 @@ protected:
     std::string Panel() const
     {
         std::string out;
-        const auto area = [&out](const std::vector<OptionsManualDistrib::Column>& cols,
-                                 bool top) {
+        const auto area = [&out](const std::vector<OptionsManualDistrib::Column>& cols, bool top) {
             for (std::size_t c = 0; c < cols.size(); ++c) {
                 const auto& col = cols[c];
                 bool any = !col.myParentSerial.isEmpty();
@@ -174,8 +172,8 @@ protected:
     // What a fresh start reads back from the folder.
     std::string Reloaded() const
     {
-        MainDataStorage again({folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"),
-                               true, {}});
+        MainDataStorage again(
+            {folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), true, {}});
         again.Init();
         return Render(again.progress.assignedGadgets);
     }
@@ -257,8 +255,7 @@ TEST_P(Placement, FromFleetAndAssignments)
     EXPECT_EQ(Stored(), p.stored_after);
     EXPECT_EQ(Reloaded(), saves ? p.stored_after : "");
     EXPECT_EQ(saves, p.saves);
-    EXPECT_EQ(panel->NoDevicesLabelVisible(),
-              std::string(p.panel).find('u') == std::string::npos);
+    EXPECT_EQ(panel->NoDevicesLabelVisible(), std::string(p.panel).find('u') == std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,14 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "B=M1[(d2) . d1 .]",
                       "d1@M1:1/2 d2@M1:1/0",
                       0},
-        PlacementCase{"DeviceBehindAnotherMasterDiscardsBothMasters",
-                      {Assign("d1", "M1", 0, 0), Assign("d5", "M2", 0, 1),
-                       Assign("d7", "M3", 0, 2)},
-                      {{"d1", "M2"}},
-                      1,
-                      "C=M3[(d7) . . .]",
-                      "d7@M3:2/0",
-                      1},
+        PlacementCase{
+            "DeviceBehindAnotherMasterDiscardsBothMasters",
+            {Assign("d1", "M1", 0, 0), Assign("d5", "M2", 0, 1), Assign("d7", "M3", 0, 2)},
+            {{"d1", "M2"}},
+            1,
+            "C=M3[(d7) . . .]",
+            "d7@M3:2/0",
+            1},
         PlacementCase{"ThenTheDeviceReappearsUnassigned",
                       {Assign("d1", "M1", 0, 0), Assign("d5", "M2", 0, 1)},
                       {{"d1", "M2"}, {"d5", "M2"}},
@@ -423,32 +420,31 @@ TEST_P(Drag, BottomColumnOntoAssignedColumn)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Drag,
-    ::testing::Values(
-        DragCase{"OntoColumnC",
-                 {},
-                 {2},
-                 "C=M1[d1 d2 d3 .] u0=M2[d5 . . .]",
-                 "d1@M1:2/0 d2@M1:2/1 d3@M1:2/2"},
-        DragCase{"OntoAnotherMastersColumnReplacesIt",
-                 {Assign("d8", "M8", 1, 2), Assign("d9", "M9", 0, 3)},
-                 {2},
-                 "C=M1[d1 d2 d3 .] D=M9[(d9) . . .] u0=M2[d5 . . .]",
-                 "d9@M9:3/0 d1@M1:2/0 d2@M1:2/1 d3@M1:2/2"},
-        DragCase{"LastColumnEnteredIsTheTarget",
-                 {},
-                 {0, -1, 1, 4},
-                 "E=M1[d1 d2 d3 .] u0=M2[d5 . . .]",
-                 "d1@M1:4/0 d2@M1:4/1 d3@M1:4/2"},
-        DragCase{"ReleasedOutsideChangesNothing",
-                 {Assign("d9", "M9", 0, 3)},
-                 {},
-                 "D=M9[(d9) . . .] u0=M1[d1 d2 d3 .] u1=M2[d5 . . .]",
-                 "d9@M9:3/0"},
-        DragCase{"LeftAgainBeforeReleaseChangesNothing",
-                 {},
-                 {1, -2},
-                 "u0=M1[d1 d2 d3 .] u1=M2[d5 . . .]",
-                 ""}),
+    ::testing::Values(DragCase{"OntoColumnC",
+                               {},
+                               {2},
+                               "C=M1[d1 d2 d3 .] u0=M2[d5 . . .]",
+                               "d1@M1:2/0 d2@M1:2/1 d3@M1:2/2"},
+                      DragCase{"OntoAnotherMastersColumnReplacesIt",
+                               {Assign("d8", "M8", 1, 2), Assign("d9", "M9", 0, 3)},
+                               {2},
+                               "C=M1[d1 d2 d3 .] D=M9[(d9) . . .] u0=M2[d5 . . .]",
+                               "d9@M9:3/0 d1@M1:2/0 d2@M1:2/1 d3@M1:2/2"},
+                      DragCase{"LastColumnEnteredIsTheTarget",
+                               {},
+                               {0, -1, 1, 4},
+                               "E=M1[d1 d2 d3 .] u0=M2[d5 . . .]",
+                               "d1@M1:4/0 d2@M1:4/1 d3@M1:4/2"},
+                      DragCase{"ReleasedOutsideChangesNothing",
+                               {Assign("d9", "M9", 0, 3)},
+                               {},
+                               "D=M9[(d9) . . .] u0=M1[d1 d2 d3 .] u1=M2[d5 . . .]",
+                               "d9@M9:3/0"},
+                      DragCase{"LeftAgainBeforeReleaseChangesNothing",
+                               {},
+                               {1, -2},
+                               "u0=M1[d1 d2 d3 .] u1=M2[d5 . . .]",
+                               ""}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Distribution, AutoDistributionFillsFreeColumnsFromTheLeft)
@@ -548,14 +544,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReorderCase{"UpToTheTop", 3, 1, 0, true, "A=M9[d9 . . .] B=M1[d3 d1 (d2) .]",
                     "d9@M9:0/0 d3@M1:1/0 d1@M1:1/1 d2@M1:1/2"},
         ReorderCase{"BeyondTheLastRowIsTheLastRow", 3, 1, 9, true,
-                    "A=M9[d9 . . .] B=M1[d1 (d2) . d3]",
-                    "d9@M9:0/0 d1@M1:1/0 d2@M1:1/1 d3@M1:1/3"},
+                    "A=M9[d9 . . .] B=M1[d1 (d2) . d3]", "d9@M9:0/0 d1@M1:1/0 d2@M1:1/1 d3@M1:1/3"},
         ReorderCase{"IntoAnotherColumnIsRefused", 0, 0, 1, false,
-                    "A=M9[d9 . . .] B=M1[d1 (d2) . d3]",
-                    "d1@M1:1/0 d2@M1:1/1 d3@M1:1/3 d9@M9:0/0"},
+                    "A=M9[d9 . . .] B=M1[d1 (d2) . d3]", "d1@M1:1/0 d2@M1:1/1 d3@M1:1/3 d9@M9:0/0"},
         ReorderCase{"AnOfflineDeviceCannotBeDragged", 1, 1, 3, false,
-                    "A=M9[d9 . . .] B=M1[d1 (d2) . d3]",
-                    "d1@M1:1/0 d2@M1:1/1 d3@M1:1/3 d9@M9:0/0"},
+                    "A=M9[d9 . . .] B=M1[d1 (d2) . d3]", "d1@M1:1/0 d2@M1:1/1 d3@M1:1/3 d9@M9:0/0"},
         ReorderCase{"AnEmptyCellCannotBeDragged", 2, 1, 0, false,
                     "A=M9[d9 . . .] B=M1[d1 (d2) . d3]",
                     "d1@M1:1/0 d2@M1:1/1 d3@M1:1/3 d9@M9:0/0"}),
@@ -614,8 +607,7 @@ TEST_F(Distribution, ClickingSelectsAndSignalsTheDevice)
     EXPECT_EQ(panel->SelectedGadget(), nullptr);
     panel->UnassignedCell(0, 3).Clicked(); // an empty cell
     EXPECT_EQ(panel->SelectedGadget(), nullptr);
-    EXPECT_EQ(elements.enlights,
-              (std::vector<std::string>{"d1=6000", "d1=0", "d2=6000", "d2=0"}));
+    EXPECT_EQ(elements.enlights, (std::vector<std::string>{"d1=6000", "d1=0", "d2=6000", "d2=0"}));
 
     a.Clicked();
     panel->DisableObject();

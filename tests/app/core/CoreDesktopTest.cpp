@@ -1,8 +1,8 @@
 // The core's utilities, start-up and desktop test controls, with the real prioritized
 // sender (its records are inspected, not executed) and a real data store.
 #include "app/core/CoreDesktop.h"
-#include "app/supervision/PrioritizedSender.h"
 #include "app/services/Scheduler.h"
+#include "app/supervision/PrioritizedSender.h"
 #include "protocol/QuenrixMultiThread.h"
 #include "records/exports/LisSerializerCSV.h"
 #include "records/samples/Samples.h"

@@ -3,14 +3,14 @@
 // The phone setting on a virtual clock: a PhoneSession over a BLE central (the simulated one
 // over the simulator's firmware, or a scripted fake), the UI thread's timers on a
 // ManualScheduler and the devices' time on a ManualClock that moves with it.
-#include "app/phone/BleCentral.h"
 #include "app/core/HostPlugins.h"
-#include "app/session/PhoneSession.h"
+#include "app/phone/BleCentral.h"
 #include "app/services/Scheduler.h"
-#include "transports/SimulatedBleCentral.h"
+#include "app/session/PhoneSession.h"
 #include "records/store/MainDataStorage.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
+#include "transports/SimulatedBleCentral.h"
 
 #include <QTemporaryDir>
 

@@ -1,13 +1,13 @@
 // Saving a finished test: the file names and folders, the bytes of the LIS record and the
 // LIMS JSON, when each file is written, the clone saving works on and safe name parts.
 #include "records/exports/TestSaver.h"
+#include "records/QuenrixUtils.h"
 #include "records/exports/JSONTestSample.h"
 #include "records/exports/LisSerializerCSV.h"
-#include "records/QuenrixUtils.h"
 #include "records/exports/SafeFileName.h"
+#include "records/exports/TestCloner.h"
 #include "records/samples/SampleSerializerCSV.h"
 #include "records/samples/Samples.h"
-#include "records/exports/TestCloner.h"
 #include "support/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +165,7 @@ TEST_F(Saving, SampleFileNameContentAndLabel)
     EXPECT_EQ(Files(Results()), QStringList{name});
     Sample expected = *FinishedTest().sample;
     expected.Status = SampleStatus::Finished;
-    expected.DateTimeStart =
-        DateTime::FromParts(2024, 3, 5, 9, 7, 2, 0, DateTimeKind::Local);
+    expected.DateTimeStart = DateTime::FromParts(2024, 3, 5, 9, 7, 2, 0, DateTimeKind::Local);
     expected.Id = "M-77";
     expected.Barcode = "AB12";
     expected.Threshold = 120;

@@ -271,7 +271,8 @@ TEST(NrbfRead, PrimitiveKindsAndLongString)
     EXPECT_EQ(time->Kind(), Quenrix::DateTimeKind::Utc);
     EXPECT_EQ(time->Ticks(), 637'000'000'000'000'000);
     EXPECT_EQ(std::get<std::string>(p.values[4]), longText);
-    EXPECT_EQ(std::get<DateTimeRaw>(p.values[5]).ToDateTime()->Kind(), Quenrix::DateTimeKind::Local);
+    EXPECT_EQ(std::get<DateTimeRaw>(p.values[5]).ToDateTime()->Kind(),
+              Quenrix::DateTimeKind::Local);
     EXPECT_EQ(std::get<std::string>(p.values[6]), "\xC3\xBC\xEF\xBF\xBD");
     ExpectRoundTrip(graph);
 }

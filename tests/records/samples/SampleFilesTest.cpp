@@ -400,8 +400,8 @@ TEST(SampleQxd, WritesIndentedJsonInMemberOrder)
     Sample s;
     s.User = "op\u00e9";
     s.DateTimeStart = DateTime::FromParts(2024, 7, 3, 14, 5, 9, 250);
-    s.Time = DateTimeOffset::FromClockTicks(
-        DateTime::FromParts(2024, 7, 3, 16, 5, 9)->Ticks(), 120);
+    s.Time =
+        DateTimeOffset::FromClockTicks(DateTime::FromParts(2024, 7, 3, 16, 5, 9)->Ticks(), 120);
     s.Threshold = 120;
     s.ThresholdTimes[1] = Minutes(12);
     s.Status = SampleStatus::Finished;

@@ -109,8 +109,7 @@ TEST(QuenrixUtils, Md5OfAsciiBytes)
 
 DateTime Local(int year, int month, int day, int hour, int minute, int second)
 {
-    return *DateTime::FromParts(year, month, day, hour, minute, second, 0,
-                                    DateTimeKind::Local);
+    return *DateTime::FromParts(year, month, day, hour, minute, second, 0, DateTimeKind::Local);
 }
 
 TEST(QuenrixUtils, UnixTimeInBerlin)
@@ -150,8 +149,7 @@ TEST(QuenrixUtils, DateTimeStringLeavesTheYearUnpadded)
     EXPECT_EQ(GetDateTimeString(-30628713600), QStringLiteral("01.06.999 00:00:00"));
     EXPECT_EQ(GetDateTimeString(0), QStringLiteral("01.01.1970 00:00:00"));
     // Beyond the calendar the clock time is clamped rather than wrapped.
-    EXPECT_EQ(UnixToLocal(std::numeric_limits<std::int64_t>::max()).Ticks(),
-              DateTime::MaxTicks);
+    EXPECT_EQ(UnixToLocal(std::numeric_limits<std::int64_t>::max()).Ticks(), DateTime::MaxTicks);
     EXPECT_EQ(UnixToLocal(std::numeric_limits<std::int64_t>::min()).Ticks(), 0);
 }
 

@@ -81,8 +81,7 @@ TEST(StoreJson, ImportKeepsWhatTheRecordsCannotHold)
     EXPECT_TRUE(first.myEmail.isNull());
     EXPECT_FALSE(first.points1.isNull());
     EXPECT_EQ(first.sample->DateTimeStart->Kind(), DateTimeKind::Utc);
-    EXPECT_EQ(store.progress.completedTests[1]->sample->DateTimeStart->Kind(),
-              DateTimeKind::Local);
+    EXPECT_EQ(store.progress.completedTests[1]->sample->DateTimeStart->Kind(), DateTimeKind::Local);
     EXPECT_EQ(first.sample->Time->OffsetMinutes(), 330);
 }
 

@@ -167,8 +167,9 @@ void ArchiveManager::Rebuild()
             currentCounter = row.counterNum;
     }
     gapAt = -1;
-    if (lastOpened && (currentCounter >= static_cast<int>(rows.size())
-                       || rows[static_cast<std::size_t>(currentCounter)].test != lastOpened))
+    if (lastOpened
+        && (currentCounter >= static_cast<int>(rows.size())
+            || rows[static_cast<std::size_t>(currentCounter)].test != lastOpened))
         gapAt = currentCounter;
     if (rowsReset)
         rowsReset();
@@ -177,8 +178,8 @@ void ArchiveManager::Rebuild()
 bool ArchiveManager::RowsMatchStore() const
 {
     const std::vector<TestPtr>& tests = host.Store().progress.completedTests;
-    const auto stored = std::count_if(tests.begin(), tests.end(),
-                                      [](const TestPtr& t) { return t != nullptr; });
+    const auto stored =
+        std::count_if(tests.begin(), tests.end(), [](const TestPtr& t) { return t != nullptr; });
     if (static_cast<std::size_t>(stored) != rows.size())
         return false;
     if (currentCounter < 0 || currentCounter >= static_cast<int>(rows.size()))

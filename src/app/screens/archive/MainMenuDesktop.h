@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/screens/archive/ArchiveManager.h"
 #include "app/phone/ScreenState.h"
+#include "app/screens/archive/ArchiveManager.h"
 #include "app/supervision/UpdaterInterfaces.h"
 
 #include <QString>

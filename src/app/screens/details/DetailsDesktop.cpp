@@ -1,13 +1,13 @@
 #include "app/screens/details/DetailsDesktop.h"
 
 #include "analysis/VirusChecker.h"
-#include "app/services/Scheduler.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
+#include "app/services/Scheduler.h"
 #include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
 #include "records/exports/SafeFileName.h"
-#include "records/samples/Samples.h"
 #include "records/exports/TestCloner.h"
+#include "records/samples/Samples.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QDir>

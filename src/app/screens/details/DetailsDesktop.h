@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/ChartGeometry.h"
-#include "app/services/ErrorMailLogger.h"
 #include "app/screens/details/ReportPage.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
+#include "app/services/ErrorMailLogger.h"
 #include "protocol/Enums.h"
 #include "records/exports/TestSaver.h"
 #include "records/store/StoreRecords.h"

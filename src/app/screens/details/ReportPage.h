@@ -19,8 +19,8 @@ struct ReportPage {
     QString timeLabel;
     QString maxLabel;
     struct Channel {
-        QString name;   // channel label: the target's display name
-        QString result; // result label: the result text and " - " Cq minutes
+        QString name;      // channel label: the target's display name
+        QString result;    // result label: the result text and " - " Cq minutes
         bool shown = true; // group and curve: not shown for a channel of type none
     };
     std::array<Channel, 4> channels; // red, yellow, blue, green

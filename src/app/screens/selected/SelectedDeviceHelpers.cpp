@@ -15,15 +15,23 @@ QString SelectedDeviceHelpers::GetResultByEnum(SampleState sampleState, SampleSt
         return sampleState == SampleState::Positive ? tr(QStringLiteral("positive"))
                                                     : QStringLiteral("N/A");
     switch (sampleState) {
-    case SampleState::Negative: return tr(QStringLiteral("negative"));
-    case SampleState::Positive: return tr(QStringLiteral("positive"));
-    case SampleState::Valid: return tr(QStringLiteral("Valid"));
-    case SampleState::Invalid: return tr(QStringLiteral("Invalid"));
+    case SampleState::Negative:
+        return tr(QStringLiteral("negative"));
+    case SampleState::Positive:
+        return tr(QStringLiteral("positive"));
+    case SampleState::Valid:
+        return tr(QStringLiteral("Valid"));
+    case SampleState::Invalid:
+        return tr(QStringLiteral("Invalid"));
     case SampleState::Unknown:
-    case SampleState::None: return tr(QStringLiteral("unknown"));
-    case SampleState::IPC_Valid: return tr(QStringLiteral("IPC_Valid"));
-    case SampleState::IPC_Invalid: return tr(QStringLiteral("IPC_Invalid"));
-    case SampleState::IPC_Unknown: return tr(QStringLiteral("IPC_Unknown"));
+    case SampleState::None:
+        return tr(QStringLiteral("unknown"));
+    case SampleState::IPC_Valid:
+        return tr(QStringLiteral("IPC_Valid"));
+    case SampleState::IPC_Invalid:
+        return tr(QStringLiteral("IPC_Invalid"));
+    case SampleState::IPC_Unknown:
+        return tr(QStringLiteral("IPC_Unknown"));
     }
     return {};
 }

@@ -401,8 +401,7 @@ TEST_F(Archive, SteppingAnEmptyArchiveDoesNothing)
 Sample RisingSample(std::optional<SampleStatus> status)
 {
     Sample sample;
-    sample.DateTimeStart =
-        DateTime::FromParts(2023, 11, 15, 10, 0, 0, 0, DateTimeKind::Local);
+    sample.DateTimeStart = DateTime::FromParts(2023, 11, 15, 10, 0, 0, 0, DateTimeKind::Local);
     sample.Id = "12345";
     sample.Barcode = "Jane Roe";
     sample.Threshold = 120;

@@ -2,8 +2,8 @@
 // save, report and mail sequences with a recording renderer and mail sender, and delete.
 #include "app/screens/details/DetailsDesktop.h"
 
-#include "app/services/Scheduler.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
+#include "app/services/Scheduler.h"
 #include "records/QuenrixUtils.h"
 #include "records/samples/Samples.h"
 #include "records/store/MainDataStorage.h"

@@ -1,11 +1,11 @@
 // The tutorial element's pop-up on the virtual clock, the wizard's use of it, the brand
 // record, and the code slide's scanner with real symbols (qrencode) as camera pictures.
+#include "app/core/WizardController.h"
 #include "app/screens/wizard/NewtestDesktop.h"
 #include "app/screens/wizard/QRScanner.h"
+#include "app/screens/wizard/TutorialAnimationController.h"
 #include "app/services/Scheduler.h"
 #include "app/services/SharedLinks.h"
-#include "app/screens/wizard/TutorialAnimationController.h"
-#include "app/core/WizardController.h"
 #include "records/SiteSettings.h"
 #include "records/store/MainDataStorage.h"
 
