@@ -1271,5 +1271,25 @@
         <source>Close scanner</source>
         <translation>Scanner schließen</translation>
     </message>
+    <message id="Log out">
+        <source>Log out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message id="Log out tip">
+        <source>Locks the window for the next operator; the devices stay supervised</source>
+        <translation>Sperrt das Fenster für die nächste Bedienperson; die Geräte werden weiter überwacht</translation>
+    </message>
+    <message id="Password too short">
+        <source>The password needs at least %1 characters</source>
+        <translation>Das Passwort braucht mindestens %1 Zeichen</translation>
+    </message>
+    <message id="Administrators only note">
+        <source>Settings that change results or where they go can be changed by an administrator only.</source>
+        <translation>Einstellungen, die Ergebnisse oder deren Ablage ändern, kann nur ein Administrator ändern.</translation>
+    </message>
+    <message id="Administrators only">
+        <source>Administrators only</source>
+        <translation>Nur für Administratoren</translation>
+    </message>
 </context>
 </TS>

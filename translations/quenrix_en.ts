@@ -1271,5 +1271,25 @@
         <source>Close scanner</source>
         <translation>Close scanner</translation>
     </message>
+    <message id="Log out">
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message id="Log out tip">
+        <source>Locks the window for the next operator; the devices stay supervised</source>
+        <translation>Locks the window for the next operator; the devices stay supervised</translation>
+    </message>
+    <message id="Password too short">
+        <source>The password needs at least %1 characters</source>
+        <translation>The password needs at least %1 characters</translation>
+    </message>
+    <message id="Administrators only note">
+        <source>Settings that change results or where they go can be changed by an administrator only.</source>
+        <translation>Settings that change results or where they go can be changed by an administrator only.</translation>
+    </message>
+    <message id="Administrators only">
+        <source>Administrators only</source>
+        <translation>Administrators only</translation>
+    </message>
 </context>
 </TS>

@@ -1271,5 +1271,25 @@
         <source>Close scanner</source>
         <translation>スキャナーを閉じる</translation>
     </message>
+    <message id="Log out">
+        <source>Log out</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message id="Log out tip">
+        <source>Locks the window for the next operator; the devices stay supervised</source>
+        <translation>次のオペレーターのために画面をロックします。デバイスの監視は続きます</translation>
+    </message>
+    <message id="Password too short">
+        <source>The password needs at least %1 characters</source>
+        <translation>パスワードは%1文字以上必要です</translation>
+    </message>
+    <message id="Administrators only note">
+        <source>Settings that change results or where they go can be changed by an administrator only.</source>
+        <translation>結果やその保存先を変える設定は管理者だけが変更できます。</translation>
+    </message>
+    <message id="Administrators only">
+        <source>Administrators only</source>
+        <translation>管理者のみ</translation>
+    </message>
 </context>
 </TS>

@@ -1271,5 +1271,25 @@
         <source>Close scanner</source>
         <translation>Закрыть сканер</translation>
     </message>
+    <message id="Log out">
+        <source>Log out</source>
+        <translation>Выйти</translation>
+    </message>
+    <message id="Log out tip">
+        <source>Locks the window for the next operator; the devices stay supervised</source>
+        <translation>Блокирует окно для следующего оператора; наблюдение за приборами продолжается</translation>
+    </message>
+    <message id="Password too short">
+        <source>The password needs at least %1 characters</source>
+        <translation>Пароль должен содержать не менее %1 символов</translation>
+    </message>
+    <message id="Administrators only note">
+        <source>Settings that change results or where they go can be changed by an administrator only.</source>
+        <translation>Настройки, влияющие на результаты или место их сохранения, может менять только администратор.</translation>
+    </message>
+    <message id="Administrators only">
+        <source>Administrators only</source>
+        <translation>Только для администраторов</translation>
+    </message>
 </context>
 </TS>

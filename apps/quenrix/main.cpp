@@ -373,7 +373,7 @@ int main(int argc, char** argv)
     windowOptions.brand = &brand.Record();
     windowOptions.version = version;
     Ui::SessionUsersHost usersHost(session);
-    UsersManagementDesktop users(usersHost);
+    UsersManagementDesktop users(usersHost, UsersManagementDesktop::Options::FromSite(settings));
     windowOptions.users = &users;
     Ui::MainWindow window(session, windowOptions);
     usersHost.userLabel = [&window](const QString& name) { window.SetUserLabel(name); };

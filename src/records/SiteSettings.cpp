@@ -110,4 +110,21 @@ std::optional<MailSettings> SiteSettings::Mail(QString* why) const
     return mail;
 }
 
+bool SiteSettings::SelfRegistration() const
+{
+    const QString value =
+        Value(QStringLiteral("accounts/selfRegistration")).value_or(QString()).trimmed().toLower();
+    return value == QLatin1String("true") || value == QLatin1String("yes")
+           || value == QLatin1String("on") || value == QLatin1String("1");
+}
+
+int SiteSettings::MinPasswordLength() const
+{
+    const std::optional<QString> value = Value(QStringLiteral("accounts/minPasswordLength"));
+    bool ok = false;
+    const int length = value ? value->trimmed().toInt(&ok) : 0;
+    // A slip in the file never lowers the rule to nothing.
+    return ok && length >= 1 && length <= 128 ? length : kDefaultMinPasswordLength;
+}
+
 } // namespace Quenrix

@@ -46,6 +46,14 @@ public:
     // host, user or password is missing or the port is not a number from 1 to 65535.
     std::optional<MailSettings> Mail(QString* why = nullptr) const;
 
+    // Accounts: whether the login screen lets anyone create an (ordinary) account
+    // (accounts/selfRegistration, "true", "yes", "on" or "1"; false when absent), and the
+    // fewest characters of a new or changed password (accounts/minPasswordLength, a whole
+    // number from 1 to 128; kDefaultMinPasswordLength when absent or not such a number).
+    static constexpr int kDefaultMinPasswordLength = 8;
+    bool SelfRegistration() const;
+    int MinPasswordLength() const;
+
     const QString& Path() const { return path; }
     const QString& Problem() const { return problem; }
 

@@ -8,6 +8,7 @@
 #include "ui/cluster/ClusterGridWidget.h"
 #include "ui/cluster/GadgetElementView.h"
 #include "ui/screens/NewtestView.h"
+#include "ui/screens/OptionsView.h"
 #include "ui/screens/SelectedDeviceView.h"
 #include "ui/window/LoginView.h"
 #include "ui/window/SimulatorDock.h"
@@ -15,10 +16,13 @@
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"
+#include "support/Accounts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -243,10 +247,13 @@ TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
 
 TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
 {
-    // With the application's texts, as an operator sees them.
+    // With the application's texts, as an operator sees them, at a site that lets operators
+    // create their own accounts.
     localization = std::make_unique<Localization>();
+    ui.usersOptions.selfRegistration = true;
     Open("sim:1?devices=2&seed=3", 2, localization.get());
     EXPECT_FALSE(window->OnWorkingScreen());
+    EXPECT_TRUE(window->Login().NewAccountButton().isVisible());
     Shot(1366, 768, QStringLiteral("login_1366x768.png"));
 
     EXPECT_FALSE(window->Login().LoginEnabled());
@@ -303,6 +310,57 @@ TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
     Shot(1920, 1080, QStringLiteral("smoke_completed_1920x1080.png"));
     Shot(1366, 768, QStringLiteral("smoke_completed_1366x768.png"));
     ExpectLayoutFits(QStringLiteral("completed at 1366x768"));
+}
+
+// "Log out" locks the window for the next operator. The devices stay supervised meanwhile: a
+// run that ends while nobody is logged in is collected and its files written at once.
+TEST_F(MainWindowTest, LogOutLocksTheWindowTheRunEndingMeanwhileIsSavedAndAnotherOperatorLogsIn)
+{
+    localization = std::make_unique<Localization>();
+    Open("sim:1?devices=1&seed=3", 1, localization.get());
+    // Without self-registration (the site's default) the login screen offers no new account.
+    EXPECT_FALSE(window->Login().NewAccountButton().isVisible());
+    fleet.store->progress.users.push_back(
+        Testing::Account(QStringLiteral("nurse"), QStringLiteral("nurse!pw1")));
+    LogInDirectly();
+    EXPECT_TRUE(window->LogOutButton().isVisible());
+
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 1u);
+    ASSERT_TRUE(fleet.Prepare(els));
+    fleet.session->Clusters().StartStop().ClickedStartAll();
+    ASSERT_TRUE(fleet.Until([&] { return VirtualFleet::Running(*els[0]); }));
+    window->ShowOptions();
+    ASSERT_TRUE(window->OptionsShown());
+
+    QTest::mouseClick(&window->LogOutButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->OnWorkingScreen());
+    EXPECT_FALSE(window->OptionsShown());
+    EXPECT_FALSE(fleet.session->OptionsShown()) << "the options closed with the log-out";
+    EXPECT_FALSE(fleet.session->Core().isLogged);
+    EXPECT_TRUE(window->Login().LoginButton().isVisible());
+    Shot(1366, 768, QStringLiteral("login_after_logout_1366x768.png"));
+
+    const QDir results(dir.path() + QStringLiteral("/results"));
+    const auto resultFiles = [&] {
+        return results.entryList({QStringLiteral("IPCResult_*.csv")}, QDir::Files);
+    };
+    EXPECT_TRUE(resultFiles().isEmpty());
+    ASSERT_TRUE(fleet.Until([&] { return VirtualFleet::Ended(*els[0]); }))
+        << "the run's end was not followed while logged out";
+    EXPECT_EQ(els[0]->CurTest()->status, TestStatus::completed);
+    EXPECT_EQ(resultFiles().size(), 1) << "the result was not written while logged out";
+    EXPECT_FALSE(window->OnWorkingScreen()) << "the window stays locked";
+
+    // Another operator logs in, without the administrator's rights.
+    ui.LogIn(QStringLiteral("nurse"), QStringLiteral("nurse!pw1"));
+    EXPECT_TRUE(fleet.session->Core().isLogged);
+    EXPECT_EQ(fleet.store->progress.currentUser->username, QStringLiteral("nurse"));
+    EXPECT_FALSE(fleet.session->OptionsHost().AdminRights());
+    window->ShowOptions();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->OptionsScreen().Toggle(QStringLiteral("exportToLis"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, ControlKeysReachTheCoreAndShortcutsSizeTheWindow)

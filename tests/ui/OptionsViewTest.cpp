@@ -15,6 +15,7 @@
 
 #include "UiTestSupport.h"
 #include "VirtualFleet.h"
+#include "support/Accounts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -265,8 +266,15 @@ TEST_F(OptionsViewTest, AdministratorAddsAnAccountAndAnOperatorSeesNoAccountList
     EXPECT_FALSE(Screen().ApplyUserButton().isEnabled());
     QTest::keyClicks(&Screen().UserPasswordEdit(), QStringLiteral("pw123"));
     EXPECT_TRUE(Screen().ApplyUserButton().isEnabled());
-    ClickOn(Screen().UserAdminToggle()); // an ordinary account
+    // An ordinary account unless ticked.
     EXPECT_FALSE(Screen().UserAdminToggle().isChecked());
+    // Five characters are refused, and the message names the minimum.
+    ClickOn(Screen().ApplyUserButton());
+    EXPECT_EQ(Screen().UserMessage(),
+              localization->Translate(QStringLiteral("Password too short")).arg(8));
+    EXPECT_TRUE(Screen().UserMessage().contains(QLatin1Char('8')));
+    EXPECT_EQ(fleet.store->progress.users.size(), 1u);
+    QTest::keyClicks(&Screen().UserPasswordEdit(), QStringLiteral("!abc"));
     Shot(1366, 768, QStringLiteral("options_accounts_1366x768.png"));
     ClickOn(Screen().ApplyUserButton());
     QCoreApplication::processEvents();
@@ -276,12 +284,12 @@ TEST_F(OptionsViewTest, AdministratorAddsAnAccountAndAnOperatorSeesNoAccountList
     ASSERT_EQ(accounts.size(), 2u);
     EXPECT_EQ(accounts[1]->username, QStringLiteral("nurse"));
     EXPECT_FALSE(accounts[1]->isAdmin);
-    EXPECT_EQ(accounts[1]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("pw123")));
+    EXPECT_EQ(accounts[1]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("pw123!abc")));
 
     // The same name again is refused with the message.
     ClickOn(Screen().NewUserButton());
     QTest::keyClicks(&Screen().UserNameEdit(), QStringLiteral("nurse"));
-    QTest::keyClicks(&Screen().UserPasswordEdit(), QStringLiteral("x1"));
+    QTest::keyClicks(&Screen().UserPasswordEdit(), QStringLiteral("longer!1"));
     ClickOn(Screen().ApplyUserButton());
     EXPECT_EQ(Screen().UserMessage(),
               localization->Translate(QStringLiteral("Username already exists")));
@@ -300,15 +308,15 @@ TEST_F(OptionsViewTest, AdministratorAddsAnAccountAndAnOperatorSeesNoAccountList
     ClickOn(*rowButtons("modifyAccount")[1]);
     EXPECT_EQ(Screen().UserNameEdit().text(), QStringLiteral("nurse"));
     EXPECT_TRUE(Screen().UserNameEdit().isReadOnly());
-    QTest::keyClicks(&Screen().UserPasswordEdit(), QStringLiteral("new42"));
+    QTest::keyClicks(&Screen().UserPasswordEdit(), QStringLiteral("new42!ab"));
     ClickOn(Screen().ApplyUserButton());
     EXPECT_EQ(Screen().UserMessage(), localization->Translate(QStringLiteral("data updated")));
-    EXPECT_EQ(accounts[1]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("new42")));
+    EXPECT_EQ(accounts[1]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("new42!ab")));
     EXPECT_TRUE(Screen().UserPasswordEdit().text().isEmpty());
     ClickOn(Screen().CloseButton());
 
     // The operator's login: no account section, and the presenter refuses the list.
-    LogIn(QStringLiteral("nurse"), QStringLiteral("new42"));
+    LogIn(QStringLiteral("nurse"), QStringLiteral("new42!ab"));
     ClickOn(window->OptionsButton());
     EXPECT_FALSE(Screen().UsersButton().isVisible());
     fleet.session->Options().ShowUsers();
@@ -318,6 +326,56 @@ TEST_F(OptionsViewTest, AdministratorAddsAnAccountAndAnOperatorSeesNoAccountList
     ExpectFits(QStringLiteral("operator at 1920x1080"));
     Shot(1366, 768, QStringLiteral("options_operator_1366x768.png"));
     ExpectFits(QStringLiteral("operator at 1366x768"));
+}
+
+// An operator sees the settings that change results or where they go disabled, with the note;
+// after a log-out the administrator has them all again.
+TEST_F(OptionsViewTest, AnOperatorSeesTheResultSettingsDisabled)
+{
+    using C = OptionsDesktop::Control;
+    Open("sim:1?devices=2&seed=3", 2);
+    fleet.store->progress.users.push_back(
+        Testing::Account(QStringLiteral("nurse"), QStringLiteral("nurse!pw1")));
+    fleet.store->basicParamsData.exportToLis = true;
+    LogIn(QStringLiteral("nurse"), QStringLiteral("nurse!pw1"));
+    ClickOn(window->OptionsButton());
+    ASSERT_TRUE(window->OptionsShown());
+    const auto expectRights = [&](bool admin) {
+        for (std::size_t i = 0; i < OptionsDesktop::kControlCount; ++i) {
+            const auto control = static_cast<C>(i);
+            SCOPED_TRACE(static_cast<int>(i));
+            QWidget* w = Screen().ControlWidget(control);
+            ASSERT_TRUE(w);
+            if (control == C::manualDistribution)
+                continue; // also off while devices are placed automatically
+            EXPECT_EQ(w->isEnabled(), admin || !OptionsDesktop::AdminOnly(control));
+        }
+    };
+    expectRights(false);
+    EXPECT_TRUE(Screen().RightsNote().isVisible());
+    EXPECT_EQ(Screen().RightsNote().text(),
+              localization->Translate(QStringLiteral("Administrators only note")));
+    EXPECT_EQ(Screen().ChooseFolderButton().toolTip(),
+              localization->Translate(QStringLiteral("Administrators only")));
+    Shot(1366, 768, QStringLiteral("options_operator_rights_1366x768.png"));
+    ExpectFits(QStringLiteral("operator rights at 1366x768"));
+    // A click on a disabled toggle changes nothing.
+    QTest::mouseClick(Screen().Toggle(QStringLiteral("exportToLis")), Qt::LeftButton);
+    fleet.session->Options().SetToggle(OptionsDesktop::Toggle::exportToLis, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fleet.store->basicParamsData.exportToLis);
+    EXPECT_TRUE(Screen().Toggle(QStringLiteral("exportToLis"))->isChecked());
+    // The language is everyone's.
+    EXPECT_TRUE(Screen().ControlWidget(C::language)->isEnabled());
+
+    ClickOn(Screen().CloseButton());
+    ClickOn(window->LogOutButton());
+    ASSERT_FALSE(window->OnWorkingScreen());
+    ui.LogIn(QStringLiteral("Admin"), kPassword);
+    ClickOn(window->OptionsButton());
+    expectRights(true);
+    EXPECT_FALSE(Screen().RightsNote().isVisible());
+    EXPECT_TRUE(Screen().ChooseFolderButton().toolTip().isEmpty());
 }
 
 // The codes of the panels are checked against the site's digests; the screen is rendered
@@ -331,6 +389,9 @@ TEST_F(OptionsViewTest, DefaultCodeManualModeAndDebugCodeThroughTheirPanels)
     settings.productWord = QStringLiteral("Quenrix");
     settings.manualPanelCodeMd5 = QuenrixUtils::GetMd5Hash(QStringLiteral("12345678"));
     settings.debugCodeMd5 = QuenrixUtils::GetMd5Hash(QStringLiteral("4321"));
+    // The default code and manual mode are an administrator's settings.
+    ASSERT_TRUE(fleet.session->LogIn(QStringLiteral("Admin")));
+    fleet.session->OptionsHost().SetAdminRights(true);
     OptionsDesktop presenter(fleet.session->OptionsHost(), settings);
     Ui::OptionsView view(presenter, fleet.session->Distribution(),
                          localization->TranslateFunction(), {});

@@ -49,7 +49,7 @@ struct LoginWindow {
     void Open(DesktopSession& session, Ui::MainWindow::Options options)
     {
         usersHost = std::make_unique<Ui::SessionUsersHost>(session);
-        users = std::make_unique<UsersManagementDesktop>(*usersHost);
+        users = std::make_unique<UsersManagementDesktop>(*usersHost, usersOptions);
         options.users = users.get();
         window = std::make_unique<Ui::MainWindow>(session, std::move(options));
         usersHost->userLabel = [this](const QString& name) { window->SetUserLabel(name); };
@@ -76,6 +76,8 @@ struct LoginWindow {
         usersHost.reset();
     }
 
+    // The login screen's options (the site's defaults unless a test sets them before Open).
+    UsersManagementDesktop::Options usersOptions;
     std::unique_ptr<Ui::SessionUsersHost> usersHost;
     std::unique_ptr<UsersManagementDesktop> users;
     std::unique_ptr<Ui::MainWindow> window;

@@ -115,16 +115,23 @@ bool CoreDesktop::LogIn(const QString& username)
     for (const UserPtr& user : parts.store.progress.users) {
         if (user && user->username == username) {
             parts.store.progress.currentUser = user;
-            isLogged = true;
+            SetLogged(true);
             return true;
         }
     }
     return false;
 }
 
+void CoreDesktop::SetLogged(bool logged)
+{
+    isLogged = logged;
+    if (logged)
+        supervising = true;
+}
+
 void CoreDesktop::UpdateDevice()
 {
-    if (!isLogged || !parts.desktopUpdater)
+    if (!Supervising() || !parts.desktopUpdater)
         return;
     parts.desktopUpdater->UpdateDevice();
 }

@@ -110,6 +110,11 @@ public:
     void Init();
     // Makes the data store's user of that name the current one and lets the tick work.
     bool LogIn(const QString& username);
+    // isLogged, as the login screen sets it. Once an operator has logged in, the tick keeps
+    // supervising the devices while nobody is logged in (the window is only locked): a run
+    // that ends then is still collected and saved, not left to the next login.
+    void SetLogged(bool logged);
+    bool Supervising() const { return isLogged || supervising; }
     // The desktop tick: the cluster updater's cycle while an operator is logged in.
     void UpdateDevice();
     // Application end: the updater's worker stops and the access layer is cleared.
@@ -194,6 +199,7 @@ public:
     bool isBluetooth = false;
     bool isSingleMobile = true;
     bool isLogged = false;
+    bool supervising = false; // an operator has logged in since the start
     SupervisionState state;
     TestPtr startedTest;
     GadgetElement* startedTestElement = nullptr;

@@ -27,6 +27,7 @@ OptionsDesktop::Settings OptionsSettings(const SiteSettings& site)
     };
     s.manualPanelCodeMd5 = digest("build/manualModeCodeMd5");
     s.debugCodeMd5 = digest("build/debugCodeMd5");
+    s.minPasswordLength = site.MinPasswordLength();
     return s;
 }
 
@@ -163,6 +164,19 @@ bool DesktopSession::CloseOptions()
         return false;
     optionsShown = false;
     return true;
+}
+
+void DesktopSession::CloseWorkingScreens()
+{
+    if (optionsShown && !CloseOptions()) {
+        // A number that cannot be read is dropped: the inputs show the stored values again.
+        options.Init();
+        CloseOptions();
+    }
+    if (newtest.GetView().active)
+        newtest.ClickedClose();
+    if (details.GetView().active)
+        details.Hide();
 }
 
 void DesktopSession::SelectionChanged()

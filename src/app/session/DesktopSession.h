@@ -72,6 +72,9 @@ public:
     // Closing saves the settings; false (the screen stays) while a number cannot be read.
     bool CloseOptions();
     bool OptionsShown() const { return optionsShown; }
+    // Before the login screen covers the window (a log-out): the options close and save, the
+    // wizard and the details screen close. Supervision goes on (CoreDesktop::SetLogged).
+    void CloseWorkingScreens();
     ThreadDesktopUpdater& Updater() { return updater; }
     QuenrixMultiThread& Access() { return *access; }
     MainDataStorage& Store() { return store; }

@@ -88,6 +88,7 @@ OptionsView::OptionsView(OptionsDesktop& presenter, OptionsManualDistrib& distri
             " border-radius: 4px; background: #11131c; }"
             "QCheckBox::indicator:checked { background: #5a78ff; border: 2px solid #bdd600; }"
             "QCheckBox:disabled { color: #6c7290; }"
+            "QLineEdit:disabled { color: #6c7290; border-color: #3a4060; }"
             "QGroupBox { font-size: 15px; font-weight: bold; padding: 14px 10px 10px 10px; }"
             "QPushButton#languageButton:checked { background: #5a78ff; border: 2px solid #ffd640; }"
             "QWidget#inlinePanel { background: #262b40; border: 1px solid #59639a;"
@@ -205,6 +206,13 @@ void OptionsView::BuildMain(QWidget* content)
 {
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(20, 14, 20, 20);
+    rightsNote = new QLabel(content);
+    rightsNote->setObjectName(QStringLiteral("rightsNote"));
+    rightsNote->setWordWrap(true);
+    rightsNote->setFont(UiFont(16, true));
+    rightsNote->setStyleSheet(QStringLiteral("color: #ffd640; padding-bottom: 6px;"));
+    rightsNote->hide();
+    outer->addWidget(rightsNote);
     auto* columns = new QHBoxLayout;
     columns->setSpacing(20);
     for (QVBoxLayout*& column : sections) {
@@ -734,7 +742,6 @@ void OptionsView::Render()
     algorithm->setText(tr(v.algSwitcherKey));
     threeCovid->setText(
         tr(kThreeCovidKeys[static_cast<std::size_t>(std::clamp(v.threeCovidNew, 0, 2))]));
-    distributionButton->setEnabled(v.btnAutoDistrib);
 
     if (languageButtons.size() != v.languages.size()) {
         for (auto& [button, code] : languageButtons)
@@ -760,7 +767,101 @@ void OptionsView::Render()
 
     accountsGroup->setVisible(v.usersButton);
     debugGroup->setVisible(v.debugElements);
+    RenderRights();
     RenderAccounts();
+}
+
+std::vector<QWidget*> OptionsView::ControlWidgets(OptionsDesktop::Control control) const
+{
+    using C = OptionsDesktop::Control;
+    const auto box = [this](const char* name) -> std::vector<QWidget*> {
+        return {Toggle(QString::fromLatin1(name))};
+    };
+    const auto edit = [this](const char* name) -> std::vector<QWidget*> {
+        return {NumberInput(QString::fromLatin1(name))};
+    };
+    switch (control) {
+    case C::channels:
+        return {channels.begin(), channels.end()};
+    case C::treshhold:
+        return edit("treshhold");
+    case C::ampTime:
+        return edit("ampTime");
+    case C::ng_multiplier:
+        return edit("ng_multiplier");
+    case C::numClusters:
+        return edit("numClusters");
+    case C::algorithm:
+        return {algorithm};
+    case C::threeCovidNew:
+        return {threeCovid};
+    case C::isThreeCovid:
+        return box("isThreeCovid");
+    case C::saveAllTests:
+        return box("saveAllTests");
+    case C::exportToLis:
+        return box("exportToLis");
+    case C::resultsFolder:
+        return {chooseFolderButton};
+    case C::manualMode:
+        return {manualMode};
+    case C::manualParameters:
+        return {Toggle(QStringLiteral("isDirectNew")), Toggle(QStringLiteral("isPuncture")),
+                Toggle(QStringLiteral("isSaliva"))};
+    case C::defaultKey:
+        return {defaultKey};
+    case C::showDisclaimer:
+        return box("showDisclaimer");
+    case C::showNonDirectTest:
+        return box("showNonDirectTest");
+    case C::isTutorial:
+        return box("isTutorial");
+    case C::isAutoLoad:
+        return box("isAutoLoad");
+    case C::autoDistrib:
+        return box("autoDistrib");
+    case C::manualDistribution:
+        return {distributionButton};
+    case C::antiAliasing:
+        return box("antiAliasing");
+    case C::language: {
+        std::vector<QWidget*> buttons;
+        for (const auto& [button, code] : languageButtons)
+            buttons.push_back(button);
+        return buttons;
+    }
+    }
+    return {};
+}
+
+QWidget* OptionsView::ControlWidget(OptionsDesktop::Control control) const
+{
+    const std::vector<QWidget*> widgets = ControlWidgets(control);
+    return widgets.empty() ? nullptr : widgets.front();
+}
+
+void OptionsView::RenderRights()
+{
+    const OptionsDesktop::View& v = options.GetView();
+    const QString tip = tr(QStringLiteral("Administrators only"));
+    for (std::size_t i = 0; i < OptionsDesktop::kControlCount; ++i) {
+        const auto control = static_cast<OptionsDesktop::Control>(i);
+        const bool enabled = v.Enabled(control);
+        for (QWidget* w : ControlWidgets(control)) {
+            if (!w)
+                continue;
+            // The distribution button is also off while devices are placed automatically.
+            w->setEnabled(
+                enabled
+                && (control != OptionsDesktop::Control::manualDistribution || v.btnAutoDistrib));
+            if (!enabled)
+                w->setToolTip(tip);
+            else if (w->toolTip() == tip)
+                w->setToolTip(QString()); // another tip (a bad number's) stays
+        }
+    }
+    rightsNote->setVisible(!v.rightsNoteKey.isEmpty());
+    rightsNote->setText(v.rightsNoteKey.isEmpty() ? QString() : tr(v.rightsNoteKey));
 }
 
 void OptionsView::RenderAccounts()
@@ -818,7 +919,10 @@ void OptionsView::RenderAccounts()
     userAdmin->setChecked(a.isAdminToggle);
     applyUser->setEnabled(a.fields.buttonEnabled);
     userMessage->setVisible(a.fields.message.shown);
-    userMessage->setText(a.fields.message.shown ? tr(a.fields.message.key) : QString());
+    QString message = a.fields.message.shown ? tr(a.fields.message.key) : QString();
+    if (a.fields.message.shown && !a.fields.message.arg.isEmpty())
+        message = message.arg(a.fields.message.arg);
+    userMessage->setText(message);
     deletePanel->setVisible(a.deletePanel);
     deleteText->setText(tr(QStringLiteral("Delete this account?")) + QLatin1Char('\n')
                         + a.deleteUserName);

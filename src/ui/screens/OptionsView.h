@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screens/options/OptionsDesktop.h"
 #include "ui/window/Style.h"
 
 #include <QWidget>
@@ -26,7 +27,6 @@ class QVBoxLayout;
 // presenter. The folder chooser is a seam so that tests pick a folder without a modal dialog.
 namespace Quenrix {
 
-class OptionsDesktop;
 class OptionsManualDistrib;
 
 namespace Ui {
@@ -64,6 +64,10 @@ public:
     QLineEdit* NumberInput(const QString& name) const;
     QLabel& HeaderTitle() const { return *title; }
     QLabel& FolderText() const { return *folderText; }
+    // The note an operator sees over the settings only administrators change.
+    QLabel& RightsNote() const { return *rightsNote; }
+    // The widget of a control (its first one for the channel targets).
+    QWidget* ControlWidget(OptionsDesktop::Control control) const;
     QString UserMessage() const;
     // The account names as listed.
     QStringList ListedAccounts() const;
@@ -89,6 +93,9 @@ private:
     void Reflow();
     void RenderAccounts();
     void ChooseFolder();
+    void RenderRights();
+    // Every widget of a control (the channels have four, manual mode's sample kinds three).
+    std::vector<QWidget*> ControlWidgets(OptionsDesktop::Control control) const;
 
     OptionsDesktop& options;
     Translator tr;
@@ -107,6 +114,7 @@ private:
     std::vector<std::pair<QLabel*, QString>> fixedLabels; // labels with a fixed key
     std::vector<std::pair<QPushButton*, QString>> fixedButtons;
     int columnsShown = 0;
+    QLabel* rightsNote = nullptr;
 
     // Manual mode and test parameters.
     QGroupBox* manualGroup = nullptr;

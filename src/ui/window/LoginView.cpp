@@ -25,7 +25,10 @@ void ShowText(QLineEdit* edit, const QString& text)
 
 void ShowMessage(QLabel* label, const MessageLine& line, const Translator& tr)
 {
-    label->setText(line.shown ? tr(line.key) : QString());
+    QString text = line.shown ? tr(line.key) : QString();
+    if (line.shown && !line.arg.isEmpty())
+        text = text.arg(line.arg);
+    label->setText(text);
 }
 
 } // namespace
@@ -163,6 +166,7 @@ void LoginView::Render()
     login.button->setEnabled(v.fields.buttonEnabled);
     ShowMessage(login.message, v.fields.message, tr);
     skip->setVisible(v.skipShown);
+    newAccount->setVisible(v.newAccountShown);
 
     const NewLoginUserUI::View& n = presenter.NewLogin().GetView();
     accountPanel->setVisible(n.fullPanel && n.workPanel);

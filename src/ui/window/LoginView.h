@@ -37,6 +37,8 @@ public:
     bool LoginEnabled() const;
     QPushButton& LoginButton() const { return *login.button; }
     bool NewAccountShown() const;
+    // The way to the new-account panel (only where the site allows self-registration).
+    QPushButton& NewAccountButton() const { return *newAccount; }
 
 private:
     struct Form {

@@ -291,6 +291,16 @@ QWidget* MainWindow::BuildWorkingScreen()
     connect(optionsButton, &QPushButton::clicked, this, [this] { ShowOptions(); });
     bar->addWidget(optionsButton);
 
+    logOutButton = new QPushButton(topBar);
+    logOutButton->setObjectName(QStringLiteral("logOutButton"));
+    logOutButton->setMinimumHeight(40);
+    logOutButton->setVisible(options.users != nullptr);
+    connect(logOutButton, &QPushButton::clicked, this, [this] {
+        if (options.users)
+            options.users->ClickedLogOut();
+    });
+    bar->addWidget(logOutButton);
+
     fullScreen = new QPushButton(topBar);
     fullScreen->setToolTip(QStringLiteral("F11"));
     fullScreen->setMinimumHeight(40);
@@ -379,6 +389,8 @@ void MainWindow::Retranslate()
     panel->Retranslate();
     wizard->Retranslate();
     optionsButton->setText(Translate(QStringLiteral("Options")));
+    logOutButton->setText(Translate(QStringLiteral("Log out")));
+    logOutButton->setToolTip(Translate(QStringLiteral("Log out tip")));
     optionsPage->Retranslate();
     session.Details().Retranslate();
     details->Retranslate();

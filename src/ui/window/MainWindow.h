@@ -100,6 +100,8 @@ public:
     bool OptionsShown() const;
     OptionsView& OptionsScreen() const { return *optionsPage; }
     QPushButton& OptionsButton() const { return *optionsButton; }
+    // "Log out" in the header (with a users presenter only): back to the login screen.
+    QPushButton& LogOutButton() const { return *logOutButton; }
     // The archive list, shown in the cluster grid's place while the main menu shows it.
     ArchiveView& Archive() const { return *archive; }
     bool ArchiveShown() const;
@@ -142,6 +144,7 @@ private:
     QPushButton* confirmStop = nullptr;
     QPushButton* fullScreen = nullptr;
     QPushButton* optionsButton = nullptr;
+    QPushButton* logOutButton = nullptr;
     OptionsView* optionsPage = nullptr;
     QComboBox* languages = nullptr;
     ClusterGridWidget* grid = nullptr;

@@ -17,12 +17,17 @@ Scheduler& SessionUsersHost::Timers()
 
 void SessionUsersHost::SetLogged(bool logged)
 {
-    session.Core().isLogged = logged;
+    session.Core().SetLogged(logged);
     // Rights are granted by the login that follows (ShowAdminButtons), never carried over.
     if (!logged)
         session.OptionsHost().SetAdminRights(false);
     if (loggedChanged)
         loggedChanged(logged);
+}
+
+void SessionUsersHost::CloseWorkingScreens()
+{
+    session.CloseWorkingScreens();
 }
 
 void SessionUsersHost::SetDetailsRaw(bool raw)

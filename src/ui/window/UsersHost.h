@@ -22,6 +22,7 @@ public:
     void SetDetailsRaw(bool raw) override;
     void ShowAdminButtons(bool shown) override;
     void SetUserLabel(const QString& name) override;
+    void CloseWorkingScreens() override;
 
     // Told by the window that shows them.
     std::function<void(bool)> adminButtons;

@@ -64,8 +64,10 @@ QString ChannelPlashkaController::Label() const
 // --- OptionsDesktop ------------------------------------------------------------------------
 
 OptionsDesktop::OptionsDesktop(IOptionsHost& host_, Settings settings_)
-    : host(host_), store(host_.Store()), settings(std::move(settings_)), accounts(host_)
+    : host(host_), store(host_.Store()), settings(std::move(settings_)),
+      accounts(host_, settings.minPasswordLength)
 {
+    view.enabled.fill(true);
     view.accounts = accounts.GetView();
     accounts.viewChanged = [this] {
         view.accounts = accounts.GetView();
@@ -95,6 +97,61 @@ void OptionsDesktop::SaveProgress()
 {
     if (!store.SaveGameProgress())
         qCWarning(lcOptions).noquote() << "Progress not saved:" << store.LastError();
+}
+
+bool OptionsDesktop::AdminOnly(Control control)
+{
+    switch (control) {
+    case Control::channels:
+    case Control::treshhold:
+    case Control::ampTime:
+    case Control::ng_multiplier:
+    case Control::algorithm:
+    case Control::threeCovidNew:
+    case Control::isThreeCovid:
+    case Control::saveAllTests:
+    case Control::exportToLis:
+    case Control::resultsFolder:
+    case Control::manualMode:
+    case Control::manualParameters:
+    case Control::defaultKey:
+        return true;
+    case Control::showDisclaimer:
+    case Control::showNonDirectTest:
+    case Control::isTutorial:
+    case Control::isAutoLoad:
+    case Control::numClusters:
+    case Control::autoDistrib:
+    case Control::manualDistribution:
+    case Control::antiAliasing:
+    case Control::language:
+        return false;
+    }
+    return true;
+}
+
+bool OptionsDesktop::CanChange(Control control) const
+{
+    return !AdminOnly(control) || host.AdminRights();
+}
+
+bool OptionsDesktop::Refused(Control control) const
+{
+    if (CanChange(control))
+        return false;
+    qCWarning(lcOptions).noquote() << QStringLiteral("Setting %1 refused: not an administrator")
+                                          .arg(static_cast<int>(control));
+    return true;
+}
+
+void OptionsDesktop::UpdateRights()
+{
+    bool anyLocked = false;
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        view.enabled[i] = CanChange(static_cast<Control>(i));
+        anyLocked = anyLocked || !view.enabled[i];
+    }
+    view.rightsNoteKey = anyLocked ? TrKey("Administrators only note") : QString();
 }
 
 bool OptionsDesktop::CodeAccepted(const QString& entered, const QString& code, const QString& md5)
@@ -155,6 +212,7 @@ void OptionsDesktop::Init()
     view.autoDistrib = p.autoPosition;
     UpdateToggleButtons();
     view.usersButton = host.AdminRights();
+    UpdateRights();
     UpdateAlgorithmLabel();
 
     view.doctorsMailInput = p.doctors_email;
@@ -222,6 +280,26 @@ bool OptionsDesktop::ClickedCloseSaveData()
 
 void OptionsDesktop::SetToggle(Toggle which, bool on)
 {
+    const auto control = [which]() -> std::optional<Control> {
+        switch (which) {
+        case Toggle::saveAllTests:
+            return Control::saveAllTests;
+        case Toggle::exportToLis:
+            return Control::exportToLis;
+        case Toggle::isThreeCovid:
+            return Control::isThreeCovid;
+        case Toggle::isDirectNew:
+        case Toggle::isPuncture:
+        case Toggle::isSaliva:
+            return Control::manualParameters;
+        default:
+            return std::nullopt;
+        }
+    }();
+    if (control && Refused(*control)) {
+        Changed(); // the view shows the setting as it stays
+        return;
+    }
     switch (which) {
     case Toggle::showDisclaimer:
         view.showDisclaimer = on;
@@ -271,6 +349,14 @@ void OptionsDesktop::SetToggle(Toggle which, bool on)
 
 void OptionsDesktop::SetNumberInput(NumberInput which, const QString& text)
 {
+    const Control control = which == NumberInput::treshhold       ? Control::treshhold
+                            : which == NumberInput::ampTime       ? Control::ampTime
+                            : which == NumberInput::ng_multiplier ? Control::ng_multiplier
+                                                                  : Control::numClusters;
+    if (Refused(control)) {
+        Changed();
+        return;
+    }
     switch (which) {
     case NumberInput::treshhold:
         view.treshhold = text;
@@ -292,7 +378,7 @@ void OptionsDesktop::SetNumberInput(NumberInput which, const QString& text)
 
 void OptionsDesktop::ClickedChannel(int channel)
 {
-    if (channel < 0 || channel >= static_cast<int>(channels.size()))
+    if (channel < 0 || channel >= static_cast<int>(channels.size()) || Refused(Control::channels))
         return;
     const auto c = static_cast<std::size_t>(channel);
     channels[c].Clicked();
@@ -303,6 +389,8 @@ void OptionsDesktop::ClickedChannel(int channel)
 
 void OptionsDesktop::ClickedThreeCovid()
 {
+    if (Refused(Control::threeCovidNew))
+        return;
     threeCovid.SetElement(threeCovid.Next());
     view.threeCovidNew = threeCovid.State();
     store.basicParamsData.isThreeCovidNew = threeCovid.State();
@@ -312,6 +400,8 @@ void OptionsDesktop::ClickedThreeCovid()
 
 void OptionsDesktop::ClickedAlgorithm()
 {
+    if (Refused(Control::algorithm))
+        return;
     const int cur = host.CurAlgor();
     host.SetCurAlgor(cur >= 1 ? 0 : cur + 1);
     UpdateAlgorithmLabel();
@@ -424,6 +514,12 @@ void OptionsDesktop::ClickedHandler(OptionsClicker::ClickType type)
 {
     BasicParamsData& p = store.basicParamsData;
     using CT = OptionsClicker::ClickType;
+    const bool manual = type == CT::Show_manual_mode_panel || type == CT::Apply_manual_mode;
+    const bool defaultCode = type == CT::Default_key || type == CT::Save_new_key;
+    if ((manual && Refused(Control::manualMode)) || (defaultCode && Refused(Control::defaultKey))) {
+        Changed();
+        return;
+    }
     switch (type) {
     case CT::Show_manual_mode_panel:
         if (!p.isManual) {
@@ -577,6 +673,8 @@ void OptionsDesktop::HideLangSelectorScreen()
 
 void OptionsDesktop::ShowSetFolder()
 {
+    if (Refused(Control::resultsFolder))
+        return;
     qCInfo(lcOptions) << "Show set folder clicked";
     view.setFolderTab = true;
     view.folderErrorKey.clear();
@@ -612,7 +710,7 @@ QString OptionsDesktop::FolderBrowserStart() const
 bool OptionsDesktop::ChosenFolders(const QStringList& paths)
 {
     const QString chosen = paths.isEmpty() ? QString() : paths.first();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || Refused(Control::resultsFolder))
         return false;
     // Exports are written below this folder: only an existing, writable, absolute folder is
     // taken, in its clean form.

@@ -99,6 +99,8 @@ public:
         // build/debugCodeMd5): the codes themselves are never written into a settings file.
         QString manualPanelCodeMd5 = {};
         QString debugCodeMd5 = {};
+        // The fewest characters of a password set in the accounts tab.
+        int minPasswordLength = SiteSettings::kDefaultMinPasswordLength;
     };
 
     enum class Toggle {
@@ -117,6 +119,35 @@ public:
         doctorsMailMark,
     };
     enum class NumberInput { treshhold, ampTime, ng_multiplier, numClusters };
+
+    // The settings as rights see them. Those that change a result or where it goes (AdminOnly)
+    // are changed by administrators only; an operator sees them disabled with a note.
+    enum class Control {
+        channels,         // the channel targets without a code
+        treshhold,        // the threshold without a code
+        ampTime,          // the amplification time without a code
+        ng_multiplier,    // the NG multiplier
+        algorithm,        // the smoothing algorithm
+        threeCovidNew,    // the three-target rule
+        isThreeCovid,     // three-covid tests
+        saveAllTests,     // which finished tests are written
+        exportToLis,      // the LIS export
+        resultsFolder,    // where the files go
+        manualMode,       // manual mode on and off
+        manualParameters, // manual mode's sample kind (direct, puncture, saliva)
+        defaultKey,       // the default test code and its parameters
+        showDisclaimer,
+        showNonDirectTest,
+        isTutorial,
+        isAutoLoad,
+        numClusters,
+        autoDistrib,
+        manualDistribution,
+        antiAliasing,
+        language,
+    };
+    static constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::language) + 1;
+    static bool AdminOnly(Control control);
 
     static constexpr double kLongPressSeconds = 5.0;
     static constexpr double kHeaderClickPause = 0.1;
@@ -179,6 +210,11 @@ public:
         std::vector<std::pair<QString, QString>> languages;
         QString language;      // the interface language's code
         AccountsView accounts; // AccountsDesktop's view, copied whenever it changes
+        // Rights of the login: which controls can be changed, and the note shown while some
+        // cannot ("" when all can).
+        std::array<bool, kControlCount> enabled{};
+        QString rightsNoteKey;
+        bool Enabled(Control c) const { return enabled[static_cast<std::size_t>(c)]; }
     };
 
     OptionsDesktop(IOptionsHost& host, Settings settings);
@@ -186,8 +222,11 @@ public:
     OptionsDesktop(const OptionsDesktop&) = delete;
     OptionsDesktop& operator=(const OptionsDesktop&) = delete;
 
-    // Opening (and re-initialising) the screen: every control from its setting.
+    // Opening (and re-initialising) the screen: every control from its setting, enabled by
+    // the rights of the login.
     void Init();
+    // The login may change this control's setting now.
+    bool CanChange(Control control) const;
     // Closing: stores the inputs and saves. False (nothing stored) while a number input
     // cannot be read; View::badInput names it.
     bool ClickedCloseSaveData();
@@ -274,6 +313,9 @@ private:
     void ClosePanels();
     void UpdateFolderText();
     void BuildLanguages();
+    void UpdateRights();
+    // True (and logged) when the login may not change `control`.
+    bool Refused(Control control) const;
     static bool CodeAccepted(const QString& entered, const QString& code, const QString& md5);
 
     IOptionsHost& host;

@@ -17,8 +17,9 @@ Q_LOGGING_CATEGORY(lcAccounts, "quenrix.options")
 
 } // namespace
 
-AccountsDesktop::AccountsDesktop(IAccountsHost& host_)
-    : host(host_), store(host_.Store()), nuControl(host_.Store()), validator(view.fields)
+AccountsDesktop::AccountsDesktop(IAccountsHost& host_, int minPasswordLength)
+    : host(host_), store(host_.Store()), nuControl(host_.Store(), minPasswordLength),
+      validator(view.fields)
 {
 }
 
@@ -82,7 +83,8 @@ void AccountsDesktop::ShowAddUser()
     view.fields.login.clear();
     view.fields.password.clear();
     validator.Validate();
-    view.isAdminToggle = true;
+    // Administrator rights are given on purpose, never by leaving a default.
+    view.isAdminToggle = false;
     view.loginEditable = true;
     Changed();
 }

@@ -38,13 +38,15 @@ public:
         bool addModifyPanel = false;
         QString addModifyHeader; // key
         bool loginEditable = true;
-        bool isAdminToggle = true;
-        CredentialFields fields; // name, password, apply button and message line
+        bool isAdminToggle = false; // a new account is an operator unless ticked
+        CredentialFields fields;    // name, password, apply button and message line
         bool deletePanel = false;
         QString deleteUserName;
     };
 
-    explicit AccountsDesktop(IAccountsHost& host);
+    // `minPasswordLength`: the fewest characters of a new or changed password.
+    explicit AccountsDesktop(IAccountsHost& host,
+                             int minPasswordLength = SiteSettings::kDefaultMinPasswordLength);
     AccountsDesktop(const AccountsDesktop&) = delete;
     AccountsDesktop& operator=(const AccountsDesktop&) = delete;
 

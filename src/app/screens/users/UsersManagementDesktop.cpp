@@ -50,6 +50,11 @@ bool UserPasswordValidator::IsAllowed(const QString& text)
     return !removed;
 }
 
+bool UserPasswordValidator::LongEnough(const QString& password, int minLength)
+{
+    return password.size() >= minLength;
+}
+
 UserPasswordValidator::UserPasswordValidator(CredentialFields& fields_) : fields(fields_)
 {
 }
@@ -102,7 +107,8 @@ UserPtr FindAccount(const GameProgressData& progress, const QString& name)
     return nullptr;
 }
 
-NewUserController::NewUserController(MainDataStorage& store_) : store(store_)
+NewUserController::NewUserController(MainDataStorage& store_, int minLength)
+    : store(store_), minPasswordLength(minLength)
 {
 }
 
@@ -120,6 +126,11 @@ bool NewUserController::ApplyAddNewUser(const QString& login, const QString& pas
     // The forms filter already; this keeps any other caller to the same set.
     if (!UserPasswordValidator::IsAllowed(login) || !UserPasswordValidator::IsAllowed(password)) {
         errorTween.Display(UserPasswordValidator::kUseLatin);
+        return false;
+    }
+    if (!UserPasswordValidator::LongEnough(password, minPasswordLength)) {
+        errorTween.Display(UserPasswordValidator::kPasswordTooShort,
+                           QString::number(minPasswordLength));
         return false;
     }
     if (!isAdd)
@@ -145,8 +156,9 @@ bool NewUserController::FindExistingUsers(const QString& log) const
 
 // --- NewLoginUserUI ------------------------------------------------------------------------
 
-NewLoginUserUI::NewLoginUserUI(MainDataStorage& store_, Scheduler& scheduler)
-    : store(store_), timers(scheduler)
+NewLoginUserUI::NewLoginUserUI(MainDataStorage& store_, Scheduler& scheduler, bool allowed_,
+                               int minLength)
+    : store(store_), timers(scheduler), allowed(allowed_), minPasswordLength(minLength)
 {
 }
 
@@ -157,7 +169,7 @@ NewLoginUserUI::~NewLoginUserUI()
 
 void NewLoginUserUI::Init()
 {
-    nuControll.emplace(store);
+    nuControll.emplace(store, minPasswordLength);
     validator.emplace(view.fields);
     view.bg = false;
     view.fullPanel = false;
@@ -168,6 +180,10 @@ void NewLoginUserUI::Init()
 
 void NewLoginUserUI::ClickedShowPanel()
 {
+    if (!allowed) {
+        qCInfo(lcUsers) << "New account refused: the site does not allow self-registration";
+        return;
+    }
     timers.Cancel(kHideTask);
     view.fullPanel = true;
     view.bg = true;
@@ -197,7 +213,7 @@ void NewLoginUserUI::SetPassword(const QString& text)
 
 void NewLoginUserUI::ClickedApply()
 {
-    if (!nuControll)
+    if (!nuControll || !allowed)
         return;
     // Accounts made here are never administrators.
     const bool added = nuControll->ApplyAddNewUser(view.fields.login, view.fields.password,
@@ -237,13 +253,24 @@ void NewLoginUserUI::Changed()
 
 // --- UsersManagementDesktop ----------------------------------------------------------------
 
+UsersManagementDesktop::Options UsersManagementDesktop::Options::FromSite(const SiteSettings& site)
+{
+    Options o;
+    o.selfRegistration = site.SelfRegistration();
+    o.minPasswordLength = site.MinPasswordLength();
+    return o;
+}
+
 UsersManagementDesktop::UsersManagementDesktop(IUsersHost& host_, Options options_)
-    : host(host_), options(options_), newLoginUserUI(host_.Store(), host_.Timers()),
+    : host(host_), options(options_),
+      newLoginUserUI(host_.Store(), host_.Timers(), options_.selfRegistration,
+                     options_.minPasswordLength),
       validator(view.fields)
 {
     cnt = 0;
     newLoginUserUI.Init();
     view.skipShown = options.allowSkip;
+    view.newAccountShown = options.selfRegistration;
 }
 
 void UsersManagementDesktop::Show()
@@ -336,6 +363,18 @@ void UsersManagementDesktop::ClickedSkip()
         progress.currentUser = std::move(admin);
     host.SetUserLabel(progress.currentUser ? progress.currentUser->username : QString());
     LoginCompleted(false);
+}
+
+void UsersManagementDesktop::ClickedLogOut()
+{
+    if (!view.active || view.shown)
+        return;
+    const UserPtr& user = host.Store().progress.currentUser;
+    qCInfo(lcUsers).noquote() << "Log out:" << (user ? user->username : QString());
+    host.CloseWorkingScreens();
+    host.ShowAdminButtons(false);
+    host.SetUserLabel(QString());
+    Show();
 }
 
 void UsersManagementDesktop::UserAdded()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SiteSettings.h"
 #include "records/store/StoreRecords.h"
 
 #include <QString>
@@ -18,23 +19,26 @@ namespace Quenrix {
 class MainDataStorage;
 class Scheduler;
 
-// A form's message line. The view shows `key` translated while `shown`, and replays its fade
-// whenever `fadePlays` grows.
+// A form's message line. The view shows `key` translated (with `arg` for its %1 when set)
+// while `shown`, and replays its fade whenever `fadePlays` grows.
 struct MessageLine {
     bool shown = false;
     QString key;
+    QString arg;
     int fadePlays = 0;
 
-    void Display(const QString& text)
+    void Display(const QString& text, const QString& argument = {})
     {
         shown = true;
         ++fadePlays;
         key = text;
+        arg = argument;
     }
     void Clear()
     {
         shown = false;
         key.clear();
+        arg.clear();
     }
 };
 
@@ -56,10 +60,14 @@ public:
     static inline const QString kAllowed = QStringLiteral(
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!@#$%^&*.?,[]{}<>~");
     static inline const QString kUseLatin = QStringLiteral("Use latin");
+    // Shown with the minimum as its %1.
+    static inline const QString kPasswordTooShort = QStringLiteral("Password too short");
 
     // The text without the characters outside kAllowed; `removed` tells whether any were.
     static QString Filter(const QString& text, bool* removed = nullptr);
     static bool IsAllowed(const QString& text);
+    // A new or changed password has at least `minLength` characters.
+    static bool LongEnough(const QString& password, int minLength);
 
     // `fields` must outlive the validator.
     explicit UserPasswordValidator(CredentialFields& fields);
@@ -89,21 +97,28 @@ public:
     static inline const QString kPasswordNotNull = QStringLiteral("password not null");
     static inline const QString kUserExists = QStringLiteral("Username already exists");
 
-    explicit NewUserController(MainDataStorage& store);
+    // `minPasswordLength`: the fewest characters a new or changed password may have.
+    explicit NewUserController(MainDataStorage& store,
+                               int minPasswordLength = SiteSettings::kDefaultMinPasswordLength);
 
-    // Checks the name and password and, when `isAdd`, appends the account (the password kept
-    // as its digest only) and saves the store. A refusal shows its key on `errorTween`;
-    // `isAdd` false runs the field checks only and returns false.
+    // Checks the name and password (the password at least minPasswordLength characters) and,
+    // when `isAdd`, appends the account (the password kept as its digest only) and saves the
+    // store. A refusal shows its key on `errorTween`; `isAdd` false runs the field checks only
+    // and returns false.
     bool ApplyAddNewUser(const QString& login, const QString& password, MessageLine& errorTween,
                          bool isAdd, bool isAdmin);
     // An account with exactly this name exists (case-sensitive).
     bool FindExistingUsers(const QString& log) const;
 
+    int MinPasswordLength() const { return minPasswordLength; }
+
 private:
     MainDataStorage& store;
+    int minPasswordLength;
 };
 
-// The new-account panel of the login screen: anyone may create an ordinary account here.
+// The new-account panel of the login screen: where the site allows self-registration, anyone
+// may create an ordinary account here; otherwise the panel never opens and creates nothing.
 class NewLoginUserUI {
 public:
     static inline const QString kHideTask = QStringLiteral("NewLoginUserUI.hide");
@@ -116,7 +131,8 @@ public:
         CredentialFields fields;
     };
 
-    NewLoginUserUI(MainDataStorage& store, Scheduler& scheduler);
+    NewLoginUserUI(MainDataStorage& store, Scheduler& scheduler, bool allowed = false,
+                   int minPasswordLength = SiteSettings::kDefaultMinPasswordLength);
     ~NewLoginUserUI();
     NewLoginUserUI(const NewLoginUserUI&) = delete;
     NewLoginUserUI& operator=(const NewLoginUserUI&) = delete;
@@ -130,6 +146,7 @@ public:
     void ClickedBack() { CallHide(); }
     void CallHide();
     void HideFullPanel();
+    bool Allowed() const { return allowed; }
 
     // Told after an account was created here.
     std::function<void()> onUserAdded;
@@ -142,6 +159,8 @@ private:
 
     MainDataStorage& store;
     Scheduler& timers;
+    bool allowed;
+    int minPasswordLength;
     View view;
     std::optional<NewUserController> nuControll;
     std::optional<UserPasswordValidator> validator;
@@ -154,7 +173,8 @@ public:
     virtual ~IUsersHost() = default;
     virtual MainDataStorage& Store() = 0;
     virtual Scheduler& Timers() = 0;
-    // CoreDesktop's isLogged: the desktop tick polls only while it is true.
+    // CoreDesktop's isLogged (CoreDesktop::SetLogged): false locks the window; the devices
+    // stay supervised once somebody has logged in.
     virtual void SetLogged(bool logged) = 0;
     // The details screen's raw-data flag (a login returns it to smoothed data).
     virtual void SetDetailsRaw(bool raw) = 0;
@@ -162,10 +182,13 @@ public:
     virtual void ShowAdminButtons(bool shown) = 0;
     // The logged-in name shown elsewhere on screen (userLabel).
     virtual void SetUserLabel(const QString& name) = 0;
+    // A log-out: the screens an operator left open (options, wizard, details) close before
+    // the login screen covers the window.
+    virtual void CloseWorkingScreens() = 0;
 };
 
-// The login screen. Show() opens it (start-up and the core's BackToLogin); a login checked
-// against the data store's accounts closes it and lets the core poll.
+// The login screen. Show() opens it (start-up, the core's BackToLogin and a log-out); a login
+// checked against the data store's accounts closes it and lets the core poll.
 class UsersManagementDesktop {
 public:
     static inline const QString kAuthError = QStringLiteral("Auth error");
@@ -176,6 +199,13 @@ public:
         // Skip logs in as "Admin" without a password. Off unless the site chooses it: an
         // unchecked login would otherwise be one click away for anyone at the desk.
         bool allowSkip = false;
+        // The "new account" path of the login screen; off unless the site allows it, so that
+        // otherwise only an administrator creates accounts (the options' accounts tab).
+        bool selfRegistration = false;
+        int minPasswordLength = SiteSettings::kDefaultMinPasswordLength;
+
+        // The site's accounts/selfRegistration and accounts/minPasswordLength.
+        static Options FromSite(const SiteSettings& site);
     };
 
     struct View {
@@ -184,7 +214,8 @@ public:
         int fadeIns = 0;
         int fadeOuts = 0;
         bool skipShown = false;
-        CredentialFields fields; // login, passw, btn and the message line
+        bool newAccountShown = false; // the way to the new-account panel
+        CredentialFields fields;      // login, passw, btn and the message line
     };
 
     explicit UsersManagementDesktop(IUsersHost& host, Options options);
@@ -200,6 +231,9 @@ public:
     void SetPassword(const QString& text);
     void ClickedApply();
     void ClickedSkip();
+    // The window's "Log out": the other screens close, the rights of the login go and the
+    // login screen opens for the next operator. Nothing while it is open already.
+    void ClickedLogOut();
     // Makes the account matching the name and the password's digest the current user.
     bool CheckLoginPass();
     // Closes the screen after a login; administrators get their elements only when

@@ -107,6 +107,121 @@ protected:
     std::unique_ptr<OptionsDesktop> options;
 };
 
+// --- Rights -----------------------------------------------------------------------------------
+
+// Settings that change a result or where it goes are an administrator's; the rest anyone's.
+// For each control, as an operator and as an administrator: whether it is shown enabled and
+// whether the presenter lets the change through.
+TEST_F(Options, RightsTableOperatorAndAdministrator)
+{
+    using C = OptionsDesktop::Control;
+    using T = OptionsDesktop::Toggle;
+    using N = OptionsDesktop::NumberInput;
+    QTemporaryDir results;
+    ASSERT_TRUE(results.isValid());
+    const auto flip = [this](T t, bool current) { options->SetToggle(t, !current); };
+    struct Case {
+        const char* name;
+        C control;
+        bool adminOnly;
+        std::function<void()> change;
+        std::function<QString()> observe;
+    };
+    const auto b = [](bool v) { return QString::number(v); };
+    const Case cases[] = {
+        {"channels", C::channels, true, [&] { options->ClickedChannel(0); },
+         [&] { return QString::number(V().channelTypes[0]); }},
+        {"treshhold", C::treshhold, true,
+         [&] { options->SetNumberInput(N::treshhold, QStringLiteral("77")); },
+         [&] { return V().treshhold; }},
+        {"ampTime", C::ampTime, true,
+         [&] { options->SetNumberInput(N::ampTime, QStringLiteral("77")); },
+         [&] { return V().ampTime; }},
+        {"ng_multiplier", C::ng_multiplier, true,
+         [&] { options->SetNumberInput(N::ng_multiplier, QStringLiteral("77")); },
+         [&] { return V().ng_multiplier; }},
+        {"algorithm", C::algorithm, true, [&] { options->ClickedAlgorithm(); },
+         [&] { return QString::number(curAlgor); }},
+        {"threeCovidNew", C::threeCovidNew, true, [&] { options->ClickedThreeCovid(); },
+         [&] { return QString::number(P().isThreeCovidNew); }},
+        {"isThreeCovid", C::isThreeCovid, true, [&] { flip(T::isThreeCovid, P().isThreeCovid); },
+         [&] { return b(P().isThreeCovid); }},
+        {"saveAllTests", C::saveAllTests, true, [&] { flip(T::saveAllTests, P().saveAllTests); },
+         [&] { return b(P().saveAllTests); }},
+        {"exportToLis", C::exportToLis, true, [&] { flip(T::exportToLis, P().exportToLis); },
+         [&] { return b(P().exportToLis); }},
+        {"resultsFolder", C::resultsFolder, true, [&] { options->ChosenFolders({results.path()}); },
+         [&] { return P().savePath; }},
+        {"manualMode", C::manualMode, true,
+         [&] { options->ClickedHandler(OptionsClicker::ClickType::Show_manual_mode_panel); },
+         [&] { return b(V().manualPasswordPanel.shown); }},
+        {"manualParameters", C::manualParameters, true, [&] { flip(T::isSaliva, P().isSaliva); },
+         [&] { return b(P().isSaliva); }},
+        {"defaultKey", C::defaultKey, true,
+         [&] { options->ClickedHandler(OptionsClicker::ClickType::Default_key); },
+         [&] { return b(V().defaultCodePanel.shown); }},
+        {"showDisclaimer", C::showDisclaimer, false,
+         [&] { flip(T::showDisclaimer, P().showIntro); }, [&] { return b(P().showIntro); }},
+        {"showNonDirectTest", C::showNonDirectTest, false,
+         [&] { flip(T::showNonDirectTest, P().isNonDirect); }, [&] { return b(P().isNonDirect); }},
+        {"isTutorial", C::isTutorial, false, [&] { flip(T::isTutorial, P().isTutorialEnabled); },
+         [&] { return b(P().isTutorialEnabled); }},
+        {"isAutoLoad", C::isAutoLoad, false, [&] { flip(T::isAutoLoad, !P().isAutoloadSuspended); },
+         [&] { return b(P().isAutoloadSuspended); }},
+        {"numClusters", C::numClusters, false,
+         [&] { options->SetNumberInput(N::numClusters, QStringLiteral("5")); },
+         [&] { return V().numClusters; }},
+        {"autoDistrib", C::autoDistrib, false, [&] { flip(T::autoDistrib, P().autoPosition); },
+         [&] { return b(P().autoPosition); }},
+        {"manualDistribution", C::manualDistribution, false,
+         [&] { options->ClickedManualDictribution(); },
+         [&] { return b(V().manualDistributionTab); }},
+        {"antiAliasing", C::antiAliasing, false, [&] { flip(T::antiAliasing, P().antiAliasing); },
+         [&] { return b(P().antiAliasing); }},
+        {"language", C::language, false, [&] { options->ClickedSelectLang(QStringLiteral("de")); },
+         [&] { return language; }},
+    };
+    ASSERT_EQ(std::size(cases), OptionsDesktop::kControlCount) << "every control has a row";
+    for (const bool isAdmin : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (isAdmin ? " as administrator" : " as operator"));
+            P() = BasicParamsData{};
+            curAlgor = 0;
+            language = QStringLiteral("en");
+            admin = isAdmin;
+            options->Init();
+            EXPECT_EQ(OptionsDesktop::AdminOnly(c.control), c.adminOnly);
+            const bool allowed = isAdmin || !c.adminOnly;
+            EXPECT_EQ(V().Enabled(c.control), allowed);
+            EXPECT_EQ(options->CanChange(c.control), allowed);
+            EXPECT_EQ(V().rightsNoteKey.isEmpty(), isAdmin);
+            const QString before = c.observe();
+            c.change();
+            EXPECT_EQ(c.observe() != before, allowed) << before.toStdString();
+        }
+    }
+}
+
+// An operator's refused edits leave nothing changed in the saved settings either.
+TEST_F(Options, AnOperatorClosingTheScreenStoresNoResultSetting)
+{
+    admin = false;
+    P().exportToLis = true;
+    P().treshhold = 20;
+    options->Init();
+    options->SetToggle(OptionsDesktop::Toggle::exportToLis, false);
+    options->SetNumberInput(OptionsDesktop::NumberInput::treshhold, QStringLiteral("3"));
+    options->ClickedChannel(2);
+    options->SetToggle(OptionsDesktop::Toggle::showDisclaimer, false); // anyone's
+    ASSERT_TRUE(options->ClickedCloseSaveData());
+    const BasicParamsData saved = SavedSettings();
+    EXPECT_TRUE(saved.exportToLis);
+    EXPECT_EQ(saved.treshhold, 20);
+    EXPECT_EQ(saved.type3, BasicParamsData{}.type3);
+    EXPECT_FALSE(saved.showIntro);
+    EXPECT_TRUE(V().exportToLis);
+}
+
 // --- Toggles ----------------------------------------------------------------------------------
 
 using T = OptionsDesktop::Toggle;
@@ -620,10 +735,11 @@ TEST_F(OptionsAccount, AddFollowsTheChecks)
     } const cases[] = {
         {"", "pw", true, "Please type name"},
         {"bob", "", true, "password not null"},
-        {"Admin", "x", true, "Username already exists"},
-        {"nurse", "x", false, "Username already exists"},
-        {"bob", "pw1", true, ""},
-        {"carol", "pw2", false, ""},
+        {"Admin", "longer!1", true, "Username already exists"},
+        {"nurse", "longer!1", false, "Username already exists"},
+        {"dave", "short!1", false, "Password too short"},
+        {"bob", "password1", true, ""},
+        {"carol", "password2", false, ""},
     };
     for (const Case& c : cases) {
         const std::size_t before = store.progress.users.size();
@@ -639,9 +755,28 @@ TEST_F(OptionsAccount, AddFollowsTheChecks)
     ASSERT_EQ(saved.users.size(), 4U);
     EXPECT_EQ(saved.users[2]->username, QStringLiteral("bob"));
     EXPECT_TRUE(saved.users[2]->isAdmin);
-    EXPECT_EQ(saved.users[2]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("pw1")));
+    EXPECT_EQ(saved.users[2]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("password1")));
     EXPECT_FALSE(saved.users[3]->isAdmin);
     EXPECT_EQ(Row(QStringLiteral("carol")), 3);
+}
+
+// Rights are given on purpose: a new account is an operator unless its toggle is ticked.
+TEST_F(OptionsAccount, ANewUserIsAnOperatorUnlessTicked)
+{
+    options->ShowAddUser();
+    EXPECT_EQ(V().accounts.addModifyHeader, QStringLiteral("New user"));
+    EXPECT_FALSE(V().accounts.isAdminToggle);
+    options->SetUserLogin(QStringLiteral("bob"));
+    options->SetUserPassword(QStringLiteral("password1"));
+    options->ClickedApplyUser();
+    ASSERT_EQ(store.progress.users.size(), 3U);
+    EXPECT_FALSE(store.progress.users[2]->isAdmin);
+    // Opening the panel again after a ticked one starts unticked again.
+    options->ShowAddUser();
+    options->SetUserAdminToggle(true);
+    options->HideAddUser();
+    options->ShowAddUser();
+    EXPECT_FALSE(V().accounts.isAdminToggle);
 }
 
 TEST_F(OptionsAccount, ModifyChangesRightsAndPasswordDigest)
@@ -657,13 +792,20 @@ TEST_F(OptionsAccount, ModifyChangesRightsAndPasswordDigest)
     EXPECT_EQ(V().accounts.fields.message.key, QStringLiteral("password not null"));
     EXPECT_FALSE(store.progress.users[1]->isAdmin);
 
-    options->SetUserPassword(QStringLiteral("new!pw"));
+    options->SetUserPassword(QStringLiteral("new!pw")); // six characters: too short
+    options->ClickedApplyUser();
+    EXPECT_EQ(V().accounts.fields.message.key, QStringLiteral("Password too short"));
+    EXPECT_EQ(V().accounts.fields.message.arg, QStringLiteral("8"));
+    EXPECT_FALSE(store.progress.users[1]->isAdmin);
+    EXPECT_EQ(store.progress.users[1]->userpassword, QuenrixUtils::GetMd5Hash("pw"));
+
+    options->SetUserPassword(QStringLiteral("new!pass"));
     options->ClickedApplyUser();
     EXPECT_EQ(V().accounts.fields.message.key, QStringLiteral("data updated"));
     EXPECT_TRUE(V().accounts.fields.password.isEmpty());
     const GameProgressData saved = SavedProgress();
     EXPECT_TRUE(saved.users[1]->isAdmin);
-    EXPECT_EQ(saved.users[1]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("new!pw")));
+    EXPECT_EQ(saved.users[1]->userpassword, QuenrixUtils::GetMd5Hash(QStringLiteral("new!pass")));
     EXPECT_FALSE(V().accounts.rows[1].crown); // list rebuilt when the panel closes
     options->HideAddUser();
     EXPECT_TRUE(V().accounts.rows[1].crown);
@@ -673,8 +815,9 @@ TEST_F(OptionsAccount, AdminKeepsItsRights)
 {
     options->ShowModifyUser(Row(QStringLiteral("Admin")));
     options->SetUserAdminToggle(false);
-    options->SetUserPassword(QStringLiteral("other"));
+    options->SetUserPassword(QStringLiteral("other!pw"));
     options->ClickedApplyUser();
+    EXPECT_EQ(V().accounts.fields.message.key, QStringLiteral("data updated"));
     EXPECT_TRUE(SavedProgress().users[0]->isAdmin);
 }
 
@@ -734,7 +877,7 @@ TEST_F(OptionsAccount, EachOperationTellsTheViewOfItsWholeChange)
         {"show", [&] { options->ShowUsers(); }, 1},
         {"add panel", [&] { options->ShowAddUser(); }, 1},
         {"login", [&] { options->SetUserLogin(QStringLiteral("bob")); }, 1},
-        {"password", [&] { options->SetUserPassword(QStringLiteral("pw")); }, 1},
+        {"password", [&] { options->SetUserPassword(QStringLiteral("password1")); }, 1},
         {"admin toggle", [&] { options->SetUserAdminToggle(false); }, 1},
         {"add", [&] { options->ClickedApplyUser(); }, 2},
         {"apply without panel", [&] { options->ClickedApplyUser(); }, 0},
@@ -742,7 +885,7 @@ TEST_F(OptionsAccount, EachOperationTellsTheViewOfItsWholeChange)
          [&] {
              options->ShowAddUser();
              options->SetUserLogin(QStringLiteral("bob"));
-             options->SetUserPassword(QStringLiteral("pw"));
+             options->SetUserPassword(QStringLiteral("password1"));
              options->ClickedApplyUser();
          },
          4},
@@ -753,7 +896,7 @@ TEST_F(OptionsAccount, EachOperationTellsTheViewOfItsWholeChange)
         {"modify apply refused", [&] { options->ClickedApplyUser(); }, 1},
         {"modify apply",
          [&] {
-             options->SetUserPassword(QStringLiteral("pw2"));
+             options->SetUserPassword(QStringLiteral("password2"));
              options->ClickedApplyUser();
          },
          2},

@@ -4,6 +4,7 @@
 #include "app/services/Scheduler.h"
 #include "records/FileBytes.h"
 #include "records/QuenrixUtils.h"
+#include "records/SiteSettings.h"
 #include "records/store/MainDataStorage.h"
 #include "records/store/StoreCodec.h"
 #include "support/Accounts.h"
@@ -40,6 +41,15 @@ protected:
     void SetDetailsRaw(bool raw) override { detailsRaw.push_back(raw); }
     void ShowAdminButtons(bool shown) override { adminButtons.push_back(shown); }
     void SetUserLabel(const QString& name) override { userLabel = name; }
+    void CloseWorkingScreens() override { ++screensClosed; }
+
+    // The login screen where the site allows self-registration.
+    static UsersManagementDesktop::Options SelfRegistration()
+    {
+        UsersManagementDesktop::Options o;
+        o.selfRegistration = true;
+        return o;
+    }
 
     GameProgressData Saved() const
     {
@@ -58,6 +68,7 @@ protected:
     std::vector<bool> detailsRaw;
     std::vector<bool> adminButtons;
     QString userLabel = QStringLiteral("(unset)");
+    int screensClosed = 0;
 };
 
 // --- The field filter and the button ---------------------------------------------------------
@@ -271,6 +282,41 @@ TEST_F(Users, ShowResetsTheScreenAndStopsThePolling)
     EXPECT_EQ(screen.cnt, 0);
 }
 
+TEST_F(Users, LogOutClosesTheScreensDropsTheRightsAndLetsAnotherAccountIn)
+{
+    store.progress.users.push_back(Account(QStringLiteral("chief"), QStringLiteral("c"), true));
+    UsersManagementDesktop screen(*this);
+    screen.ClickedLogOut(); // nobody logged in: nothing
+    EXPECT_EQ(screensClosed, 0);
+    screen.Show();
+    screen.ClickedLogOut(); // on the login screen already: nothing
+    EXPECT_EQ(screensClosed, 0);
+    screen.SetLogin(QStringLiteral("chief"));
+    screen.SetPassword(QStringLiteral("c"));
+    screen.ClickedApply();
+    ASSERT_FALSE(screen.GetView().shown);
+
+    screen.ClickedLogOut();
+    const auto& view = screen.GetView();
+    EXPECT_EQ(screensClosed, 1);
+    EXPECT_EQ(logged, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(adminButtons, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(userLabel.isEmpty());
+    EXPECT_TRUE(view.active);
+    EXPECT_TRUE(view.shown);
+    EXPECT_TRUE(view.fields.login.isEmpty());
+    EXPECT_FALSE(screen.isTweening);
+
+    // An existing account logs in with its old (short) password: the minimum is for new ones.
+    screen.SetLogin(QStringLiteral("nurse"));
+    screen.SetPassword(QStringLiteral("pw"));
+    screen.ClickedApply();
+    EXPECT_EQ(store.progress.currentUser->username, QStringLiteral("nurse"));
+    EXPECT_EQ(logged.back(), true);
+    EXPECT_EQ(adminButtons.back(), false);
+    EXPECT_EQ(userLabel, QStringLiteral("nurse"));
+}
+
 TEST_F(Users, ASecondCompletionWhileFadingOutDoesNothing)
 {
     UsersManagementDesktop screen(*this);
@@ -367,16 +413,76 @@ TEST_P(UsersAccountChecks, RefusesOrAppendsAndSaves)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UsersAccountChecks,
-    ::testing::Values(AccountCase{"", "pw", true, false, false, "Please type name"},
-                      AccountCase{"", "", true, false, false, "Please type name"},
-                      AccountCase{"bob", "", true, false, false, "password not null"},
-                      AccountCase{"Admin", "x", true, false, false, "Username already exists"},
-                      AccountCase{"nurse", "x", true, true, false, "Username already exists"},
-                      AccountCase{"b o", "x", true, false, false, "Use latin"},
-                      AccountCase{"bob", "pw", false, false, false, ""},
-                      AccountCase{"admin", "x", true, false, true, ""},
-                      AccountCase{"bob", "pw", true, false, true, ""},
-                      AccountCase{"chief", "pw", true, true, true, ""}));
+    ::testing::Values(
+        AccountCase{"", "pw", true, false, false, "Please type name"},
+        AccountCase{"", "", true, false, false, "Please type name"},
+        AccountCase{"bob", "", true, false, false, "password not null"},
+        AccountCase{"Admin", "longer!1", true, false, false, "Username already exists"},
+        AccountCase{"nurse", "longer!1", true, true, false, "Username already exists"},
+        AccountCase{"b o", "longer!1", true, false, false, "Use latin"},
+        // Eight characters at least, for a new account and for a change.
+        AccountCase{"bob", "pw", true, false, false, "Password too short"},
+        AccountCase{"bob", "seven!7", true, false, false, "Password too short"},
+        AccountCase{"bob", "seven!7", false, false, false, "Password too short"},
+        AccountCase{"bob", "longer!1", false, false, false, ""},
+        AccountCase{"admin", "longer!1", true, false, true, ""},
+        AccountCase{"bob", "eight!88", true, false, true, ""},
+        AccountCase{"chief", "longer!1", true, true, true, ""}));
+
+TEST_F(Users, ThePasswordMinimumIsTheSitesAndTheMessageNamesIt)
+{
+    struct Case {
+        int minimum;
+        const char* password;
+        bool added;
+    } const cases[] = {{8, "abcdefg", false},
+                       {8, "abcdefgh", true},
+                       {12, "abcdefghijk", false},
+                       {12, "abcdefghijkl", true},
+                       {1, "a", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        NewUserController controller(store, c.minimum);
+        MessageLine line;
+        const QString name = QStringLiteral("user%1").arg(store.progress.users.size());
+        EXPECT_EQ(
+            controller.ApplyAddNewUser(name, QString::fromLatin1(c.password), line, true, false),
+            c.added);
+        if (c.added)
+            continue;
+        EXPECT_EQ(line.key, UserPasswordValidator::kPasswordTooShort);
+        EXPECT_EQ(line.arg, QString::number(c.minimum));
+    }
+}
+
+TEST(SiteAccounts, SelfRegistrationAndPasswordMinimumFromTheSite)
+{
+    struct Case {
+        const char* selfRegistration; // nullptr: absent
+        const char* minPasswordLength;
+        bool allowed;
+        int minimum;
+    } const cases[] = {
+        {nullptr, nullptr, false, 8}, {"true", "10", true, 10}, {"yes", "1", true, 1},
+        {"On", "0", true, 8},         {"1", "-3", true, 8},     {"false", "abc", false, 8},
+        {"no", "129", false, 8},      {"", " 12 ", false, 12},  {"truely", "8", false, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.selfRegistration ? c.selfRegistration : "(absent)") + "/"
+                     + (c.minPasswordLength ? c.minPasswordLength : "(absent)"));
+        SiteSettings site;
+        if (c.selfRegistration)
+            site.Set(QStringLiteral("accounts/selfRegistration"),
+                     QString::fromLatin1(c.selfRegistration));
+        if (c.minPasswordLength)
+            site.Set(QStringLiteral("accounts/minPasswordLength"),
+                     QString::fromLatin1(c.minPasswordLength));
+        const UsersManagementDesktop::Options o = UsersManagementDesktop::Options::FromSite(site);
+        EXPECT_EQ(o.selfRegistration, c.allowed);
+        EXPECT_EQ(o.minPasswordLength, c.minimum);
+        EXPECT_FALSE(o.allowSkip);
+    }
+}
 
 TEST_F(Users, FindsExistingNamesCaseSensitively)
 {
@@ -399,10 +505,30 @@ TEST_F(Users, NewAccountPanelStartsHidden)
     EXPECT_FALSE(panel.workPanel);
 }
 
-TEST_F(Users, NewAccountFromTheLoginScreenIsOrdinaryAndTheScreenSaysSo)
+TEST_F(Users, WithoutSelfRegistrationTheLoginScreenCreatesNoAccount)
 {
     UsersManagementDesktop screen(*this);
     screen.Show();
+    EXPECT_FALSE(screen.GetView().newAccountShown);
+    NewLoginUserUI& panel = screen.NewLogin();
+    EXPECT_FALSE(panel.Allowed());
+    panel.ClickedShowPanel();
+    EXPECT_FALSE(panel.GetView().fullPanel);
+    EXPECT_FALSE(panel.GetView().workPanel);
+    // Not even a panel driven without being shown creates one.
+    panel.SetLogin(QStringLiteral("bob"));
+    panel.SetPassword(QStringLiteral("longer!1"));
+    const std::size_t count = store.progress.users.size();
+    panel.ClickedApply();
+    EXPECT_EQ(store.progress.users.size(), count);
+    EXPECT_FALSE(NewUserController(store).FindExistingUsers(QStringLiteral("bob")));
+}
+
+TEST_F(Users, NewAccountFromTheLoginScreenIsOrdinaryAndTheScreenSaysSo)
+{
+    UsersManagementDesktop screen(*this, SelfRegistration());
+    screen.Show();
+    EXPECT_TRUE(screen.GetView().newAccountShown);
     NewLoginUserUI& panel = screen.NewLogin();
     panel.ClickedShowPanel();
     EXPECT_TRUE(panel.GetView().fullPanel);
@@ -413,6 +539,13 @@ TEST_F(Users, NewAccountFromTheLoginScreenIsOrdinaryAndTheScreenSaysSo)
     panel.SetLogin(QStringLiteral("bob"));
     panel.SetPassword(QStringLiteral("pw"));
     EXPECT_TRUE(panel.GetView().fields.buttonEnabled);
+    // Too short: refused, with the minimum named.
+    panel.ClickedApply();
+    EXPECT_FALSE(NewUserController(store).FindExistingUsers(QStringLiteral("bob")));
+    EXPECT_EQ(panel.GetView().fields.message.key, UserPasswordValidator::kPasswordTooShort);
+    EXPECT_EQ(panel.GetView().fields.message.arg, QStringLiteral("8"));
+    EXPECT_TRUE(panel.GetView().workPanel);
+    panel.SetPassword(QStringLiteral("pw!long1"));
     panel.ClickedApply();
 
     const UserData& bob = *store.progress.users.back();
@@ -430,7 +563,7 @@ TEST_F(Users, NewAccountFromTheLoginScreenIsOrdinaryAndTheScreenSaysSo)
 
     // The new account logs in.
     screen.SetLogin(QStringLiteral("bob"));
-    screen.SetPassword(QStringLiteral("pw"));
+    screen.SetPassword(QStringLiteral("pw!long1"));
     screen.ClickedApply();
     EXPECT_EQ(store.progress.currentUser->username, QStringLiteral("bob"));
     EXPECT_EQ(adminButtons, std::vector<bool>{false});
@@ -438,14 +571,14 @@ TEST_F(Users, NewAccountFromTheLoginScreenIsOrdinaryAndTheScreenSaysSo)
 
 TEST_F(Users, RefusedNewAccountKeepsThePanelOpenWithItsMessage)
 {
-    UsersManagementDesktop screen(*this);
+    UsersManagementDesktop screen(*this, SelfRegistration());
     screen.Show();
     NewLoginUserUI& panel = screen.NewLogin();
     int added = 0;
     panel.onUserAdded = [&] { ++added; };
     panel.ClickedShowPanel();
     panel.SetLogin(QStringLiteral("nurse"));
-    panel.SetPassword(QStringLiteral("x"));
+    panel.SetPassword(QStringLiteral("longer!1"));
     panel.ClickedApply();
     EXPECT_EQ(added, 0);
     EXPECT_EQ(panel.GetView().fields.message.key, NewUserController::kUserExists);
@@ -455,7 +588,7 @@ TEST_F(Users, RefusedNewAccountKeepsThePanelOpenWithItsMessage)
 
 TEST_F(Users, ReopeningThePanelCancelsItsPendingHide)
 {
-    UsersManagementDesktop screen(*this);
+    UsersManagementDesktop screen(*this, SelfRegistration());
     NewLoginUserUI& panel = screen.NewLogin();
     panel.ClickedShowPanel();
     panel.SetLogin(QStringLiteral("typed"));
