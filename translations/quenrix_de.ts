@@ -1291,5 +1291,33 @@
         <source>Administrators only</source>
         <translation>Nur für Administratoren</translation>
     </message>
+    <message id="details save pdf">
+        <source>Save as PDF…</source>
+        <translation>Als PDF speichern…</translation>
+    </message>
+    <message id="details print">
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message id="details certificate dialog">
+        <source>Save the certificate</source>
+        <translation>Zertifikat speichern</translation>
+    </message>
+    <message id="details certificate files">
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message id="details certificate made">
+        <source>Certificate</source>
+        <translation>Zertifikat</translation>
+    </message>
+    <message id="details certificate printer">
+        <source>sent to the printer</source>
+        <translation>an den Drucker gesendet</translation>
+    </message>
+    <message id="details certificate failed">
+        <source>The certificate could not be made</source>
+        <translation>Das Zertifikat konnte nicht erstellt werden</translation>
+    </message>
 </context>
 </TS>

@@ -1291,5 +1291,33 @@
         <source>Administrators only</source>
         <translation>Administrators only</translation>
     </message>
+    <message id="details save pdf">
+        <source>Save as PDF…</source>
+        <translation>Save as PDF…</translation>
+    </message>
+    <message id="details print">
+        <source>Print…</source>
+        <translation>Print…</translation>
+    </message>
+    <message id="details certificate dialog">
+        <source>Save the certificate</source>
+        <translation>Save the certificate</translation>
+    </message>
+    <message id="details certificate files">
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message id="details certificate made">
+        <source>Certificate</source>
+        <translation>Certificate</translation>
+    </message>
+    <message id="details certificate printer">
+        <source>sent to the printer</source>
+        <translation>sent to the printer</translation>
+    </message>
+    <message id="details certificate failed">
+        <source>The certificate could not be made</source>
+        <translation>The certificate could not be made</translation>
+    </message>
 </context>
 </TS>

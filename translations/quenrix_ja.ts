@@ -1291,5 +1291,33 @@
         <source>Administrators only</source>
         <translation>管理者のみ</translation>
     </message>
+    <message id="details save pdf">
+        <source>Save as PDF…</source>
+        <translation>PDFとして保存…</translation>
+    </message>
+    <message id="details print">
+        <source>Print…</source>
+        <translation>印刷…</translation>
+    </message>
+    <message id="details certificate dialog">
+        <source>Save the certificate</source>
+        <translation>証明書を保存</translation>
+    </message>
+    <message id="details certificate files">
+        <source>PDF files (*.pdf)</source>
+        <translation>PDFファイル (*.pdf)</translation>
+    </message>
+    <message id="details certificate made">
+        <source>Certificate</source>
+        <translation>証明書</translation>
+    </message>
+    <message id="details certificate printer">
+        <source>sent to the printer</source>
+        <translation>プリンターに送信しました</translation>
+    </message>
+    <message id="details certificate failed">
+        <source>The certificate could not be made</source>
+        <translation>証明書を作成できませんでした</translation>
+    </message>
 </context>
 </TS>

@@ -1291,5 +1291,33 @@
         <source>Administrators only</source>
         <translation>Только для администраторов</translation>
     </message>
+    <message id="details save pdf">
+        <source>Save as PDF…</source>
+        <translation>Сохранить как PDF…</translation>
+    </message>
+    <message id="details print">
+        <source>Print…</source>
+        <translation>Печать…</translation>
+    </message>
+    <message id="details certificate dialog">
+        <source>Save the certificate</source>
+        <translation>Сохранить сертификат</translation>
+    </message>
+    <message id="details certificate files">
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message id="details certificate made">
+        <source>Certificate</source>
+        <translation>Сертификат</translation>
+    </message>
+    <message id="details certificate printer">
+        <source>sent to the printer</source>
+        <translation>отправлен на принтер</translation>
+    </message>
+    <message id="details certificate failed">
+        <source>The certificate could not be made</source>
+        <translation>Не удалось создать сертификат</translation>
+    </message>
 </context>
 </TS>

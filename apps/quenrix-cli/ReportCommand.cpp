@@ -5,6 +5,7 @@
 
 #include "app/screens/details/ReportPage.h"
 #include "app/services/Localization.h"
+#include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
 #include "reports/PDFCreator.h"
 
@@ -93,8 +94,10 @@ int WritePdf(std::size_t index, const std::optional<QString>& out, const QString
     const CompletedTests& test = *tests[index];
     const UserData* user = store.progress.currentUser.get();
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-    const ReportPage page =
-        BuildReportPage(test, store.basicParamsData, user, translate, false, now);
+    ReportPage page = BuildReportPage(test, store.basicParamsData, user, translate, false, now);
+    // As the details screen names the device.
+    page.deviceName = QuenrixUtils::ManufacturerDisplayName(
+        store.progress.uidToManufact, test.deviceID, translate(QStringLiteral("Not set")));
     const PDFCreator creator(translate);
     const QString path = out.value_or(QDir(QDir::tempPath()).filePath(PDFCreator::FileName(now)));
     QString error;

@@ -61,6 +61,16 @@ QString SiteSettings::ProductWord() const
     return Value(QStringLiteral("build/productWord")).value_or(QStringLiteral("Quenrix"));
 }
 
+bool SiteSettings::ArchiveDesktopRuns() const
+{
+    const std::optional<QString> value = Value(QStringLiteral("archive/desktopRuns"));
+    if (!value)
+        return true;
+    const QString word = value->trimmed().toLower();
+    return !(word == QLatin1String("false") || word == QLatin1String("no")
+             || word == QLatin1String("off") || word == QLatin1String("0"));
+}
+
 std::optional<QString> SiteSettings::DefaultAdminPasswordMd5() const
 {
     const std::optional<QString> digest = Value(QStringLiteral("build/defaultAdminPasswordMd5"));

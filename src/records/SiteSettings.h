@@ -40,6 +40,9 @@ public:
     std::optional<QString> DefaultAdminPasswordMd5() const;
     // The brand word of the build (build/productWord), "Quenrix" when the site sets none.
     QString ProductWord() const;
+    // Whether the desktop's finished runs also go into the archive (archive/desktopRuns): true
+    // unless the site says false, no, off or 0.
+    bool ArchiveDesktopRuns() const;
     // The mail password: the environment's QUENRIX_MAIL_PASSWORD wins over the file.
     std::optional<QString> MailPassword() const;
     // The mail account; nullopt (and the reason in *why, never naming the password's value) when

@@ -40,6 +40,12 @@ QString Date(std::int64_t unix)
     return QDateTime::fromSecsSinceEpoch(unix).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+QPageLayout A4()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Point);
+}
+
 QString Time(std::int64_t unix)
 {
     return QDateTime::fromSecsSinceEpoch(unix).toString(QStringLiteral("HH:mm:ss"));
@@ -143,6 +149,9 @@ std::vector<PDFCreator::Text> PDFCreator::Texts(const ReportPage& page, const Us
         v(12, 330, 420, Date(timeTestStartUnix)),
         v(12, 330, 445, Time(timeTestStartUnix)),
         v(12, 423, 420, ResultWord(page.corp_result)),
+        // Whose run it is: the laboratory files it by sample and device.
+        v(13, 40, 505, QString::fromUtf8("検体番号 Sample No.: ") + page.sampleName),
+        v(13, 40, 520, QString::fromUtf8("装置番号 Device No.: ") + page.deviceName),
         v(13, 40, 560, QString::fromUtf8("医療機関名 Medical institution: ") + person.clinic_name),
         v(13, 40, 575,
           QString::fromUtf8("住所\u3000Address of the institution: ") + person.clinic_address),
@@ -196,31 +205,56 @@ bool PDFCreator::Write(const QString& path, const std::vector<Text>& texts, QStr
         return fail(path + QStringLiteral(": ") + file.errorString());
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setPageLayout(A4());
         writer.setResolution(72); // one device unit = one point
         writer.setTitle(QStringLiteral("Certificate of Testing for COVID - 19"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return fail(path + QStringLiteral(": the PDF writer did not start"));
-        }
-        PaintTableFrame(painter, TableFrame());
-        painter.setPen(Qt::black);
-        for (const Text& text : texts) {
-            QFont font(*family);
-            font.setPointSizeF(text.size);
-            painter.setFont(font);
-            painter.drawText(QRectF(text.x, text.y, kPageWidth * 2, text.size * 2.0),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
-        }
-        if (!painter.end()) {
+        if (!Draw(writer, 1.0, *family, texts)) {
             file.cancelWriting();
             return fail(path + QStringLiteral(": the PDF writer failed"));
         }
     }
     if (!file.commit())
         return fail(path + QStringLiteral(": ") + file.errorString());
+    return true;
+}
+
+bool PDFCreator::Draw(QPagedPaintDevice& device, double scale, const QString& family,
+                      const std::vector<Text>& texts)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.scale(scale, scale);
+    PaintTableFrame(painter, TableFrame());
+    painter.setPen(Qt::black);
+    for (const Text& text : texts) {
+        // Sizes in page units, so that a printer's resolution scales them with the page.
+        QFont font(family);
+        font.setPixelSize(text.size);
+        painter.setFont(font);
+        painter.drawText(QRectF(text.x, text.y, kPageWidth * 2, text.size * 2.0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+    }
+    return painter.end();
+}
+
+bool PDFCreator::Print(QPagedPaintDevice& device, const std::vector<Text>& texts, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        qCWarning(lcPdf).noquote() << why;
+        if (error)
+            *error = why;
+        return false;
+    };
+    QString fontError;
+    const std::optional<QString> family = FontFamily(&fontError);
+    if (!family)
+        return fail(QStringLiteral("cannot draw the certificate: ") + fontError);
+    if (!device.setPageLayout(A4()))
+        qCInfo(lcPdf).noquote() << "the printer keeps its own page layout";
+    const double scale = device.logicalDpiX() / 72.0;
+    if (scale <= 0 || !Draw(device, scale, *family, texts))
+        return fail(QStringLiteral("the printer did not take the certificate"));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 
 // The bilingual (Japanese/English) test certificate of corporate mode: one A4 page of
@@ -62,6 +63,10 @@ public:
     // was written. False after logging why (also into `error` when given).
     static bool Write(const QString& path, const std::vector<Text>& texts,
                       QString* error = nullptr);
+    // Draws the same page on `device` (a printer): A4 portrait, the page's points scaled to
+    // the device's resolution. False after logging why (also into `error` when given).
+    static bool Print(QPagedPaintDevice& device, const std::vector<Text>& texts,
+                      QString* error = nullptr);
 
     // Writes the certificate into `folder` under FileName(unixNow) and returns its path, also
     // when writing failed (logged "Cant create file <path> while creatubg pdf").
@@ -69,6 +74,10 @@ public:
                       std::int64_t unixNow, const QString& folder) const;
 
 private:
+    // The page on a device already laid out as A4, one point = `scale` device units.
+    static bool Draw(QPagedPaintDevice& device, double scale, const QString& family,
+                     const std::vector<Text>& texts);
+
     Translate translate;
 };
 

@@ -21,6 +21,12 @@ public:
                          std::int64_t unixNow) override;
     QString CreatePDF(const ReportPage& page, const UserData* user, std::int64_t timeTestStartUnix,
                       std::int64_t unixNow, const QString& folder) override;
+    bool WriteCertificate(const ReportPage& page, const UserData* user,
+                          std::int64_t timeTestStartUnix, std::int64_t unixNow, const QString& path,
+                          QString* error) override;
+    bool PrintCertificate(const ReportPage& page, const UserData* user,
+                          std::int64_t timeTestStartUnix, std::int64_t unixNow,
+                          QPagedPaintDevice& device, QString* error) override;
 
     const ExportPage& Pages() const { return exportPage; }
     const PDFCreator& Certificate() const { return pdfCreator; }

@@ -45,7 +45,7 @@ mkdir "$work/tmp"
 [ "$(report pdf --test 0 --out "$work/positive.pdf")" = "$work/positive.pdf" ] || fail "positive: printed path"
 text="$(pdftotext -layout "$work/positive.pdf" -)"
 for expected in "Name: Hanako Suzuki" "Passport No.: TR0123456" "Medical institution: Minato Clinic" \
-                "05.03.2024" "18:07:02" "Positive"; do
+                "05.03.2024" "18:07:02" "Positive" "Sample No.: AB12" "Device No.: DEV1"; do
     grep -qF "$expected" <<<"$text" || fail "positive: no '$expected' in: $text"
 done
 report pdf --test 1 --out "$work/negative.pdf" >/dev/null

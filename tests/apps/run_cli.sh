@@ -22,6 +22,12 @@ summary="$(tail -n 1 "$work/events")"
 [ "$(grep -c '"event":"started"' "$work/events")" -eq 12 ] || fail "started events"
 [ "$(grep -c '"event":"saved"' "$work/events")" -eq 12 ] || fail "saved events"
 [ "$(ls "$work/results"/*.csv | wc -l)" -eq 12 ] || fail "sample files: $(ls "$work/results")"
+# Each run is in the archive once.
+archived="$("$cli" store export --data-dir "$work/data" --config "$work/site.ini" \
+    | python3 -c 'import json, sys
+tests = json.load(sys.stdin)["progress"]["completedTests"]
+print(len(tests), len({(t["deviceID"], t["timeDateUnix"]) for t in tests}))')"
+[ "$archived" = "12 12" ] || fail "archive: $archived"
 
 # Bad usage and a wrong code.
 set +e

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -123,6 +124,8 @@ protected:
         ReportPage page;
         page.corp_result =
             Translate(positive ? QStringLiteral("positive") : QStringLiteral("negative"));
+        page.sampleName = QStringLiteral("AB12");
+        page.deviceName = QStringLiteral("QX607535");
         return page;
     }
 
@@ -239,6 +242,8 @@ TEST_F(ReportTest, CertificateTextsSitAtTheirPlaces)
         {12, 330, 420, "05.03.2024"},
         {12, 330, 445, "18:07:02"},
         {12, 423, 420, "Positive"},
+        {13, 40, 505, "検体番号 Sample No.: AB12"},
+        {13, 40, 520, "装置番号 Device No.: QX607535"},
         {13, 40, 560, "医療機関名 Medical institution: Minato Clinic"},
         {13, 40, 575, "住所　Address of the institution: 1-2-3 Shiba"},
         {13, 40, 590, "医師名　Signature by doctor: Dr. Sato"},
@@ -263,6 +268,50 @@ TEST_F(ReportTest, CertificateTextsSitAtTheirPlaces)
         EXPECT_TRUE(WithoutSpaces(joined).startsWith(WithoutSpaces(QString::fromUtf8(row.text))))
             << joined.toStdString();
     }
+}
+
+// Printing draws the same page: on a device of 600 dpi every text lands where the certificate
+// file has it, at its size.
+TEST_F(ReportTest, PrintedCertificateIsTheSamePageAtThePrintersResolution)
+{
+    TimeZoneGuard zone("JST-9");
+    const UserData user = Person();
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPdfWriter printer(path);
+        printer.setResolution(600);
+        ReportRenderer renderer(Translate);
+        QString error;
+        ASSERT_TRUE(renderer.PrintCertificate(Page(true), &user, kTestStart, kNow, printer, &error))
+            << error.toStdString();
+    }
+    const std::optional<QByteArray> html =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!html)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::vector<Word> words = Words(*html);
+    struct Row {
+        int size;
+        double x, y;
+        const char* first;
+    };
+    const Row rows[] = {{16, 180, 55, "Certificate"},
+                        {12, 423, 420, "Positive"},
+                        {13, 40, 505, "検体番号"},
+                        {12, 330, 445, "18:07:02"},
+                        {13, 40, 590, "医師名"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.first);
+        const auto word = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+            return std::abs(w.xMin - row.x) < 1.5 && std::abs(w.yMin - row.y) < 1.5;
+        });
+        ASSERT_NE(word, words.end());
+        EXPECT_TRUE(word->text.startsWith(QString::fromUtf8(row.first)))
+            << word->text.toStdString();
+        EXPECT_NEAR(word->yMax - word->yMin, row.size, 1.0);
+    }
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                            [](const Word& w) { return w.text == QStringLiteral("QX607535"); }));
 }
 
 TEST_F(ReportTest, CertificateEmbedsItsFontsAndRenders)

@@ -28,7 +28,8 @@ public:
     bool AnyElementSelected() const override { return false; }
     void DistribClickedGadget(Quenrix::GadgetElement&) override {}
     void DistribPositionChanged(Quenrix::GadgetElement&) override {}
-    void SaveTestFiles(Quenrix::CompletedTests&) override {}
+    bool ArchivesDesktopRuns() const override { return false; }
+    void SaveTestFiles(Quenrix::CompletedTests&, bool) override {}
     void SendErrorReport(const Quenrix::SDeviceStatus&, const Quenrix::CompletedTests&,
                          const QString&) override
     {

@@ -12,9 +12,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -167,6 +171,53 @@ TEST_F(DetailsViewTest, PositiveAndNegativeResultsOpenOverTheGrid)
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->DetailsShown());
     EXPECT_FALSE(Details().GetView().shown);
+}
+
+// The certificate straight from the screen: offered for a finished run with a verdict, written
+// where the operator chose (here through the presenter, as the save dialog hands it the path),
+// and naming the run's sample and device.
+TEST_F(DetailsViewTest, CertificateSavedAsPdfNamesTheSampleAndDevice)
+{
+    const TestPtr positive = ArchivedRun(true);
+    fleet.store->progress.completedTests = {positive};
+    fleet.store->progress.uidToManufact.Set(positive->deviceID, QStringLiteral("QX607535"));
+    OpenFromArchive(positive);
+    ASSERT_TRUE(window->DetailsShown());
+    Ui::DetailsView& view = window->Details();
+    EXPECT_TRUE(view.SavePdfButton().isVisible());
+    EXPECT_TRUE(view.PrintButton().isVisible());
+    EXPECT_EQ(view.SavePdfButton().text(), QStringLiteral("Save as PDF…"));
+    EXPECT_EQ(view.PrintButton().text(), QStringLiteral("Print…"));
+
+    ReportRenderer renderer(localization->TranslateFunction());
+    fleet.session->SetReportRenderer(&renderer);
+    const QString path = dir.filePath(QStringLiteral("certificates/Patient 0412.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(Details().ClickedSaveCertificate(path)) << view.MessageText().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.CertificateText().endsWith(path)) << view.CertificateText().toStdString();
+    Shot(QStringLiteral("details_certificate_saved_1920x1080.png"));
+    fleet.session->SetReportRenderer(nullptr);
+
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess process;
+    process.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Sample No.: Patient 0412"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Device No.: QX607535"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Positive"))) << text.toStdString();
+
+    // A run without a verdict gets no certificate.
+    const TestPtr invalid = ArchivedRun(false);
+    invalid->sample->States = {SampleState::Negative, SampleState::Negative, SampleState::Negative,
+                               SampleState::Negative};
+    OpenFromArchive(invalid);
+    EXPECT_FALSE(view.SavePdfButton().isVisible());
+    EXPECT_FALSE(view.PrintButton().isVisible());
 }
 
 TEST_F(DetailsViewTest, LegendsSwitchCurvesAndDeleteAsksFirst)

@@ -211,6 +211,55 @@ TEST_F(ReviewTest, ArchiveOpenStepAndBack)
     EXPECT_EQ(window->ArchiveButton().text(), QStringLiteral("Archive"));
 }
 
+// A run of the fleet ends: the archive lists it beside the stored tests, and opening it shows
+// its own sample and device.
+TEST_F(ReviewTest, AFinishedRunIsInTheArchiveAndOpens)
+{
+    ASSERT_TRUE(fleet.session->LogIn(QStringLiteral("Admin")));
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 2u);
+    GadgetElement& el = *els[1];
+    ASSERT_TRUE(fleet.Prepare({&el}));
+    fleet.session->Clusters().StartStop().ClickedStartAll();
+    ASSERT_TRUE(fleet.Until([&] { return VirtualFleet::Ended(el); })) << "the run did not end";
+    ASSERT_EQ(el.CurTest()->status, TestStatus::completed);
+    const QString manuf = fleet.session->Core().GetManuf(el.uid);
+    const QString sample = QStringLiteral("Sample ") + manuf;
+    EXPECT_EQ(el.CurTest()->cartridgeID, sample);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->ArchiveButton().text(), QStringLiteral("Archive (3)")); // a new result
+
+    QTest::mouseClick(&window->ArchiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(window->ArchiveShown());
+    QListView& list = window->Archive().List();
+    ASSERT_EQ(list.model()->rowCount(), 5);
+    const auto& rows = fleet.session->Menu().Archive().Rows();
+    const auto run = std::find_if(rows.begin(), rows.end(),
+                                  [&](const auto& row) { return row.identifier == sample; });
+    ASSERT_NE(run, rows.end());
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [&](const auto& row) { return row.identifier == sample; }),
+              1);
+    EXPECT_TRUE(run->marker);
+    Shot(QStringLiteral("review_archive_after_run.png"));
+
+    const QRect cell = list.visualRect(list.model()->index(int(run - rows.begin()), 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+    const DetailsDesktop& details = fleet.session->Details();
+    ASSERT_TRUE(details.GetView().shown);
+    EXPECT_TRUE(window->DetailsShown());
+    EXPECT_TRUE(details.GetView().userLine.contains(sample))
+        << details.GetView().userLine.toStdString();
+    EXPECT_TRUE(details.GetView().deviceLabel.contains(manuf));
+    ASSERT_TRUE(details.MyTest());
+    EXPECT_EQ(details.MyTest()->deviceID, el.CurTest()->deviceID);
+    EXPECT_EQ(details.MyTest()->timeDateUnix, el.CurTest()->timeDateUnix);
+    EXPECT_TRUE(details.GetView().curves.has_value());
+    Shot(QStringLiteral("review_details_after_run.png"));
+}
+
 TEST_F(ReviewTest, ImportACsvFileAndABadOne)
 {
     const TimeZoneGuard utc("UTC");

@@ -594,15 +594,17 @@ void GadgetElement::CollectedPointsManageCompletedTest()
     _isError = false;
 
     if (!phone) {
-        host.SaveTestFiles(test);
+        // Every run whose files are written is archived as well, aborted and failed ones with
+        // their status; the files' own store save also saves the archive.
+        const bool archive = host.ArchivesDesktopRuns() && !IsArchived(test);
+        if (archive)
+            AppendArchiveCopy();
+        host.SaveTestFiles(test, archive);
         return;
     }
 
     MainDataStorage& store = host.Store();
-    const auto& archive = store.progress.completedTests;
-    const bool duplicate = std::any_of(archive.begin(), archive.end(), [&](const TestPtr& t) {
-        return t && t->deviceID == test.deviceID && t->timeDateUnix == test.timeDateUnix;
-    });
+    const bool duplicate = IsArchived(test);
     qCInfo(lcElement).noquote() << Stamp() + QStringLiteral(" ::end Decide to save or not");
     test.deviceStatus = deviceStatus;
 
@@ -623,18 +625,32 @@ void GadgetElement::CollectedPointsManageCompletedTest()
     }
 }
 
-void GadgetElement::ArchiveCopy()
+bool GadgetElement::IsArchived(const CompletedTests& test) const
 {
-    MainDataStorage& store = host.Store();
+    const auto& archive = host.Store().progress.completedTests;
+    return std::any_of(archive.begin(), archive.end(), [&](const TestPtr& t) {
+        return t && t->deviceID == test.deviceID && t->timeDateUnix == test.timeDateUnix;
+    });
+}
+
+const CompletedTests& GadgetElement::AppendArchiveCopy()
+{
     CompletedTests copy = TestCloner::CloneTest(
         *curTest, UserName(), [this] { return static_cast<std::int64_t>(host.UnixNow()); },
         [](const QString& text) { qCWarning(lcElement).noquote() << text; });
     copy.showMarker = true;
     auto stored = std::make_shared<CompletedTests>(std::move(copy));
-    store.progress.completedTests.push_back(stored);
+    host.Store().progress.completedTests.push_back(stored);
+    return *stored;
+}
+
+void GadgetElement::ArchiveCopy()
+{
+    MainDataStorage& store = host.Store();
+    const CompletedTests& stored = AppendArchiveCopy();
     if (!store.SaveGameProgress())
         qCWarning(lcElement).noquote() << "Unable to save the archive:" << store.LastError();
-    host.PhoneArchived(*stored);
+    host.PhoneArchived(stored);
 }
 
 void GadgetElement::CheckForWarning()

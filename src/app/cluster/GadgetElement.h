@@ -62,8 +62,12 @@ public:
     virtual void DistribClickedGadget(GadgetElement& el) = 0;
     virtual void DistribPositionChanged(GadgetElement& el) = 0;
 
-    // The end of a run: the saved files (desktop), the archive (phone), the error report.
-    virtual void SaveTestFiles(CompletedTests& storedTest) = 0;
+    // The end of a run: the saved files (desktop), the archive, the error report.
+    // Desktop: whether a finished run also goes into the archive (a site setting).
+    virtual bool ArchivesDesktopRuns() const = 0;
+    // Desktop: writes the run's files; `archived`: a copy of the run was just appended to the
+    // archive and waits for the store's save.
+    virtual void SaveTestFiles(CompletedTests& storedTest, bool archived) = 0;
     virtual void SendErrorReport(const SDeviceStatus& status, const CompletedTests& test,
                                  const QString& uid) = 0;
     // Phone: refresh the selected-device screen, open the details of an archived copy and
@@ -167,6 +171,10 @@ private:
     void ApplyStatusLabel();
     void RestoreFromNvm();
     void ArchiveCopy();
+    // The archive holds this run already (same device, same start).
+    bool IsArchived(const CompletedTests& test) const;
+    // Appends a clone of the run to the archive (not saved yet); the stored copy.
+    const CompletedTests& AppendArchiveCopy();
     QString UserName() const;
     QString Stamp() const;
 

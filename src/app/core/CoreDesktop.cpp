@@ -276,7 +276,7 @@ void CoreDesktop::StopTestDirect(GadgetElement& el)
     }
     if (const TestPtr& test = el.CurTest()) {
         test->status = TestStatus::user_aborted;
-        SaveFilesOnce(*test, el.uid);
+        SaveFilesOnce(*test, el.uid, false);
     }
     Prioritized(Request(SendingCommand::StopBT, el));
     if (state.IsLodrix(el.uid)) {
@@ -676,15 +676,23 @@ TestSaver& CoreDesktop::Saver()
     return *saver;
 }
 
-void CoreDesktop::SaveFilesOnce(CompletedTests& test, const QString& key)
+void CoreDesktop::SaveFilesOnce(CompletedTests& test, const QString& key, bool archived)
 {
     const bool wasExported = test.isLisSaved;
+    const auto& archive = parts.store.progress.completedTests;
+    CompletedTests* archivedCopy = archived && !archive.empty() ? archive.back().get() : nullptr;
     if (!wasExported) {
         test.isLisSaved = true;
         if (TestPtr* stored = parts.store.progress.gadgetDict.Find(key); stored && *stored)
             (*stored)->isLisSaved = true;
-        SaveGameProgress();
+        // The copy was taken a moment before: it tells the same about the export.
+        if (archivedCopy)
+            archivedCopy->isLisSaved = true;
     }
+    if (!wasExported || archivedCopy)
+        SaveGameProgress();
+    if (archivedCopy && onTestArchived)
+        onTestArchived(*archivedCopy);
     CompletedTests clone = TestCloner::CloneTest(
         test, LoggedInUserName(),
         [this] { return static_cast<std::int64_t>(GetCurrentUnixTime()); },
@@ -697,9 +705,9 @@ void CoreDesktop::SaveFilesOnce(CompletedTests& test, const QString& key)
         onTestFilesSaved(test, saved);
 }
 
-void CoreDesktop::SaveTestFiles(CompletedTests& storedTest)
+void CoreDesktop::SaveTestFiles(CompletedTests& storedTest, bool archived)
 {
-    SaveFilesOnce(storedTest, storedTest.id);
+    SaveFilesOnce(storedTest, storedTest.id, archived);
 }
 
 void CoreDesktop::SendErrorReport(const SDeviceStatus& status, const CompletedTests& test,

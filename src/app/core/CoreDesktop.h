@@ -72,6 +72,8 @@ public:
         // Saving finished tests as files (the core makes a TestSaver with these).
         QString productWord = {};
         LisSerializerCSV* lisSerializer = nullptr;
+        // The desktop's finished runs also go into the archive (site key archive/desktopRuns).
+        bool archiveDesktopRuns = true;
         std::function<QString(const QString&)> translate = {}; // identity when empty
         std::function<void()> hideAllButMenuAndWorkingScreens = {};
         // Phone setting: the queue manager's check (after every append), the selected-device
@@ -242,7 +244,8 @@ public:
     bool AnyElementSelected() const override;
     void DistribClickedGadget(GadgetElement& el) override;
     void DistribPositionChanged(GadgetElement& el) override;
-    void SaveTestFiles(CompletedTests& storedTest) override;
+    bool ArchivesDesktopRuns() const override { return parts.archiveDesktopRuns; }
+    void SaveTestFiles(CompletedTests& storedTest, bool archived) override;
     void SendErrorReport(const SDeviceStatus& status, const CompletedTests& test,
                          const QString& uid) override;
     void PhoneShowElement(GadgetElement& el, bool isError) override;
@@ -274,7 +277,7 @@ public:
 
     // Told after the files of a finished or stopped test were written (ok) or failed.
     std::function<void(const CompletedTests&, bool ok)> onTestFilesSaved;
-    // Phone: told after a finished test was copied into the archive.
+    // Told after a finished test was copied into the archive (phone, and desktop runs).
     std::function<void(const CompletedTests&)> onTestArchived;
 
     TestSaver& Saver();
@@ -288,8 +291,9 @@ private:
     void Prioritized(SendingQueueData data);
     void Queue(SendingQueueData data, bool check = true);
     // Marks a stored test (and its entry in gadgetDict) exported, saves the store, and writes
-    // the files of a clone; the LIS/LIMS export only when it was not marked before.
-    void SaveFilesOnce(CompletedTests& test, const QString& key);
+    // the files of a clone; the LIS/LIMS export only when it was not marked before. `archived`:
+    // the archive's newest entry is this run's copy, not saved yet: one save covers both.
+    void SaveFilesOnce(CompletedTests& test, const QString& key, bool archived);
     void InitDesktop();
     // The poll loop's steps (CoreDesktopPhone.cpp).
     void PollLoopStep();

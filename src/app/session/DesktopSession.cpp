@@ -63,6 +63,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
             .errorMail = &reporting.errorMail,
             .productWord = settings.ProductWord(),
             .lisSerializer = &reporting.lis,
+            .archiveDesktopRuns = settings.ArchiveDesktopRuns(),
             .translate = translate,
             .hideAllButMenuAndWorkingScreens =
                 [this] {

@@ -207,7 +207,10 @@ bool MainDataStorage::SaveGameProgress()
     if (options.readOnly)
         return true;
     QString error;
-    return WriteStoreFile(gameProgressFile, StoreCodec::Write(progress, &error), error);
+    const bool written =
+        WriteStoreFile(gameProgressFile, StoreCodec::Write(progress, &error), error);
+    gameProgressWrites += written;
+    return written;
 }
 
 bool MainDataStorage::SaveDataVersion()

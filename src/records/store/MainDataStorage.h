@@ -72,6 +72,9 @@ public:
     std::function<void(int)> onSmoothAlgorithm;
     std::function<void(const QString&)> onLanguage;
 
+    // How many times "/gp.dat" was written by this object: each write of a large archive costs.
+    int GameProgressWrites() const { return gameProgressWrites; }
+
     const std::vector<Problem>& Problems() const { return problems; }
     const QString& LastError() const { return lastError; }
     QString FilePath(const QString& file) const { return options.dataFolder + file; }
@@ -98,6 +101,8 @@ private:
     bool WriteStoreFile(const QString& file, const std::optional<QByteArray>& bytes,
                         const QString& encodeError);
     GameProgressData DefaultProgress() const;
+
+    int gameProgressWrites = 0;
     // Writes the default progress unless the administrator would have no password digest.
     bool SaveDefaultProgress();
 

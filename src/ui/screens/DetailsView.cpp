@@ -5,10 +5,13 @@
 #include "ui/screens/ChartWidget.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -150,6 +153,8 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     save->setObjectName(QStringLiteral("startAll"));
     report = new QPushButton(this);
     email = new QPushButton(this);
+    savePdf = new QPushButton(this);
+    print = new QPushButton(this);
     sending = Label(this, 15);
     sending->setStyleSheet(QStringLiteral("color: #a0a6be;"));
     remove = new QPushButton(this);
@@ -166,14 +171,41 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     actions->addWidget(deleteHint, 1);
     actions->addWidget(remove);
     actions->addWidget(confirmRemove);
-    for (QPushButton* b : {save, report, email, remove, confirmRemove}) {
+    for (QPushButton* b : {save, report, email, savePdf, print, remove, confirmRemove}) {
         b->setMinimumHeight(42);
         b->setMinimumWidth(130);
     }
+    // The certificate in a row of its own: the actions' row is full at the smallest window.
+    auto* certificates = new QHBoxLayout();
+    for (QPushButton* b : {savePdf, print}) {
+        b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        certificates->addWidget(b);
+    }
+    certificate = Label(this, 15, true);
+    certificate->setStyleSheet(QStringLiteral("color: #bdd600;"));
+    certificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    certificate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path
+    certificates->addWidget(certificate, 1);
+    certificates->addStretch(); // keeps the buttons on the left while the note is hidden
+    layout->addLayout(certificates);
     layout->addLayout(actions);
     connect(save, &QPushButton::clicked, this, [this] { details.ClickedSaveResults(true); });
     connect(report, &QPushButton::clicked, this, [this] { details.ClickedPDF(); });
     connect(email, &QPushButton::clicked, this, [this] { details.ClickedEmail(); });
+    connect(savePdf, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr(QStringLiteral("details certificate dialog")), details.CertificateSuggestion(),
+            tr(QStringLiteral("details certificate files")));
+        if (!path.isEmpty())
+            details.ClickedSaveCertificate(path);
+    });
+    connect(print, &QPushButton::clicked, this, [this] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true); // the certificate places its texts on the whole sheet
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            details.ClickedPrintCertificate(printer);
+    });
     connect(remove, &QPushButton::clicked, this, [this] { details.ClickedDelete(); });
     connect(confirmRemove, &QPushButton::clicked, this,
             [this] { details.ClickedDeleteConfirmed(); });
@@ -192,6 +224,8 @@ void DetailsView::Retranslate()
     save->setText(tr(QStringLiteral("details save")));
     report->setText(tr(QStringLiteral("details report")));
     email->setText(tr(QStringLiteral("details email")));
+    savePdf->setText(tr(QStringLiteral("details save pdf")));
+    print->setText(tr(QStringLiteral("details print")));
     sending->setText(tr(QStringLiteral("details sending")));
     remove->setText(tr(QStringLiteral("details delete")));
     confirmRemove->setText(tr(QStringLiteral("details confirm delete")));
@@ -236,6 +270,10 @@ void DetailsView::Render()
     report->setEnabled(!v.isEmailing);
     email->setVisible(v.emailButton);
     email->setEnabled(!v.isEmailing);
+    savePdf->setVisible(v.certificateButtons);
+    print->setVisible(v.certificateButtons);
+    certificate->setVisible(!v.certificateNote.isEmpty());
+    certificate->setText(v.certificateNote);
     sending->setVisible(v.isEmailing);
     remove->setVisible(v.deleteButton && !v.confirmDeleteButton);
     confirmRemove->setVisible(v.deleteButton && v.confirmDeleteButton);
@@ -266,6 +304,11 @@ QString DetailsView::VerdictText() const
 QString DetailsView::MessageText() const
 {
     return message->text();
+}
+
+QString DetailsView::CertificateText() const
+{
+    return certificate->text();
 }
 
 } // namespace Quenrix::Ui

@@ -37,6 +37,9 @@ public:
     QPushButton& SaveButton() const { return *save; }
     QPushButton& ReportButton() const { return *report; }
     QPushButton& EmailButton() const { return *email; }
+    QPushButton& SavePdfButton() const { return *savePdf; }
+    QPushButton& PrintButton() const { return *print; }
+    QString CertificateText() const;
     QPushButton& DeleteButton() const { return *remove; }
     QPushButton& ConfirmDeleteButton() const { return *confirmRemove; }
     QPushButton& PreviousButton() const { return *previous; }
@@ -62,6 +65,7 @@ private:
     QLabel* noPoints = nullptr;
     QLabel* saved = nullptr;
     QLabel* message = nullptr;
+    QLabel* certificate = nullptr; // where the last certificate went
     QLabel* sending = nullptr;
     QLabel* deleteHint = nullptr;
     std::array<QPushButton*, 4> legends{};
@@ -73,6 +77,8 @@ private:
     QPushButton* save = nullptr;
     QPushButton* report = nullptr;
     QPushButton* email = nullptr;
+    QPushButton* savePdf = nullptr;
+    QPushButton* print = nullptr;
     QPushButton* remove = nullptr;
     QPushButton* confirmRemove = nullptr;
 };

@@ -104,10 +104,12 @@ protected:
     bool AnyElementSelected() const override { return anySelected; }
     void DistribClickedGadget(GadgetElement&) override { Note("distrib click"); }
     void DistribPositionChanged(GadgetElement&) override { Note("distrib moved"); }
-    void SaveTestFiles(CompletedTests& test) override
+    bool ArchivesDesktopRuns() const override { return archivesDesktopRuns; }
+    void SaveTestFiles(CompletedTests& test, bool copyArchived) override
     {
         Note("files");
         savedFiles.push_back(test);
+        filesArchived.push_back(copyArchived);
     }
     void SendErrorReport(const SDeviceStatus&, const CompletedTests&, const QString& key) override
     {
@@ -167,7 +169,9 @@ protected:
     RawPoints gadgetPoints;
     std::optional<SNvmInfo> nvm;
     std::vector<std::string> calls;
+    bool archivesDesktopRuns = true;
     std::vector<CompletedTests> savedFiles;
+    std::vector<bool> filesArchived; // per SaveTestFiles: a copy went into the archive
     std::vector<CompletedTests> archived;
     std::unique_ptr<GadgetElement> element;
 };
@@ -616,6 +620,80 @@ TEST_F(Element, DesktopEndOfRunSavesFilesOnce)
     el.UpdateElement(Report(DeviceStatus::InProgress, 1));
     EXPECT_EQ(Count("fetch"), 2);
     EXPECT_EQ(Count("started"), 1);
+}
+
+// A desktop run goes into the archive once, with the status it ended with, in the store save
+// of its files; with the site setting off only the files are written.
+TEST_F(Element, DesktopEndOfRunArchivesOnce)
+{
+    struct Case {
+        const char* name;
+        DeviceStatus last;
+        int lastPoints;
+        bool aborted;
+        bool archiving;
+        TestStatus expected;
+    };
+    const Case cases[] = {
+        {"finished", DeviceStatus::Finished, 9, false, true, TestStatus::completed},
+        {"stopped", DeviceStatus::Finished, 9, true, true, TestStatus::user_aborted},
+        {"error with points", DeviceStatus::Error, 9, false, true, TestStatus::error},
+        {"error before points", DeviceStatus::Error, 0, false, true, TestStatus::error},
+        {"setting off", DeviceStatus::Finished, 9, false, false, TestStatus::completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        savedFiles.clear();
+        filesArchived.clear();
+        store.progress.completedTests.clear();
+        archivesDesktopRuns = c.archiving;
+        auto other = std::make_shared<CompletedTests>(); // same device, an earlier run
+        other->deviceID = kUid;
+        other->timeDateUnix = 1'600'000'000;
+        store.progress.completedTests.push_back(other);
+        auto test = KnownTest();
+        if (c.aborted)
+            test->status = TestStatus::user_aborted;
+        GadgetElement& el = Bound(test);
+        if (c.lastPoints > 0) {
+            gadgetPoints = Rising(4);
+            el.UpdateElement(Report(DeviceStatus::InProgress, 4));
+        }
+        gadgetPoints = Rising(c.lastPoints);
+        const Flag flags = c.aborted ? Flag::UserInterrupted : Flag::None;
+        el.UpdateElement(Report(c.last, c.lastPoints, 1000, flags));
+
+        ASSERT_EQ(Count("files"), 1);
+        EXPECT_EQ(filesArchived.front(), c.archiving);
+        EXPECT_EQ(Count("archived"), 0); // the phone's follow-up stays the phone's
+        const auto& archive = store.progress.completedTests;
+        ASSERT_EQ(archive.size(), c.archiving ? 2u : 1u);
+        if (c.archiving) {
+            const CompletedTests& copy = *archive.back();
+            EXPECT_NE(archive.back(), test); // a copy, not the device's record
+            EXPECT_EQ(copy.status, c.expected);
+            EXPECT_EQ(copy.cartridgeID, test->cartridgeID);
+            EXPECT_EQ(copy.deviceID, kUid);
+            EXPECT_EQ(copy.timeDateUnix, test->timeDateUnix);
+            ASSERT_TRUE(copy.sample && copy.sample->Points);
+            EXPECT_EQ(copy.sample->Points->size(), static_cast<std::size_t>(c.lastPoints));
+            EXPECT_EQ(copy.deviceStatus.Flags, flags);
+            EXPECT_TRUE(copy.showMarker);
+        }
+
+        // The same run ending again writes its files, but is not archived twice.
+        el.isFinished = false;
+        el.CollectedPointsManageCompletedTest();
+        ASSERT_EQ(Count("files"), 2);
+        EXPECT_FALSE(filesArchived.back());
+        EXPECT_EQ(archive.size(), c.archiving ? 2u : 1u);
+    }
+    // The store was not saved by the element: the host's file save does it once.
+    MainDataStorage reread(
+        {folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}});
+    reread.Init();
+    EXPECT_TRUE(reread.progress.completedTests.empty());
 }
 
 TEST_F(Element, PhoneSaveDecision)

@@ -148,6 +148,8 @@ protected:
 
         SiteSettings settings;
         settings.Set(QStringLiteral("build/productWord"), QStringLiteral("Quenrix"));
+        if (archiveSetting)
+            settings.Set(QStringLiteral("archive/desktopRuns"), *archiveSetting);
         if (timing == Timing::Virtual) {
             auto manual = std::make_unique<ManualScheduler>();
             timers = manual.get();
@@ -344,6 +346,7 @@ protected:
     std::map<QString, int> saves;
     std::map<QString, FirstSave> firstSaves;
     int devices = 0;
+    std::optional<QString> archiveSetting; // archive/desktopRuns; absent unless set
 };
 
 class StartAllEndToEnd : public DesktopEndToEnd, public ::testing::WithParamInterface<Timing> {};
@@ -367,7 +370,7 @@ TEST_P(StartAllEndToEnd, RunsEveryClusterToItsEndAndExportsEachTestOnce)
 
     // A second save of the same tests rewrites the sample file only.
     for (GadgetElement* el : els)
-        session->Core().SaveTestFiles(*el->CurTest());
+        session->Core().SaveTestFiles(*el->CurTest(), false);
     ExpectFilesOnce(6);
     EXPECT_EQ(ErrorLogEntries(), 0);
 
@@ -389,6 +392,64 @@ TEST_P(StartAllEndToEnd, RunsEveryClusterToItsEndAndExportsEachTestOnce)
 INSTANTIATE_TEST_SUITE_P(Clocks, StartAllEndToEnd, ::testing::Values(Timing::Virtual, Timing::Real),
                          [](const ::testing::TestParamInfo<Timing>& param) {
                              return param.param == Timing::Virtual ? "Virtual" : "RealTime";
+                         });
+
+// The end of a desktop run puts it into the archive once, in the one store save the end makes
+// anyway; with the site setting off only its files are written, as before.
+class ArchiveEndToEnd : public DesktopEndToEnd,
+                        public ::testing::WithParamInterface<std::optional<QString>> {};
+
+TEST_P(ArchiveEndToEnd, FinishedRunIsArchivedOnceInTheSaveOfItsEnd)
+{
+    archiveSetting = GetParam();
+    const bool archiving = !archiveSetting;
+    Open("sim:1?devices=1&speed=1000&seed=3", false);
+    const std::vector<GadgetElement*> els = PrepareAndStartAll();
+    ASSERT_EQ(static_cast<int>(els.size()), 1);
+    GadgetElement& el = *els[0];
+    // Past the first point, which rebuilds and saves the record.
+    ASSERT_TRUE(Until([&] { return Running(el) && el.deviceStatus.uCntPoints >= 2; }));
+    const int writesBefore = store->GameProgressWrites();
+    ASSERT_TRUE(Until([&] { return Ended(el); })) << "the run did not end";
+    EXPECT_EQ(store->GameProgressWrites(), writesBefore + 1);
+    EXPECT_EQ(saves[el.uid], 1);
+
+    // Later reports of the ended run change nothing.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(Step());
+    EXPECT_EQ(store->GameProgressWrites(), writesBefore + 1);
+    const CompletedTests& run = *el.CurTest();
+    const auto& archive = store->progress.completedTests;
+    const auto sameRun = [&](const TestPtr& t) {
+        return t && t->deviceID == run.deviceID && t->timeDateUnix == run.timeDateUnix;
+    };
+    ASSERT_EQ(std::count_if(archive.begin(), archive.end(), sameRun), archiving ? 1 : 0);
+    ASSERT_EQ(archive.size(), archiving ? 1u : 0u);
+    if (!archiving)
+        return;
+    const CompletedTests& copy = *archive.front();
+    EXPECT_EQ(copy.status, TestStatus::completed);
+    EXPECT_EQ(copy.cartridgeID, QStringLiteral("Sample"));
+    EXPECT_TRUE(copy.showMarker);
+    EXPECT_TRUE(copy.isLisSaved);
+    ASSERT_TRUE(copy.sample && copy.sample->Points);
+    EXPECT_EQ(static_cast<int>(copy.sample->Points->size()), run.cntPoints);
+
+    // On disk as in memory.
+    session->Stop();
+    session.reset();
+    store.reset();
+    MainDataStorage reloaded(
+        {DataFolder(), QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}});
+    ASSERT_TRUE(reloaded.Init());
+    ASSERT_EQ(reloaded.progress.completedTests.size(), 1u);
+    EXPECT_EQ(reloaded.progress.completedTests.front()->cartridgeID, QStringLiteral("Sample"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, ArchiveEndToEnd,
+                         ::testing::Values(std::nullopt, std::optional<QString>("false")),
+                         [](const ::testing::TestParamInfo<std::optional<QString>>& param) {
+                             return param.param ? "Off" : "Default";
                          });
 
 // One device; the stop reaches it mid-run (the session polls once a second).
@@ -426,6 +487,11 @@ TEST_F(DesktopEndToEnd, OperatorStopEndsAsUserAbortedSavesOnceAndALaterErrorIsNo
     EXPECT_TRUE(HasFlag(el.deviceStatus.Flags, Flag::UserInterrupted));
     EXPECT_EQ(ErrorLogEntries(), 0);
     EXPECT_EQ(el.CurTest()->status, TestStatus::user_aborted);
+    // Archived once, as the stopped run it is.
+    const auto& archive = session->Store().progress.completedTests;
+    ASSERT_EQ(archive.size(), 1u);
+    EXPECT_EQ(archive.front()->status, TestStatus::user_aborted);
+    EXPECT_TRUE(HasFlag(archive.front()->deviceStatus.Flags, Flag::UserInterrupted));
 }
 
 TEST_F(DesktopEndToEnd, DeviceErrorMidRunEndsTheRunSavesItAndLogsOneReport)

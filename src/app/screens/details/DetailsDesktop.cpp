@@ -321,6 +321,9 @@ void DetailsDesktop::Init(const CompletedTests& test, bool needToShow)
     view.emailButton = host.Store().basicParamsData.isCorporate;
 
     FillTexts();
+    view.certificateButtons =
+        !ble && CertificateHolds(*myTest, hadSample, generalFoundVirus, generalValid);
+    view.certificateNote.clear();
     if (ble) {
         const auto types = TypesOf(*myTest);
         int* res[4] = {&myTest->res1, &myTest->res2, &myTest->res3, &myTest->res4};
@@ -546,6 +549,86 @@ void DetailsDesktop::PrepareReport()
     ExternalReportPreparator::Prepare(
         *this, &*myTest, page, [this](const QString& key) { return T(key); },
         host.SmoothingAlgorithm());
+    page.deviceName = host.GetManuf(myTest->deviceID);
+}
+
+bool DetailsDesktop::CertificateHolds(const CompletedTests& test, bool hadSample, bool foundVirus,
+                                      bool valid)
+{
+    const bool finished =
+        test.status == TestStatus::completed || test.status == TestStatus::finished;
+    return hadSample && finished && !HasFlag(test.deviceStatus.Flags, Flag::UserInterrupted)
+           && (foundVirus || valid);
+}
+
+std::optional<ReportPage> DetailsDesktop::CertificatePage(std::int64_t unixNow)
+{
+    if (!myTest || !view.certificateButtons) {
+        qCWarning(lcDetails).noquote() << "no certificate for this test";
+        return std::nullopt;
+    }
+    if (!host.Renderer()) {
+        ReportFailed(QStringLiteral("details certificate failed"));
+        Changed();
+        return std::nullopt;
+    }
+    PrepareReport();
+    ReportPage report = page;
+    SetReportScreen(report, true, host.CurrentUser(), unixNow);
+    return report;
+}
+
+void DetailsDesktop::CertificateNote(const QString& where)
+{
+    view.message.clear();
+    view.certificateNote =
+        T(QStringLiteral("details certificate made")) + QStringLiteral(": ") + where;
+    ++view.certificateNotes;
+    Changed();
+}
+
+bool DetailsDesktop::ClickedSaveCertificate(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const std::int64_t now = UnixNow();
+    const std::optional<ReportPage> report = CertificatePage(now);
+    if (!report)
+        return false;
+    QString error;
+    if (!host.Renderer()->WriteCertificate(*report, host.CurrentUser(), myTest->timeDateUnix, now,
+                                           path, &error)) {
+        ReportFailed(QStringLiteral("details certificate failed"), error);
+        Changed();
+        return false;
+    }
+    qCInfo(lcDetails).noquote() << "certificate written to" << path;
+    CertificateNote(QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool DetailsDesktop::ClickedPrintCertificate(QPagedPaintDevice& printer)
+{
+    const std::int64_t now = UnixNow();
+    const std::optional<ReportPage> report = CertificatePage(now);
+    if (!report)
+        return false;
+    QString error;
+    if (!host.Renderer()->PrintCertificate(*report, host.CurrentUser(), myTest->timeDateUnix, now,
+                                           printer, &error)) {
+        ReportFailed(QStringLiteral("details certificate failed"), error);
+        Changed();
+        return false;
+    }
+    CertificateNote(T(QStringLiteral("details certificate printer")));
+    return true;
+}
+
+QString DetailsDesktop::CertificateSuggestion() const
+{
+    const QString name = QStringLiteral("IPCResult_result_%1.pdf").arg(UnixNow());
+    const QString folder = host.Store().basicParamsData.savePath;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 void DetailsDesktop::Step(std::function<void()> next)
@@ -820,6 +903,8 @@ void ExternalReportPreparator::Prepare(const Source& source, const CompletedTest
     page.finalResult = source.verdict;
     page.cartridgeName =
         tr(QStringLiteral("tested user name")) + QStringLiteral(": \n") + test->cartridgeID;
+    page.sampleName = QString(test->cartridgeID).remove(QChar(0));
+    page.deviceName = test->deviceID; // the caller names it as the operator knows it
     page.corp_result =
         source.foundVirus ? tr(QStringLiteral("positive")) : tr(QStringLiteral("negative"));
     const int rows = RowsOf(*test);

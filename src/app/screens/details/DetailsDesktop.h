@@ -128,6 +128,13 @@ public:
         std::optional<CurveSet> curves;
         int curveRedraws = 0;
 
+        // The certificate straight from the screen (desktop): "Save as PDF…" and "Print…".
+        // Only for a run that finished and whose verdict holds: the certificate of an aborted,
+        // failed or invalid run would read Negative.
+        bool certificateButtons = false;
+        QString certificateNote; // where the last certificate went ("" none)
+        int certificateNotes = 0;
+
         bool isEmailing = false;
         // One line about the last action that did not work ("" none); version counts lines.
         QString message;
@@ -157,6 +164,12 @@ public:
     QString ClickedSaveResultsBluetooth(const QString& folder);
     void ClickedPDF();
     void ClickedEmail();
+    // The certificate of the shown test into `path` (the view's file dialog chose it), or onto
+    // the printer the view's print dialog set up. False (and a message) when it was not made.
+    bool ClickedSaveCertificate(const QString& path);
+    bool ClickedPrintCertificate(QPagedPaintDevice& printer);
+    // The file the save dialog proposes: the certificate's name in the results folder.
+    QString CertificateSuggestion() const;
     void DeleteElement();
     // The delete button asks first: its confirm button does the delete.
     void ClickedDelete();
@@ -196,6 +209,10 @@ public:
     // The status line of a test (desktop), translated.
     static QString StatusLine(const CompletedTests& test,
                               const std::function<QString(const QString&)>& tr);
+    // Whether a certificate tells the truth about the test: a finished run, not stopped, with
+    // a sample whose verdict is a detection or a valid negative.
+    static bool CertificateHolds(const CompletedTests& test, bool hadSample, bool foundVirus,
+                                 bool valid);
 
     // The screen state.
     bool isExternal = false;
@@ -227,6 +244,9 @@ private:
     void UpdateBGs();
     std::array<bool*, 4> Flags();
     void PrepareReport();
+    // The certificate's page of the shown test; nullopt (and a message) when none is offered.
+    std::optional<ReportPage> CertificatePage(std::int64_t unixNow);
+    void CertificateNote(const QString& where);
     // The .csv file of `test` (null: none, logged) in `folder`; its path, "" without a sample.
     QString SaveResultsCsv(const CompletedTests* test, const QString& folder);
     // The start of a report or mail sequence: the flag set, the page prepared and copied, the

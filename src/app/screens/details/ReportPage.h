@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class QPagedPaintDevice;
+
 // The report page of a finished test as plain data: the first layout (time, channel lines,
 // curves, verdict, tested person) and the second, the corporate form. The details screen
 // fills it; src/reports renders it into PNG captures and draws the PDF certificate from it.
@@ -29,6 +31,10 @@ struct ReportPage {
     bool noPoints = false;           // the no-points note
     QString finalResult;
     QString cartridgeName;
+    // Whose run the certificate is of: the sample name (NUL characters removed) and the
+    // device's display name (its manufacturer identifier).
+    QString sampleName;
+    QString deviceName;
 
     // Second layout: the corporate form.
     QString corp_curtime;
@@ -62,6 +68,15 @@ public:
     virtual QString CreatePDF(const ReportPage& page, const UserData* user,
                               std::int64_t timeTestStartUnix, std::int64_t unixNow,
                               const QString& folder) = 0;
+    // The same certificate into the file `path` the operator chose; false with `error` set.
+    virtual bool WriteCertificate(const ReportPage& page, const UserData* user,
+                                  std::int64_t timeTestStartUnix, std::int64_t unixNow,
+                                  const QString& path, QString* error) = 0;
+    // The same page drawn on a printer the operator chose (any paged device); false with
+    // `error` set.
+    virtual bool PrintCertificate(const ReportPage& page, const UserData* user,
+                                  std::int64_t timeTestStartUnix, std::int64_t unixNow,
+                                  QPagedPaintDevice& device, QString* error) = 0;
 };
 
 // Chooses the page's layout (the first when `isFirst`); with a user, fills the corporate form:

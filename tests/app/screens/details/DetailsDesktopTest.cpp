@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,9 +81,39 @@ public:
         return folder + QStringLiteral("/IPCResult_result_") + QString::number(t)
                + QStringLiteral(".pdf");
     }
+    struct Certificate {
+        ReportPage page;
+        QString user;
+        std::int64_t testStart;
+        std::int64_t now;
+        QString path;               // "" when printed
+        QPagedPaintDevice* printer; // null when written
+    };
+    bool WriteCertificate(const ReportPage& page, const UserData* user, std::int64_t testStart,
+                          std::int64_t now, const QString& path, QString* error) override
+    {
+        certificates.push_back(
+            {page, user ? user->fullName : QString(), testStart, now, path, nullptr});
+        if (certificateError.isEmpty())
+            return true;
+        *error = certificateError;
+        return false;
+    }
+    bool PrintCertificate(const ReportPage& page, const UserData* user, std::int64_t testStart,
+                          std::int64_t now, QPagedPaintDevice& device, QString* error) override
+    {
+        certificates.push_back(
+            {page, user ? user->fullName : QString(), testStart, now, QString(), &device});
+        if (certificateError.isEmpty())
+            return true;
+        *error = certificateError;
+        return false;
+    }
     const Scheduler* clock = nullptr;
     std::vector<Capture> captures;
     std::vector<Capture> pdfs;
+    std::vector<Certificate> certificates;
+    QString certificateError; // "" the certificate is made
 };
 
 class FakeHost final : public IDetailsHost {
@@ -96,7 +127,7 @@ public:
         store.basicParamsData.savePath = folder + QStringLiteral("/results");
     }
 
-    bool IsBluetooth() const override { return false; }
+    bool IsBluetooth() const override { return ble; }
     Scheduler& Timers() override { return scheduler; }
     MainDataStorage& Store() override { return store; }
     QString Translate(const QString& key) const override { return QStringLiteral("T:") + key; }
@@ -134,6 +165,7 @@ public:
     RecordingMail mail;
     RecordingRenderer renderer;
     bool withRenderer = true;
+    bool ble = false;
     int algorithm = 0;
     UserData user;
     std::vector<bool> returns;
@@ -513,6 +545,110 @@ TEST_F(DetailsDesktopTest, CompleteTestArchivesTheCurrentTest)
     details.CompleteTest();
     EXPECT_FALSE(host.store.progress.currentTest);
     EXPECT_EQ(host.store.progress.completedTests.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The certificate is offered only where it tells the truth: a finished run whose verdict holds.
+TEST_F(DetailsDesktopTest, CertificateOfferedOnlyForAFinishedRunWithAVerdict)
+{
+    struct Case {
+        const char* name;
+        std::array<SampleState, 4> states;
+        TestStatus status;
+        Flag flags;
+        bool sample;
+        bool ble;
+        bool offered;
+    };
+    constexpr auto P = SampleState::Positive;
+    constexpr auto N = SampleState::Negative;
+    const Case cases[] = {
+        {"positive", {P, P, P, N}, TestStatus::completed, Flag::None, true, false, true},
+        {"valid negative", {N, P, N, N}, TestStatus::completed, Flag::None, true, false, true},
+        {"loaded file", {N, P, N, N}, TestStatus::finished, Flag::None, true, false, true},
+        {"invalid", {N, N, N, N}, TestStatus::completed, Flag::None, true, false, false},
+        {"error", {P, P, P, N}, TestStatus::error, Flag::None, true, false, false},
+        {"aborted", {N, P, N, N}, TestStatus::user_aborted, Flag::None, true, false, false},
+        {"stopped on the device",
+         {N, P, N, N},
+         TestStatus::completed,
+         Flag::UserInterrupted,
+         true,
+         false,
+         false},
+        {"in progress", {N, P, N, N}, TestStatus::in_progress, Flag::None, true, false, false},
+        {"no sample", {P, P, P, N}, TestStatus::completed, Flag::None, false, false, false},
+        {"phone", {P, P, P, N}, TestStatus::completed, Flag::None, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ble = c.ble;
+        CompletedTests test = FinishedRun();
+        test.sample->States = c.states;
+        test.status = c.status;
+        test.deviceStatus.Flags = c.flags;
+        if (!c.sample)
+            test.sample.reset();
+        details.Init(test, true);
+        EXPECT_EQ(V().certificateButtons, c.offered);
+        host.renderer.certificates.clear();
+        const QString path = dir.filePath(QStringLiteral("c.pdf"));
+        EXPECT_EQ(details.ClickedSaveCertificate(path), c.offered);
+        EXPECT_EQ(host.renderer.certificates.size(), c.offered ? 1u : 0u);
+    }
+}
+
+TEST_F(DetailsDesktopTest, CertificateSavedAndPrintedNamesTheRunsSampleAndDevice)
+{
+    host.user.fullName = QStringLiteral("Taro Yamada");
+    host.scheduler.SetUnixNow(1'735'000'000);
+    details.Init(FinishedRun(), true);
+    ASSERT_TRUE(V().certificateButtons);
+    EXPECT_EQ(details.CertificateSuggestion(),
+              host.store.basicParamsData.savePath
+                  + QStringLiteral("/IPCResult_result_1735000000.pdf"));
+
+    const QString path = dir.filePath(QStringLiteral("chosen.pdf"));
+    ASSERT_TRUE(details.ClickedSaveCertificate(path));
+    QPdfWriter printer(dir.filePath(QStringLiteral("printer.pdf")));
+    ASSERT_TRUE(details.ClickedPrintCertificate(printer));
+    ASSERT_EQ(host.renderer.certificates.size(), 2u);
+    for (const RecordingRenderer::Certificate& c : host.renderer.certificates) {
+        EXPECT_EQ(c.page.sampleName, QStringLiteral("Patient 7"));
+        EXPECT_EQ(c.page.deviceName, QStringLiteral("MA1B2"));
+        EXPECT_EQ(c.page.corp_result, QStringLiteral("T:positive"));
+        EXPECT_TRUE(c.page.firstScreen);
+        EXPECT_EQ(c.page.corp_name, QStringLiteral("Taro Yamada"));
+        EXPECT_EQ(c.user, QStringLiteral("Taro Yamada"));
+        EXPECT_EQ(c.testStart, 1'700'000'000);
+        EXPECT_EQ(c.now, 1'735'000'000);
+    }
+    EXPECT_EQ(host.renderer.certificates[0].path, path);
+    EXPECT_EQ(host.renderer.certificates[0].printer, nullptr);
+    EXPECT_EQ(host.renderer.certificates[1].printer, &printer);
+    EXPECT_EQ(V().certificateNote,
+              QStringLiteral("T:details certificate made: T:details certificate printer"));
+    EXPECT_EQ(V().certificateNotes, 2);
+    EXPECT_TRUE(V().message.isEmpty());
+    // Neither the report's mails nor its files.
+    EXPECT_TRUE(host.mail.calls.empty());
+    EXPECT_TRUE(host.renderer.pdfs.empty());
+    EXPECT_FALSE(details.isEmailing);
+
+    // A certificate that could not be made says why; without a renderer none is made.
+    host.renderer.certificateError = QStringLiteral("disk full");
+    EXPECT_FALSE(details.ClickedSaveCertificate(path));
+    EXPECT_EQ(V().message, QStringLiteral("T:details certificate failed: disk full"));
+    EXPECT_FALSE(details.ClickedPrintCertificate(printer));
+    host.withRenderer = false;
+    const std::size_t made = host.renderer.certificates.size();
+    EXPECT_FALSE(details.ClickedSaveCertificate(path));
+    EXPECT_EQ(V().message, QStringLiteral("T:details certificate failed"));
+    EXPECT_EQ(host.renderer.certificates.size(), made);
+    EXPECT_FALSE(details.ClickedSaveCertificate(QString())); // the dialog was cancelled
 }
 
 } // namespace
