@@ -1271,5 +1271,13 @@
         <source>Close scanner</source>
         <translation>Scanner schließen</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>Lauf gestoppt: unvollständige Kurven</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>Lauf durch Gerätefehler beendet: unvollständige Kurven</translation>
+    </message>
 </context>
 </TS>

@@ -1271,5 +1271,13 @@
         <source>Close scanner</source>
         <translation>Close scanner</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>Run stopped: partial curves</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>Run ended by a device error: partial curves</translation>
+    </message>
 </context>
 </TS>

@@ -1271,5 +1271,13 @@
         <source>Close scanner</source>
         <translation>スキャナーを閉じる</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>実行停止：途中までの曲線</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>デバイスエラーで実行終了：途中までの曲線</translation>
+    </message>
 </context>
 </TS>

@@ -1271,5 +1271,13 @@
         <source>Close scanner</source>
         <translation>Закрыть сканер</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>Запуск остановлен: неполные кривые</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>Запуск прерван ошибкой прибора: неполные кривые</translation>
+    </message>
 </context>
 </TS>

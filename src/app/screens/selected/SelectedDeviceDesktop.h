@@ -340,6 +340,10 @@ private:
     // NewLegendController.SetupLegends(el, false): which legend items are shown.
     void SetupLegends(const GadgetElement* el);
     void RedrawCharts(const GadgetElement& el);
+    // No curves, legends or result lines: what a device without a run to show has.
+    void ClearResult();
+    // No progress: what a device that is not running shows.
+    void ClearProgress();
     void AnswerWarning(int bleCommand, ConfirmType ct);
 
     ISelectedDeviceHost& host;
