@@ -80,9 +80,9 @@ QString SelectedDevicePointHandler::HandleLegendString(AnalizType type, int chan
     return LegendOf(type, channel, defString, *test->sample, legend, isBluetooth);
 }
 
-QString SelectedDevicePointHandler::LegendOf(AnalizType type, int channel,
-                                             const QString& defString, const Sample& sample,
-                                             const QString& legend, bool isBluetooth)
+QString SelectedDevicePointHandler::LegendOf(AnalizType type, int channel, const QString& defString,
+                                             const Sample& sample, const QString& legend,
+                                             bool isBluetooth)
 {
     if (channel < 0 || channel >= kChannels || type == AnalizType::none
         || sample.States[channel] != SampleState::Positive)

@@ -333,8 +333,8 @@ SelectedResult DecideSelectedResult(const SelectedDeviceFacts& f)
             : ds.status == DeviceStatus::Error    ? SelectedRun::Failed
             : ds.status == DeviceStatus::Finished ? SelectedRun::Finished
                                                   : SelectedRun::Running;
-    r.curves = ds.uCntPoints > 2 && test->sample && test->sample->Points
-               && !test->sample->Points->empty();
+    r.curves =
+        ds.uCntPoints > 2 && test->sample && test->sample->Points && !test->sample->Points->empty();
     if (!r.curves)
         return r;
 
@@ -385,8 +385,9 @@ SelectedResult DecideSelectedResult(const SelectedDeviceFacts& f)
             r.text = result + QStringLiteral("\n\n") + lines + QLatin1Char('\n')
                      + f.tr(QStringLiteral("finalPlus"));
     } else if (empty) {
-        r.text = result + QLatin1Char('\n')
-                 + f.tr(v.isValid ? QStringLiteral("finalMinus") : QStringLiteral("covid19invalid"));
+        r.text =
+            result + QLatin1Char('\n')
+            + f.tr(v.isValid ? QStringLiteral("finalMinus") : QStringLiteral("covid19invalid"));
     } else {
         r.text = result + QLatin1Char('\n') + lines + f.tr(QStringLiteral("finalPlus"));
     }

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace Quenrix;
@@ -846,10 +846,11 @@ TEST_P(SelectedDeviceResults, ShowOnlyTheSelectedDevicesOwnRun)
     EXPECT_EQ(View().graphPanel, row.curves);
     EXPECT_EQ(View().legends[0], row.covidLegend);
     // The IPC channel has no threshold time: its word, not a Cq.
-    const QString ipcLegend = !row.curves                          ? QString()
-                              : !row.covidLegend.contains(" - ")   ? QStringLiteral("T:ipc")
-                              : row.outcome == Outcome::Invalid    ? QStringLiteral("T:ipc - N/A")
-                                                                   : QStringLiteral("T:ipc - T:positive");
+    const QString ipcLegend = !row.curves                        ? QString()
+                              : !row.covidLegend.contains(" - ") ? QStringLiteral("T:ipc")
+                              : row.outcome == Outcome::Invalid
+                                  ? QStringLiteral("T:ipc - N/A")
+                                  : QStringLiteral("T:ipc - T:positive");
     EXPECT_EQ(View().legends[1], ipcLegend);
     EXPECT_EQ(View().legends[2], QString());
     EXPECT_EQ(View().circleContainer, row.ring);
@@ -894,22 +895,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Running: curves as they come; a positive may be announced early.
         ResultRow{"RunningPositive", D::InProgress, K::Run, O::Positive, 5, Flag::None, false,
                   kEarlyPlus, true, "T:covid - 14", true},
-        ResultRow{"RunningNegative", D::InProgress, K::Run, O::Negative, 5, Flag::None, false,
-                  "", true, "T:covid - N/A", true},
+        ResultRow{"RunningNegative", D::InProgress, K::Run, O::Negative, 5, Flag::None, false, "",
+                  true, "T:covid - N/A", true},
         ResultRow{"RunningInvalid", D::InProgress, K::Run, O::Invalid, 5, Flag::None, false, "",
                   true, "T:covid - N/A", true},
-        ResultRow{"RunningWithoutPoints", D::InProgress, K::Run, O::NoSample, 0, Flag::None,
-                  false, "", false, "", true},
-        ResultRow{"RunningTwoPoints", D::InProgress, K::Run, O::Positive, 2, Flag::None, false,
+        ResultRow{"RunningWithoutPoints", D::InProgress, K::Run, O::NoSample, 0, Flag::None, false,
                   "", false, "", true},
+        ResultRow{"RunningTwoPoints", D::InProgress, K::Run, O::Positive, 2, Flag::None, false, "",
+                  false, "", true},
         ResultRow{"RunningWithoutTest", D::InProgress, K::None, O::NoSample, 5, Flag::None, false,
                   "", false, "", true},
         ResultRow{"StopSentStillRunning", D::InProgress, K::Stopped, O::Positive, 5, Flag::None,
                   false, kStopped, true, "T:covid", true},
 
         // Finished: the verdict of the run.
-        ResultRow{"FinishedPositive", D::Finished, K::Run, O::Positive, 5, Flag::None, false,
-                  kPlus, true, "T:covid - 14", true, kCompleted},
+        ResultRow{"FinishedPositive", D::Finished, K::Run, O::Positive, 5, Flag::None, false, kPlus,
+                  true, "T:covid - 14", true, kCompleted},
         ResultRow{"FinishedNegative", D::Finished, K::Run, O::Negative, 5, Flag::None, false,
                   kMinus, true, "T:covid - N/A", true, kCompleted},
         ResultRow{"FinishedInvalid", D::Finished, K::Run, O::Invalid, 5, Flag::None, false,
@@ -920,10 +921,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "", false, "", true, kCompleted},
 
         // Stopped by the operator: aborted, partial curves, never a verdict or a Cq.
-        ResultRow{"StoppedPositive", D::Finished, K::Stopped, O::Positive, 5,
-                  Flag::UserInterrupted, false, kStopped, true, "T:covid", true, kAborted},
-        ResultRow{"StoppedNegative", D::Finished, K::Stopped, O::Negative, 5,
-                  Flag::UserInterrupted, false, kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"StoppedPositive", D::Finished, K::Stopped, O::Positive, 5, Flag::UserInterrupted,
+                  false, kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"StoppedNegative", D::Finished, K::Stopped, O::Negative, 5, Flag::UserInterrupted,
+                  false, kStopped, true, "T:covid", true, kAborted},
         ResultRow{"StoppedInvalid", D::Finished, K::Stopped, O::Invalid, 5, Flag::UserInterrupted,
                   false, kStopped, true, "T:covid", true, kAborted},
         ResultRow{"StoppedWithoutPoints", D::Finished, K::Stopped, O::NoSample, 0,
@@ -940,8 +941,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true, "T:covid", false, "(E:101)"},
         ResultRow{"ErrorNegative", D::Error, K::Run, O::Negative, 5, Flag::None, false, kFailed,
                   true, "T:covid", false, "(E:101)"},
-        ResultRow{"ErrorInvalid", D::Error, K::Run, O::Invalid, 5, Flag::None, false, kFailed,
-                  true, "T:covid", false, "(E:101)"},
+        ResultRow{"ErrorInvalid", D::Error, K::Run, O::Invalid, 5, Flag::None, false, kFailed, true,
+                  "T:covid", false, "(E:101)"},
         ResultRow{"ErrorWithoutPoints", D::Error, K::Run, O::NoSample, 0, Flag::None, false, "",
                   false, "", false, "(E:101)"},
         ResultRow{"ErrorOnePoint", D::Error, K::Run, O::Positive, 1, Flag::None, false, "", false,
@@ -961,9 +962,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true, kStopped, true, "T:covid", true, kAborted},
         ResultRow{"PhoneError", D::Error, K::Run, O::Positive, 5, Flag::None, true, kFailed, true,
                   "T:covid", true, "T:ErrorNoConnectServomotor"},
-        ResultRow{"PhoneErrorStopped", D::Error, K::Stopped, O::Positive, 5,
-                  Flag::UserInterrupted, true, kStopped, true, "T:covid", true,
-                  "T:error aborted"},
+        ResultRow{"PhoneErrorStopped", D::Error, K::Stopped, O::Positive, 5, Flag::UserInterrupted,
+                  true, kStopped, true, "T:covid", true, "T:error aborted"},
         ResultRow{"PhoneAvailableAfterARun", D::Available, K::Run, O::Positive, 5, Flag::None,
                   true}),
     [](const ::testing::TestParamInfo<ResultRow>& row) { return std::string(row.param.name); });
