@@ -433,6 +433,11 @@ QString SelectedDeviceView::ResultText() const
     return result->isVisibleTo(this) ? result->text() : QString();
 }
 
+QString SelectedDeviceView::AssayText() const
+{
+    return assayId->isVisibleTo(this) ? assayId->text() : QString();
+}
+
 QStringList SelectedDeviceView::LegendTexts() const
 {
     QStringList texts;

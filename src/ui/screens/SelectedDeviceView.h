@@ -44,6 +44,7 @@ public:
     const GadgetElement* Shown() const;
     QString StateText() const;
     QString ResultText() const;
+    QString AssayText() const;
     // The legend texts shown above the single device's chart, and whether it draws curves.
     QStringList LegendTexts() const;
     bool CurvesShown() const;

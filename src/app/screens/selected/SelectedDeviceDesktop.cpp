@@ -417,6 +417,18 @@ SelectedDeviceFacts SelectedDeviceDesktop::FactsOf(const GadgetElement& el,
     return facts;
 }
 
+SelectedDeviceFacts SelectedDeviceDesktop::ResultFactsOf(const GadgetElement& el,
+                                                         const CompletedTests* test)
+{
+    SelectedDeviceFacts facts;
+    facts.device = el.deviceStatus;
+    facts.test = test;
+    facts.ble = host.IsBluetooth();
+    facts.tr = [this](const QString& key) { return T(key); };
+    facts.isThreeCovidNew = host.Store().basicParamsData.isThreeCovidNew;
+    return facts;
+}
+
 void SelectedDeviceDesktop::ApplyState(const SelectedDeviceState& state)
 {
     view.header = state.header;
@@ -813,11 +825,14 @@ void SelectedDeviceDesktop::ClickedShowCharts()
         const TestPtr test = _el ? _el->CurTest() : TestPtr{};
         if (test) {
             const Translator tr = [this](const QString& key) { return T(key); };
+            // A stopped or failed run has no Cq to show.
+            const SelectedRun run = DecideSelectedResult(ResultFactsOf(*_el, test.get())).run;
+            const bool cq = run == SelectedRun::Running || run == SelectedRun::Finished;
             const std::array<AnalizType, 4> types{test->type1, test->type2, test->type3,
                                                   test->type4};
             for (int c = 0; c < 4; ++c) {
                 QString label = SelectedDeviceHelpers::SetTypeNameLabel(types[c], tr);
-                if (host.IsBluetooth() && test->sample) {
+                if (cq && host.IsBluetooth() && test->sample) {
                     const auto& time = test->sample->ThresholdTimes[c];
                     if (time && CqMinutes(*time) != 0)
                         label += QStringLiteral(" - ") + QString::number(CqMinutes(*time));

@@ -335,6 +335,8 @@ private:
     // What SetData decides from: the element, its test and what the screen shows now.
     SelectedDeviceFacts FactsOf(const GadgetElement& el, const CompletedTests* test,
                                 const SelectedIndicators& before);
+    // The facts the result area is decided from: the element's status and test alone.
+    SelectedDeviceFacts ResultFactsOf(const GadgetElement& el, const CompletedTests* test);
     void ApplyState(const SelectedDeviceState& state);
     void ApplyBattery(const SelectedBattery& battery);
     // NewLegendController.SetupLegends(el, false): which legend items are shown.

@@ -98,12 +98,7 @@ void SelectedDevicePointHandler::HandlePoints(SelectedDeviceDesktop& screen, Gad
 {
     auto& view = screen.view;
     const TestPtr test = element.CurTest();
-    SelectedDeviceFacts facts;
-    facts.device = element.deviceStatus;
-    facts.test = test.get();
-    facts.ble = screen.host.IsBluetooth();
-    facts.tr = [&screen](const QString& key) { return screen.T(key); };
-    facts.isThreeCovidNew = screen.host.Store().basicParamsData.isThreeCovidNew;
+    const SelectedDeviceFacts facts = screen.ResultFactsOf(element, test.get());
     const SelectedResult result = DecideSelectedResult(facts);
     if (!result.curves) {
         screen.ClearResult();

@@ -969,3 +969,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ResultRow>& row) { return std::string(row.param.name); });
 
 } // namespace
+
+// The phone's chart legends carry the Cq of a run that ended, never of one that was stopped.
+// (Opening the charts redraws the legends from the working data; closing them leaves these.)
+TEST_F(SelectedDevice, PhoneChartLegendsShowNoCqOfAStoppedRun)
+{
+    host.ble = true;
+    host.selected = &el;
+    WithTest();
+    WithSample(SampleState::Positive, SampleState::Positive);
+    Status(DeviceStatus::Finished, 5);
+    for (const Flag flags : {Flag::None, Flag::UserInterrupted}) {
+        el.deviceStatus.Flags = flags;
+        screen->SetData(&el);
+        screen->ClickedShowCharts();
+        EXPECT_EQ(View().legends[0], "T:covid");
+        screen->ClickedShowCharts();
+        EXPECT_FALSE(View().chartsContainer);
+        EXPECT_EQ(View().legends[0], flags == Flag::None ? "T:covid - 14" : "T:covid");
+    }
+    EXPECT_EQ(View().resultText, "T:Run stopped: partial curves");
+}
