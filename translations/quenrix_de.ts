@@ -1319,5 +1319,13 @@
         <source>The certificate could not be made</source>
         <translation>Das Zertifikat konnte nicht erstellt werden</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>Lauf gestoppt: unvollständige Kurven</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>Lauf durch Gerätefehler beendet: unvollständige Kurven</translation>
+    </message>
 </context>
 </TS>

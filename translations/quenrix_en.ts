@@ -1319,5 +1319,13 @@
         <source>The certificate could not be made</source>
         <translation>The certificate could not be made</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>Run stopped: partial curves</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>Run ended by a device error: partial curves</translation>
+    </message>
 </context>
 </TS>

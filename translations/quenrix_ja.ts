@@ -1319,5 +1319,13 @@
         <source>The certificate could not be made</source>
         <translation>証明書を作成できませんでした</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>実行停止：途中までの曲線</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>デバイスエラーで実行終了：途中までの曲線</translation>
+    </message>
 </context>
 </TS>

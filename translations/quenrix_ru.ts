@@ -1319,5 +1319,13 @@
         <source>The certificate could not be made</source>
         <translation>Не удалось создать сертификат</translation>
     </message>
+    <message id="Run stopped: partial curves">
+        <source>Run stopped: partial curves</source>
+        <translation>Запуск остановлен: неполные кривые</translation>
+    </message>
+    <message id="Run failed: partial curves">
+        <source>Run ended by a device error: partial curves</source>
+        <translation>Запуск прерван ошибкой прибора: неполные кривые</translation>
+    </message>
 </context>
 </TS>

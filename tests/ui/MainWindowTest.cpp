@@ -363,6 +363,80 @@ TEST_F(MainWindowTest, LogOutLocksTheWindowTheRunEndingMeanwhileIsSavedAndAnothe
     EXPECT_FALSE(window->OptionsScreen().Toggle(QStringLiteral("exportToLis"))->isEnabled());
 }
 
+// The panel shows the selected device's own run only: after a positive run on one device an
+// idle one shows no sample name, curve or result; a run stopped mid-way shows as stopped, with
+// its partial curves and no verdict.
+TEST_F(MainWindowTest, PanelShowsOnlyTheSelectedDevicesOwnRun)
+{
+    localization = std::make_unique<Localization>();
+    Open("sim:1?devices=3&seed=3", 3, localization.get());
+    LogInDirectly();
+    ASSERT_TRUE(window->OnWorkingScreen());
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 3u);
+    GadgetElement& positive = *els[0];
+    GadgetElement& stopped = *els[1];
+    GadgetElement& idle = *els[2];
+    for (GadgetElement* el : {&positive, &stopped})
+        ASSERT_TRUE(fleet.sim->SetCurve(Unlisted(el->master_uid), el->nAddress,
+                                        Sim::CurveModel::Make(Sim::CurveKind::Positive, 7)));
+    ASSERT_TRUE(fleet.Prepare({&positive, &stopped}));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
+
+    // Stopped after a quarter of its points, through the panel's two-step abort.
+    ASSERT_TRUE(fleet.Until([&] { return stopped.deviceStatus.uCntPoints >= 20; }));
+    Click(stopped);
+    ASSERT_EQ(window->Panel().Shown(), &stopped);
+    SelectedDeviceDesktop& presenter = fleet.session->Selected();
+    presenter.ClickedAbortTest();
+    presenter.ClickedAbortConfirmed();
+    ASSERT_TRUE(fleet.Until([&] {
+        return VirtualFleet::Ended(positive) && VirtualFleet::Ended(stopped);
+    })) << "the runs did not end";
+    EXPECT_EQ(positive.CurTest()->status, TestStatus::completed);
+    EXPECT_EQ(stopped.CurTest()->status, TestStatus::user_aborted);
+
+    const auto tr = [this](const char* key) {
+        return localization->Translate(QString::fromLatin1(key));
+    };
+    Click(positive);
+    ASSERT_EQ(window->Panel().Shown(), &positive);
+    EXPECT_TRUE(window->Panel().ResultText().contains(tr("finalPlus")))
+        << window->Panel().ResultText().toStdString();
+    EXPECT_TRUE(window->Panel().CurvesShown());
+
+    Click(idle);
+    ASSERT_EQ(window->Panel().Shown(), &idle);
+    EXPECT_TRUE(window->Panel().StateText().contains(tr("Available")))
+        << window->Panel().StateText().toStdString();
+    EXPECT_TRUE(window->Panel().AssayText().contains(tr("Not set")))
+        << window->Panel().AssayText().toStdString();
+    EXPECT_EQ(window->Panel().ResultText(), QString());
+    EXPECT_EQ(window->Panel().LegendTexts(), QStringList());
+    EXPECT_FALSE(window->Panel().CurvesShown());
+    Shot(1366, 768, QStringLiteral("selected_idle_after_positive_1366x768.png"));
+
+    Click(stopped);
+    ASSERT_EQ(window->Panel().Shown(), &stopped);
+    EXPECT_TRUE(window->Panel().StateText().contains(tr("error aborted")))
+        << window->Panel().StateText().toStdString();
+    EXPECT_FALSE(window->Panel().StateText().contains(tr("Completed")));
+    const QString result = window->Panel().ResultText();
+    EXPECT_EQ(result, tr("Run stopped: partial curves"));
+    for (const char* verdict : {"_result", "finalPlus", "finalMinus", "covid19invalid"})
+        EXPECT_FALSE(result.contains(tr(verdict))) << verdict;
+    EXPECT_TRUE(window->Panel().CurvesShown()) << "its partial curves";
+    // The legends name the targets, without a Cq.
+    QStringList names;
+    const TestPtr& run = stopped.CurTest();
+    for (AnalizType type : {run->type1, run->type2, run->type3, run->type4})
+        if (type != AnalizType::none)
+            names << localization->Translate(SelectedDeviceHelpers::TypeNameKey(type));
+    EXPECT_EQ(window->Panel().LegendTexts(), names);
+    Shot(1366, 768, QStringLiteral("selected_stopped_1366x768.png"));
+}
+
 TEST_F(MainWindowTest, ControlKeysReachTheCoreAndShortcutsSizeTheWindow)
 {
     Open("sim:1?devices=1&seed=3", 1);

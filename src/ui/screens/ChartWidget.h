@@ -22,6 +22,8 @@ public:
     void ShowOverlay(std::vector<CurveSet> sets, double scaleMax, const TimeAxis& axis,
                      const GraphDataLowLevel& threshold, int version);
     void Clear();
+    // Curves are drawn: one device's set, or an overlay of at least one.
+    bool HasCurves() const { return isOverlay ? !overlay.empty() : single.has_value(); }
     // A click at the chart, in its drawing units (y upward).
     std::function<void(double x, double y)> clicked;
 

@@ -433,6 +433,25 @@ QString SelectedDeviceView::ResultText() const
     return result->isVisibleTo(this) ? result->text() : QString();
 }
 
+QString SelectedDeviceView::AssayText() const
+{
+    return assayId->isVisibleTo(this) ? assayId->text() : QString();
+}
+
+QStringList SelectedDeviceView::LegendTexts() const
+{
+    QStringList texts;
+    for (const QPushButton* legend : legends)
+        if (legend->isVisibleTo(this))
+            texts << legend->text();
+    return texts;
+}
+
+bool SelectedDeviceView::CurvesShown() const
+{
+    return chart->isVisibleTo(this) && chart->HasCurves();
+}
+
 bool SelectedDeviceView::WarningPanelShown() const
 {
     return warning->isVisibleTo(this);
@@ -491,7 +510,8 @@ void SelectedDeviceView::RenderSingle()
         frames->start();
     SetVisibleText(noPoints, v.noPointsLabel, tr(QStringLiteral("No points received yet")));
 
-    SetVisibleText(result, v.panelFinished, v.resultText.trimmed());
+    // An error has no finished panel; its partial-curves note shows all the same.
+    SetVisibleText(result, v.panelFinished || v.btnError, v.resultText.trimmed());
 
     warning->setVisible(v.btnDropWarning);
     warningText->setText(v.warningReason.isEmpty() ? tr(QStringLiteral("Warning"))

@@ -2,6 +2,7 @@
 
 #include "ui/window/Style.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -43,6 +44,10 @@ public:
     const GadgetElement* Shown() const;
     QString StateText() const;
     QString ResultText() const;
+    QString AssayText() const;
+    // The legend texts shown above the single device's chart, and whether it draws curves.
+    QStringList LegendTexts() const;
+    bool CurvesShown() const;
     bool ShowingSeveral() const { return several; }
     bool WarningPanelShown() const;
     QPushButton& NewTestButton() const { return *newTest; }

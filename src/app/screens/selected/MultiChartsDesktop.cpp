@@ -127,6 +127,7 @@ void ChartsManager::FinalizeData(double max)
 // ---- MultiChartsDesktop ----
 
 std::map<QString, bool> MultiChartsDesktop::legStatus = AllOn();
+std::map<QString, bool> MultiChartsDesktop::hiddenByPreset;
 
 bool MultiChartsDesktop::LegOn(int channel)
 {
@@ -155,6 +156,7 @@ void MultiChartsDesktop::Init()
 {
     uidToChart.clear();
     legStatus = AllOn();
+    hiddenByPreset.clear();
     Changed();
 }
 
@@ -174,17 +176,23 @@ void MultiChartsDesktop::DisplayLegendsAndData(const WizardSelectedPreset* prese
         LegendItem& item = view.legends[static_cast<std::size_t>(c)];
         item.text = Tr(QStringLiteral("channel %1").arg(c + 1));
         item.visible = true;
-    }
-    if (preset) {
-        const auto types = TypesOf(*preset);
-        for (int c = 0; c < kChannels; ++c) {
-            LegendItem& item = view.legends[static_cast<std::size_t>(c)];
-            item.text = Tr(SelectedDeviceHelpers::TypeNameKey(types[static_cast<std::size_t>(c)]));
-            if (types[static_cast<std::size_t>(c)] == AnalizType::none) {
-                item.visible = false;
-                legStatus[ChannelColourWord(c)] = false;
-            }
+        const bool unused =
+            preset && TypesOf(*preset)[static_cast<std::size_t>(c)] == AnalizType::none;
+        const QString colour = ChannelColourWord(c);
+        if (unused) {
+            item.visible = false;
+            // Only a channel the operator left on counts as hidden by the preset.
+            if (legStatus[colour])
+                hiddenByPreset[colour] = true;
+            legStatus[colour] = false;
+        } else if (hiddenByPreset[colour]) {
+            // Hidden for the devices shown before; these use it.
+            hiddenByPreset[colour] = false;
+            legStatus[colour] = true;
         }
+        if (preset)
+            item.text = Tr(
+                SelectedDeviceHelpers::TypeNameKey(TypesOf(*preset)[static_cast<std::size_t>(c)]));
     }
     DisplayLegButtons();
 }
@@ -204,6 +212,7 @@ void MultiChartsDesktop::ClickedLegend(const QString& colour)
     if (it == legStatus.end())
         return;
     it->second = !it->second;
+    hiddenByPreset.erase(colour); // the operator's choice from now on
     DisplayLegButtons();
     // The scale follows the shown channels, so every chart is drawn again.
     if (redrawAll)
@@ -223,6 +232,10 @@ void MultiChartsDesktop::ClickedToggleButton(bool checked)
 
 double MultiChartsDesktop::Show(const GadgetElement& element)
 {
+    const DeviceStatus status = element.deviceStatus.status;
+    if (status != DeviceStatus::InProgress && status != DeviceStatus::Finished
+        && status != DeviceStatus::Error)
+        return 0;
     const PointRows* points = PointsOf(element);
     // More than 8 point values: at least three rows of four channels.
     if (!points || points->size() * kChannels <= 8)

@@ -87,6 +87,9 @@ public:
     static inline bool& isRaw = ChartRawFlag::isRaw;
     // Colour word ("red", "yellow", "blue", "green") → the channel is drawn.
     static std::map<QString, bool> legStatus;
+    // Colour words that a preset switched off (its channel has no target), as opposed to the
+    // operator: they come back for the next devices whose test uses the channel.
+    static std::map<QString, bool> hiddenByPreset;
     static bool LegOn(int channel);
 
     void Init();
@@ -95,7 +98,8 @@ public:
     void DisplayLegButtons();
     void ClickedLegend(const QString& colour);
     void ClickedToggleButton(bool checked);
-    // Adds a chart for an element with at least three rows of points; its maximum, else 0.
+    // Adds a chart for an element in a run (in progress, finished or in error) with at least
+    // three rows of points; its maximum, else 0. An idle device's last run is not drawn.
     double Show(const GadgetElement& element);
     void FinalizeElement(const GadgetElement& element, double max);
     void ResetData();

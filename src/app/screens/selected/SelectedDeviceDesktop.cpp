@@ -49,10 +49,12 @@ bool HasSampleWithPoints(const CompletedTests& test)
 }
 
 // The device's current test record follows what the device reports: its state, and each
-// channel's verdict as 2 positive, 1 negative, 0 anything else.
+// channel's verdict as 2 positive, 1 negative, 0 anything else. A run the operator stopped
+// stays stopped whatever state the device ends it in: the end of the run saves it as such.
 void FollowDevice(CompletedTests& test, const SDeviceStatus& ds)
 {
-    test.status = SelectedDeviceDesktop::TranslateStatus(ds.status);
+    if (test.status != TestStatus::user_aborted)
+        test.status = SelectedDeviceDesktop::TranslateStatus(ds.status);
     std::array<int, 4> res{0, 0, 0, 0};
     if (test.sample)
         for (int c = 0; c < 4; ++c) {
@@ -323,8 +325,13 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
         view.panelUpdating = false;
     }
 
+    // Everything below is rebuilt from this element alone: nothing of the device shown before
+    // (its curves, legends, verdict or progress) may stay.
     view.header.clear();
-    view.resultText.clear();
+    const bool otherElement = _el && el != _el;
+    graphLast = view.graphPanel;
+    ClearResult();
+    ClearProgress();
     _el = el;
     // The clock above still read the element shown before; a newly selected device shows its
     // own elapsed time at once rather than at the next tick.
@@ -337,7 +344,6 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
     // checks, whose verdicts the decision takes.
     const SelectedIndicators before{view.timer, view.noCartridge, view.termoSign,
                                     view.firmwareWarning};
-    graphLast = view.graphPanel;
     if (!ble) {
         thermoChecker.Check(*this, *el);
         firmwareChecker.Check(*this, *el);
@@ -351,6 +357,11 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
         host.Timers().RunOnce(kMinigridTask, kRepositionDelay, [this] { MinigridReposition(); });
     if (state.refreshWorkingData)
         UpdateWorkingData();
+    // Another device's ring does not ease into this one's: it shows this one's at once.
+    if (otherElement) {
+        currentCircle = targetCircle;
+        view.ringFill = currentCircle;
+    }
     if (state.autoResetErrors)
         host.AutoResetErrorsBT();
     if (state.requestWarning) {
@@ -396,6 +407,7 @@ SelectedDeviceFacts SelectedDeviceDesktop::FactsOf(const GadgetElement& el,
     facts.shownBefore = before;
     facts.graphPanelShown = view.graphPanel;
     facts.showingDropWarning = isShowingDropWarning;
+    facts.isThreeCovidNew = host.Store().basicParamsData.isThreeCovidNew;
     if (!facts.ble && el.deviceStatus.status == DeviceStatus::Warning) {
         // Asking the collector queues a fetch of a reason it does not have yet.
         facts.warningReason = host.WarningReason(el);
@@ -405,11 +417,22 @@ SelectedDeviceFacts SelectedDeviceDesktop::FactsOf(const GadgetElement& el,
     return facts;
 }
 
+SelectedDeviceFacts SelectedDeviceDesktop::ResultFactsOf(const GadgetElement& el,
+                                                         const CompletedTests* test)
+{
+    SelectedDeviceFacts facts;
+    facts.device = el.deviceStatus;
+    facts.test = test;
+    facts.ble = host.IsBluetooth();
+    facts.tr = [this](const QString& key) { return T(key); };
+    facts.isThreeCovidNew = host.Store().basicParamsData.isThreeCovidNew;
+    return facts;
+}
+
 void SelectedDeviceDesktop::ApplyState(const SelectedDeviceState& state)
 {
     view.header = state.header;
-    if (state.assayId)
-        view.assayId = *state.assayId;
+    view.assayId = state.assayId;
     view.deviceUid = state.deviceUid;
     if (state.debugVersion)
         view.debugVersion = *state.debugVersion;
@@ -430,8 +453,7 @@ void SelectedDeviceDesktop::ApplyState(const SelectedDeviceState& state)
         view.btnDropWarning = *state.btnDropWarning;
     if (state.btnExpandOldData)
         view.btnExpandOldData = *state.btnExpandOldData;
-    if (state.circleContainer)
-        view.circleContainer = *state.circleContainer;
+    view.circleContainer = state.circleContainer;
     if (state.showingDropWarning)
         isShowingDropWarning = *state.showingDropWarning;
     if (state.warningCode)
@@ -525,10 +547,34 @@ void SelectedDeviceDesktop::UpdateWorkingData()
         }
         view.timeAxis = TimeAxis::SetTime(view.timeAxisPoints);
         HandlePoints(*_el);
-    } else if (view.graphPanel) {
-        view.graphPanel = false;
+    } else {
+        ClearResult();
     }
     Changed();
+}
+
+void SelectedDeviceDesktop::ClearResult()
+{
+    view.graphPanel = false;
+    view.resultText.clear();
+    view.legends = {};
+    view.legendShown = {true, true, false, false};
+    view.curves.reset();
+    view.curveInput = {};
+    view.thresholdShown = false;
+    view.ymax.clear();
+    view.timeAxis.reset();
+    view.timeAxisPoints = 0;
+    ++view.curveRedraws;
+}
+
+void SelectedDeviceDesktop::ClearProgress()
+{
+    view.timeLeft.clear();
+    view.percent.clear();
+    view.circlePercent = QStringLiteral("0%");
+    view.progressWidth = 0;
+    targetCircle = 0;
 }
 
 void SelectedDeviceDesktop::HandlePoints(GadgetElement& el)
@@ -779,11 +825,14 @@ void SelectedDeviceDesktop::ClickedShowCharts()
         const TestPtr test = _el ? _el->CurTest() : TestPtr{};
         if (test) {
             const Translator tr = [this](const QString& key) { return T(key); };
+            // A stopped or failed run has no Cq to show.
+            const SelectedRun run = DecideSelectedResult(ResultFactsOf(*_el, test.get())).run;
+            const bool cq = run == SelectedRun::Running || run == SelectedRun::Finished;
             const std::array<AnalizType, 4> types{test->type1, test->type2, test->type3,
                                                   test->type4};
             for (int c = 0; c < 4; ++c) {
                 QString label = SelectedDeviceHelpers::SetTypeNameLabel(types[c], tr);
-                if (host.IsBluetooth() && test->sample) {
+                if (cq && host.IsBluetooth() && test->sample) {
                     const auto& time = test->sample->ThresholdTimes[c];
                     if (time && CqMinutes(*time) != 0)
                         label += QStringLiteral(" - ") + QString::number(CqMinutes(*time));

@@ -335,11 +335,17 @@ private:
     // What SetData decides from: the element, its test and what the screen shows now.
     SelectedDeviceFacts FactsOf(const GadgetElement& el, const CompletedTests* test,
                                 const SelectedIndicators& before);
+    // The facts the result area is decided from: the element's status and test alone.
+    SelectedDeviceFacts ResultFactsOf(const GadgetElement& el, const CompletedTests* test);
     void ApplyState(const SelectedDeviceState& state);
     void ApplyBattery(const SelectedBattery& battery);
     // NewLegendController.SetupLegends(el, false): which legend items are shown.
     void SetupLegends(const GadgetElement* el);
     void RedrawCharts(const GadgetElement& el);
+    // No curves, legends or result lines: what a device without a run to show has.
+    void ClearResult();
+    // No progress: what a device that is not running shows.
+    void ClearProgress();
     void AnswerWarning(int bleCommand, ConfirmType ct);
 
     ISelectedDeviceHost& host;

@@ -3,6 +3,7 @@
 #include "analysis/VirusChecker.h"
 #include "app/cluster/GadgetElement.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
+#include "app/screens/selected/SelectedDeviceState.h"
 #include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
 
@@ -74,10 +75,19 @@ QString SelectedDevicePointHandler::HandleLegendString(AnalizType type, int chan
                                                        const QString& legend, bool isBluetooth)
 {
     const TestPtr& test = element.CurTest();
-    if (channel < 0 || channel >= kChannels || type == AnalizType::none || !test || !test->sample
-        || test->sample->States[channel] != SampleState::Positive)
+    if (!test || !test->sample)
         return legend + defString;
-    const auto& time = test->sample->ThresholdTimes[channel];
+    return LegendOf(type, channel, defString, *test->sample, legend, isBluetooth);
+}
+
+QString SelectedDevicePointHandler::LegendOf(AnalizType type, int channel, const QString& defString,
+                                             const Sample& sample, const QString& legend,
+                                             bool isBluetooth)
+{
+    if (channel < 0 || channel >= kChannels || type == AnalizType::none
+        || sample.States[channel] != SampleState::Positive)
+        return legend + defString;
+    const auto& time = sample.ThresholdTimes[channel];
     if (!time)
         return legend + defString;
     return legend + (isBluetooth ? QStringLiteral(" ") : QStringLiteral(" - "))
@@ -88,15 +98,13 @@ void SelectedDevicePointHandler::HandlePoints(SelectedDeviceDesktop& screen, Gad
 {
     auto& view = screen.view;
     const TestPtr test = element.CurTest();
-    if (element.deviceStatus.uCntPoints <= 2 || !test || !test->sample) {
-        view.graphPanel = false;
+    const SelectedDeviceFacts facts = screen.ResultFactsOf(element, test.get());
+    const SelectedResult result = DecideSelectedResult(facts);
+    if (!result.curves) {
+        screen.ClearResult();
         return;
     }
-    const bool ble = screen.host.IsBluetooth();
-    const Translator tr = [&screen](const QString& key) { return screen.T(key); };
-    const std::array<AnalizType, 4> types{test->type1, test->type2, test->type3, test->type4};
-
-    if (!ble) {
+    if (!facts.ble) {
         screen.SetupLegends(&element);
         const std::array<bool, 4> flags = screen.ShowFlags();
         for (int c = 0; c < 4; ++c)
@@ -104,45 +112,8 @@ void SelectedDevicePointHandler::HandlePoints(SelectedDeviceDesktop& screen, Gad
                 view.curveShown[c] = flags[c];
     }
     view.graphPanel = true;
-    for (int c = 0; c < 4; ++c)
-        view.legends[c] = SelectedDeviceHelpers::SetTypeNameLabel(types[c], tr);
-    if (!ble) {
-        for (int c = 0; c < 4; ++c) {
-            const QString def = QStringLiteral(" - ")
-                                + SelectedDeviceHelpers::GetResultByEnum(
-                                    test->sample->States[c], SampleState::None, types[c], ble, tr);
-            view.legends[c] = HandleLegendString(types[c], c, def, element, view.legends[c], ble);
-        }
-    }
-
-    view.resultText.clear();
-    const Verdict verdict = DetermineVerdict(&*test->sample, QuenrixUtils::ChannelTypesOf(*test),
-                                             screen.host.Store().basicParamsData.isThreeCovidNew);
-    const QString lines = SelectedDeviceHelpers::DetectedLines(
-        verdict.detected, [&screen](const QString& key) { return screen.T(key); });
-    const QString result = screen.T(QStringLiteral("_result"));
-    const bool empty = verdict.detected.empty();
-    const DeviceStatus status = element.deviceStatus.status;
-    if (status == DeviceStatus::Finished || status == DeviceStatus::Error) {
-        if (!ble) {
-            if (empty && verdict.isValid)
-                view.resultText = result + QStringLiteral("\n\n") + screen.T("finalMinus");
-            else if (empty)
-                view.resultText = result + QStringLiteral("\n\n") + screen.T("covid19invalid")
-                                  + QLatin1Char('\n') + screen.T("final Invalid");
-            else
-                view.resultText = result + QStringLiteral("\n\n") + lines + QLatin1Char('\n')
-                                  + screen.T("finalPlus");
-        } else if (empty) {
-            view.resultText = result + QLatin1Char('\n')
-                              + screen.T(verdict.isValid ? QStringLiteral("finalMinus")
-                                                         : QStringLiteral("covid19invalid"));
-        } else {
-            view.resultText = result + QLatin1Char('\n') + lines + screen.T("finalPlus");
-        }
-    } else if (status == DeviceStatus::InProgress && !empty) {
-        view.resultText = result + QLatin1Char('\n') + lines + screen.T("finalPlus");
-    }
+    view.legends = result.legends;
+    view.resultText = result.text;
     screen.RedrawCharts(element);
 }
 

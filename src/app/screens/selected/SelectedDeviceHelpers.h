@@ -55,7 +55,7 @@ public:
 };
 
 // Fills the screen's result area and legends from the element's current test and has the
-// curves redrawn.
+// curves redrawn; a device without a run to show gets none of them.
 class SelectedDevicePointHandler {
 public:
     void HandlePoints(SelectedDeviceDesktop& screen, GadgetElement& element);
@@ -64,6 +64,9 @@ public:
     static QString HandleLegendString(AnalizType type, int channel, const QString& defString,
                                       const GadgetElement& element, const QString& legend,
                                       bool isBluetooth);
+    // The same from the sample itself.
+    static QString LegendOf(AnalizType type, int channel, const QString& defString,
+                            const Sample& sample, const QString& legend, bool isBluetooth);
 };
 
 // The second hardware variant shows its temperature instead of the battery frame.

@@ -1,5 +1,6 @@
 #include "app/screens/selected/SelectedDeviceState.h"
 
+#include "analysis/VirusChecker.h"
 #include "protocol/Enums.h"
 #include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
@@ -32,10 +33,12 @@ private:
     {
         return T(QStringLiteral("status")) + QStringLiteral(": ") + T(key);
     }
+    // Names the device's own test; a device without one has nothing to name.
     QString SampleLabel() const
     {
         return T(QStringLiteral("assay id")) + QStringLiteral(": ")
-               + (test ? test->cartridgeID : QString());
+               + (test && !test->cartridgeID.isEmpty() ? test->cartridgeID
+                                                       : T(QStringLiteral("Not set")));
     }
     bool HasDebugLine() const;
     void PhoneDebugLine();
@@ -58,6 +61,7 @@ private:
 
 SelectedDeviceState Decision::Run()
 {
+    s.result = DecideSelectedResult(f);
     PhoneDebugLine();
     Indicators();
     // Every update starts from no actions offered; the status below grants the ones it allows.
@@ -86,7 +90,8 @@ SelectedDeviceState Decision::Run()
     case DeviceStatus::FirmwareUpdate:
     case DeviceStatus::Initialization:
         s.header = HeaderOf(QStringLiteral("Busy"));
-        s.circleContainer = false;
+        if (!ble)
+            s.assayId = SampleLabel();
         break;
     case DeviceStatus::Warning:
         Warning();
@@ -140,11 +145,8 @@ QString Decision::CarouselPrefix() const
 // The panels, the curves and the signs beside the battery, before the status has its say.
 void Decision::Indicators()
 {
-    // Curves belong to a run that has points; anything else hides the graph panel.
-    const bool runState = ds.status == DeviceStatus::InProgress
-                          || ds.status == DeviceStatus::Finished
-                          || ds.status == DeviceStatus::Error;
-    s.graphPanel = runState && ds.uCntPoints > 0 && f.graphPanelShown;
+    // Only the device's own run draws curves; whatever was shown before does not count.
+    s.graphPanel = s.result.curves;
 
     // The thermo variant never shows the cartridge sign.
     s.noCartridge =
@@ -172,7 +174,6 @@ void Decision::Available()
         s.assayId =
             T(QStringLiteral("assay id")) + QStringLiteral(": ") + T(QStringLiteral("Not set"));
     s.btnStartNaming = true;
-    s.circleContainer = false;
     // The desktop can reopen the device's last run while it waits for the next.
     if (!ble && f.layout.hasExpandOldData && ds.uCntPoints > 1)
         s.btnExpandOldData = true;
@@ -188,7 +189,6 @@ void Decision::Ready()
         s.assayId = SampleLabel();
         return;
     }
-    s.circleContainer = false;
     // The phone launches only a named test; an unnamed one is named first.
     if (!test || test->cartridgeID.isEmpty() || test->cartridgeID == T(QStringLiteral("Not set"))) {
         s.btnLaunchTest = false;
@@ -213,7 +213,9 @@ void Decision::Finished()
     s.showingDropWarning = false;
     if (!ble)
         s.assayId = SampleLabel();
-    s.header = HeaderOf(QStringLiteral("Completed"));
+    // A stopped run ends as Finished on the device; it did not complete.
+    s.header = HeaderOf(s.result.run == SelectedRun::Stopped ? QStringLiteral("error aborted")
+                                                             : QStringLiteral("Completed"));
     s.panelFinished = true;
     s.refreshWorkingData = true;
     s.circleContainer = true;
@@ -234,14 +236,14 @@ void Decision::Error()
     if (interrupted)
         errorText = T(QStringLiteral("error aborted"));
 
-    // The desktop shows the error with its code, and the run's curves so far.
+    // The desktop shows the error with its code, and the run's curves so far; without them
+    // it offers the run the device still holds.
     if (!ble) {
         if (f.layout.hasExpandOldData && ds.uCntPoints > 1 && !s.graphPanel)
             s.btnExpandOldData = true;
-        s.circleContainer = false;
         s.header = HeaderOf(QStringLiteral("Error")) + QLatin1Char('\n') + errorText;
         s.btnError = true;
-        s.refreshWorkingData = ds.uCntPoints > 1;
+        s.refreshWorkingData = true;
         return;
     }
     // The phone shows an error only when asked to; otherwise it resets it and offers a new test.
@@ -252,12 +254,14 @@ void Decision::Error()
         s.btnError = true;
         s.panelFinished = true;
         s.circleContainer = true;
+        s.refreshWorkingData = true;
         return;
     }
     s.header = HeaderOf(QStringLiteral("Available"));
     s.btnStartNaming = true;
-    s.circleContainer = false;
     s.autoResetErrors = true;
+    s.graphPanel = false;
+    s.result = {};
 }
 
 // The desktop reads the reason from the collector at every update; the phone asks the device
@@ -310,6 +314,84 @@ SelectedBattery DecideBattery(int percent)
                                                          : p > 20 ? QStringLiteral("yellow")
                                                                   : QStringLiteral("red"));
     return battery;
+}
+
+SelectedResult DecideSelectedResult(const SelectedDeviceFacts& f)
+{
+    SelectedResult r;
+    const SDeviceStatus& ds = f.device;
+    const CompletedTests* test = f.test;
+    const bool runState = ds.status == DeviceStatus::InProgress
+                          || ds.status == DeviceStatus::Finished
+                          || ds.status == DeviceStatus::Error;
+    if (!runState || !test)
+        return r;
+    // The device flags a stop when it ends the run; the record knows it from the stop command.
+    const bool stopped =
+        HasFlag(ds.Flags, Flag::UserInterrupted) || test->status == TestStatus::user_aborted;
+    r.run = stopped                               ? SelectedRun::Stopped
+            : ds.status == DeviceStatus::Error    ? SelectedRun::Failed
+            : ds.status == DeviceStatus::Finished ? SelectedRun::Finished
+                                                  : SelectedRun::Running;
+    r.curves =
+        ds.uCntPoints > 2 && test->sample && test->sample->Points && !test->sample->Points->empty();
+    if (!r.curves)
+        return r;
+
+    const Sample& sample = *test->sample;
+    const std::array<AnalizType, 4> types{test->type1, test->type2, test->type3, test->type4};
+    // A cut-off run has no result per channel either: its legends name the targets only.
+    const bool verdict = r.run == SelectedRun::Running || r.run == SelectedRun::Finished;
+    for (int c = 0; c < 4; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (types[i] == AnalizType::none)
+            continue;
+        r.legends[i] = SelectedDeviceHelpers::SetTypeNameLabel(types[i], f.tr);
+        if (verdict && !f.ble)
+            r.legends[i] = SelectedDevicePointHandler::LegendOf(
+                types[i], c,
+                QStringLiteral(" - ")
+                    + SelectedDeviceHelpers::GetResultByEnum(sample.States[i], SampleState::None,
+                                                             types[i], f.ble, f.tr),
+                sample, r.legends[i], f.ble);
+    }
+
+    if (r.run == SelectedRun::Stopped) {
+        r.text = f.tr(QStringLiteral("Run stopped: partial curves"));
+        return r;
+    }
+    if (r.run == SelectedRun::Failed) {
+        r.text = f.tr(QStringLiteral("Run failed: partial curves"));
+        return r;
+    }
+    const Verdict v =
+        DetermineVerdict(&sample, QuenrixUtils::ChannelTypesOf(*test), f.isThreeCovidNew);
+    const QString lines = SelectedDeviceHelpers::DetectedLines(v.detected, f.tr);
+    const QString result = f.tr(QStringLiteral("_result"));
+    const bool empty = v.detected.empty();
+    if (r.run == SelectedRun::Running) {
+        // A positive can be announced before the run ends; nothing else can.
+        if (!empty)
+            r.text = result + QLatin1Char('\n') + lines + f.tr(QStringLiteral("finalPlus"));
+        return r;
+    }
+    if (!f.ble) {
+        if (empty && v.isValid)
+            r.text = result + QStringLiteral("\n\n") + f.tr(QStringLiteral("finalMinus"));
+        else if (empty)
+            r.text = result + QStringLiteral("\n\n") + f.tr(QStringLiteral("covid19invalid"))
+                     + QLatin1Char('\n') + f.tr(QStringLiteral("final Invalid"));
+        else
+            r.text = result + QStringLiteral("\n\n") + lines + QLatin1Char('\n')
+                     + f.tr(QStringLiteral("finalPlus"));
+    } else if (empty) {
+        r.text =
+            result + QLatin1Char('\n')
+            + f.tr(v.isValid ? QStringLiteral("finalMinus") : QStringLiteral("covid19invalid"));
+    } else {
+        r.text = result + QLatin1Char('\n') + lines + f.tr(QStringLiteral("finalPlus"));
+    }
+    return r;
 }
 
 SelectedDeviceState DecideSelectedDevice(const SelectedDeviceFacts& facts)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -60,11 +61,29 @@ struct SelectedDeviceFacts {
     // Desktop warning: the collector's reason, -1 while it is being fetched.
     std::optional<std::int16_t> warningReason;
     bool manualPuncture = false; // the manual setting with the puncture step
+    int isThreeCovidNew = 0;     // the three-covid rule of the verdict
+};
+
+// How the device's run stands, as its result area tells it.
+enum class SelectedRun {
+    None,     // no run to show: idle, busy, warning, or no curves yet
+    Running,  // curves so far; a positive may be announced early
+    Finished, // the verdict
+    Stopped,  // the operator stopped it: partial curves, no verdict
+    Failed,   // a device error ended it: partial curves, no verdict
+};
+
+// The result area and the curves, from the device's own status and test alone.
+struct SelectedResult {
+    SelectedRun run = SelectedRun::None;
+    bool curves = false;            // the test's own curves are drawn
+    std::array<QString, 4> legends; // red, yellow, blue, green; all empty without curves
+    QString text;                   // the verdict lines, the partial-curves note, or nothing
 };
 
 struct SelectedDeviceState {
     QString header;
-    std::optional<QString> assayId; // nullopt: the label keeps what it shows
+    QString assayId;
     QString deviceUid;
     std::optional<QString> debugVersion;
     bool panelInitial = true;
@@ -82,7 +101,7 @@ struct SelectedDeviceState {
     // nullopt where the layout lacks the part, or the state leaves it as it is.
     std::optional<bool> btnDropWarning;
     std::optional<bool> btnExpandOldData;
-    std::optional<bool> circleContainer;
+    bool circleContainer = false;
     std::optional<bool> showingDropWarning;
     std::optional<QString> warningCode;
     bool hideCharts = false;
@@ -92,9 +111,12 @@ struct SelectedDeviceState {
     bool autoResetErrors = false;
     // Phone: ask the device for its warning, then show this text until the answer comes.
     std::optional<QString> requestWarning;
+    SelectedResult result;
 };
 
 SelectedBattery DecideBattery(int percent);
+// Reads the device status, the test, the setting, the translator and the three-covid rule.
+SelectedResult DecideSelectedResult(const SelectedDeviceFacts& facts);
 SelectedDeviceState DecideSelectedDevice(const SelectedDeviceFacts& facts);
 
 } // namespace Quenrix

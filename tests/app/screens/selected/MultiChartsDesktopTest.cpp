@@ -45,10 +45,13 @@ protected:
         charts.Init();
     }
 
-    GadgetElement& Add(const QString& uid, TestPtr test)
+    // A device that has finished the run of `test`.
+    GadgetElement& Add(const QString& uid, TestPtr test,
+                       DeviceStatus status = DeviceStatus::Finished)
     {
         auto el = std::make_unique<GadgetElement>(host, false);
         el->uid = uid;
+        el->deviceStatus.status = status;
         el->SetCurTest(std::move(test));
         elements.push_back(std::move(el));
         return *elements.back();
@@ -162,6 +165,60 @@ TEST_F(MultiChartsTest, PresetLegendsHideNoneChannels)
     EXPECT_FALSE(MultiChartsDesktop::legStatus.at(QStringLiteral("yellow")));
     EXPECT_FALSE(Line("A", 1).visible);
     EXPECT_TRUE(Line("A", 0).visible);
+}
+
+// A channel that one set of devices does not use is hidden for that set only: the next set,
+// which uses it, draws it again. What the operator switched off stays off.
+TEST_F(MultiChartsTest, ChannelsHiddenByAPresetComeBackForDevicesThatUseThem)
+{
+    Add(QStringLiteral("A"), MakeTest(5, {0, 0, 0, 0}, {1, 1, 1, 1}));
+    WizardSelectedPreset two;
+    two.channel1 = AnalizType::covid;
+    two.channel2 = AnalizType::IPC;
+    WizardSelectedPreset four = two;
+    four.channel3 = AnalizType::fluA;
+    four.channel4 = AnalizType::fluB;
+
+    Draw(5, &two);
+    EXPECT_FALSE(charts.GetView().legends[2].visible);
+    EXPECT_FALSE(Line("A", 3).visible);
+    Draw(5, &four);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const auto& item = charts.GetView().legends[static_cast<std::size_t>(c)];
+        EXPECT_TRUE(item.visible);
+        EXPECT_EQ(item.opacity, 1.0);
+        EXPECT_TRUE(MultiChartsDesktop::LegOn(c));
+        EXPECT_TRUE(Line("A", c).visible);
+    }
+    Draw(5, &two);
+    Draw(5, nullptr); // devices of different tests: every channel
+    EXPECT_TRUE(MultiChartsDesktop::LegOn(3));
+
+    charts.ClickedLegend(QStringLiteral("blue"));
+    Draw(5, &two);
+    Draw(5, &four);
+    EXPECT_FALSE(MultiChartsDesktop::LegOn(2)) << "the operator's switch";
+    EXPECT_TRUE(MultiChartsDesktop::LegOn(3));
+}
+
+// Only a run is drawn: a device that waits, is busy or warns shows no curves, whatever its
+// last run left in its record.
+TEST_F(MultiChartsTest, OnlyDevicesInARunDrawCurves)
+{
+    for (DeviceStatus status :
+         {DeviceStatus::Available, DeviceStatus::Ready, DeviceStatus::Initialization,
+          DeviceStatus::Maintenance, DeviceStatus::Warning, DeviceStatus::InProgress,
+          DeviceStatus::Finished, DeviceStatus::Error}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        charts.ResetData();
+        GadgetElement& el =
+            Add(QStringLiteral("A"), MakeTest(5, {5, 0, 0, 0}, {1, 0, 0, 0}), status);
+        const bool run = status == DeviceStatus::InProgress || status == DeviceStatus::Finished
+                         || status == DeviceStatus::Error;
+        EXPECT_EQ(charts.Show(el), run ? 9 : 0);
+        EXPECT_EQ(charts.UidToChart().size(), run ? 1u : 0u);
+    }
 }
 
 TEST_F(MultiChartsTest, ClickedLegendTogglesAndRedrawsOnTheShownChannels)

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace Quenrix;
@@ -439,8 +440,11 @@ TEST_F(SelectedDevice, ResultTextsByState)
     const QString plus = "T:_result\n\nT:covid19plus\n\nT:finalPlus";
     for (const Case& c :
          {Case{false, DeviceStatus::Finished, SampleState::Positive, SampleState::Positive, plus},
-          Case{false, DeviceStatus::Error, SampleState::Negative, SampleState::Positive,
+          Case{false, DeviceStatus::Finished, SampleState::Negative, SampleState::Positive,
                "T:_result\n\nT:finalMinus"},
+          // A run that a device error ended has no verdict.
+          Case{false, DeviceStatus::Error, SampleState::Negative, SampleState::Positive,
+               "T:Run failed: partial curves"},
           Case{false, DeviceStatus::Finished, SampleState::Negative, SampleState::Negative,
                "T:_result\n\nT:covid19invalid\nT:final Invalid"},
           Case{true, DeviceStatus::Finished, SampleState::Positive, SampleState::Positive,
@@ -750,4 +754,239 @@ TEST(WhatNextDesktopSwipes, WithoutThePanelSwipesMoveBetweenDevices)
     EXPECT_EQ(host.scrolls, 1);
     EXPECT_EQ(host.deselects, 1);
     EXPECT_EQ(screen.GetView().singlePanelFadeIns, 3);
+}
+
+namespace {
+
+// The device's current test: none, prepared by the wizard, or a run with a sample of the
+// row's verdict (covid, IPC); `Stopped` is the same run after the operator stopped it.
+enum class TestKind { None, Prepared, Run, Stopped };
+enum class Outcome { Positive, Negative, Invalid, NoSample };
+
+struct ResultRow {
+    const char* name;
+    DeviceStatus status;
+    TestKind test;
+    Outcome outcome;
+    int points = 5;
+    Flag flags = Flag::None;
+    bool ble = false;
+    // What the screen shows of this device alone.
+    QString result{};
+    bool curves = false;
+    QString covidLegend{}; // channel 0 (covid); empty: no legend text
+    bool ring = false;
+    QString headerEnd{}; // the header ends with it
+};
+
+void PrintTo(const ResultRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class SelectedDeviceResults : public SelectedDevice,
+                              public ::testing::WithParamInterface<ResultRow> {};
+
+// Every row is shown after another device's positive finished run: nothing of that run
+// (its verdict, curves, Cq legends, progress) may stay on the screen.
+TEST_P(SelectedDeviceResults, ShowOnlyTheSelectedDevicesOwnRun)
+{
+    const ResultRow& row = GetParam();
+    host.ble = row.ble;
+
+    GadgetElement finished(elementHost, false);
+    finished.uid = QStringLiteral("B2");
+    finished.deviceStatus = el.deviceStatus;
+    finished.deviceStatus.status = DeviceStatus::Finished;
+    finished.deviceStatus.uCntPoints = 5;
+    finished.deviceStatus.uPercentComplete = 1000;
+    {
+        auto other = std::make_shared<CompletedTests>();
+        other->cartridgeID = QStringLiteral("OTHER");
+        other->ampTime = 40;
+        other->type1 = AnalizType::covid;
+        other->type2 = AnalizType::IPC;
+        Sample sample;
+        sample.States = {SampleState::Positive, SampleState::Positive, SampleState::Negative,
+                         SampleState::Negative};
+        PointRows points(5);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c)
+                points[r][c] = Point{double(r), double(r * 3), double(r)};
+        sample.Points = points;
+        sample.ThresholdTimes[0] = ThresholdTimeAfter(24 * 60);
+        other->sample = sample;
+        finished.SetCurTest(other);
+    }
+    screen->SetData(&finished);
+    ASSERT_TRUE(View().curves.has_value());
+    ASSERT_FALSE(View().resultText.isEmpty());
+
+    if (row.test != TestKind::None) {
+        auto test = WithTest();
+        test->status = row.test == TestKind::Prepared  ? TestStatus::ready
+                       : row.test == TestKind::Stopped ? TestStatus::user_aborted
+                                                       : TestStatus::started;
+        if (row.test != TestKind::Prepared && row.outcome != Outcome::NoSample) {
+            const SampleState ipc =
+                row.outcome == Outcome::Invalid ? SampleState::Negative : SampleState::Positive;
+            WithSample(row.outcome == Outcome::Positive ? SampleState::Positive
+                                                        : SampleState::Negative,
+                       ipc);
+        }
+    }
+    Status(row.status, row.points);
+    el.deviceStatus.Flags = row.flags;
+    el.deviceStatus.uPercentComplete = 500;
+    el.deviceStatus.uLastError = 0x101;
+    screen->SetData(&el, true);
+
+    EXPECT_EQ(View().resultText, row.result);
+    EXPECT_EQ(View().curves.has_value(), row.curves);
+    EXPECT_EQ(View().graphPanel, row.curves);
+    EXPECT_EQ(View().legends[0], row.covidLegend);
+    // The IPC channel has no threshold time: its word, not a Cq.
+    const QString ipcLegend = !row.curves                        ? QString()
+                              : !row.covidLegend.contains(" - ") ? QStringLiteral("T:ipc")
+                              : row.outcome == Outcome::Invalid
+                                  ? QStringLiteral("T:ipc - N/A")
+                                  : QStringLiteral("T:ipc - T:positive");
+    EXPECT_EQ(View().legends[1], ipcLegend);
+    EXPECT_EQ(View().legends[2], QString());
+    EXPECT_EQ(View().circleContainer, row.ring);
+    EXPECT_TRUE(View().header.endsWith(row.headerEnd)) << View().header.toStdString();
+    EXPECT_FALSE(View().assayId.contains("OTHER")) << View().assayId.toStdString();
+    if (row.status != DeviceStatus::InProgress && row.status != DeviceStatus::Finished
+        && row.status != DeviceStatus::Error) {
+        // No progress of its own: none of the other run's.
+        EXPECT_EQ(View().timeLeft, QString());
+        EXPECT_EQ(View().progressWidth, 0);
+        EXPECT_EQ(screen->targetCircle, 0);
+    }
+}
+
+using D = DeviceStatus;
+using K = TestKind;
+using O = Outcome;
+const QString kPlus = "T:_result\n\nT:covid19plus\n\nT:finalPlus";
+const QString kMinus = "T:_result\n\nT:finalMinus";
+const QString kInvalid = "T:_result\n\nT:covid19invalid\nT:final Invalid";
+const QString kEarlyPlus = "T:_result\nT:covid19plus\nT:finalPlus";
+const QString kStopped = "T:Run stopped: partial curves";
+const QString kFailed = "T:Run failed: partial curves";
+const QString kCompleted = "T:status: T:Completed";
+const QString kAborted = "T:status: T:error aborted";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SelectedDeviceResults,
+    ::testing::Values(
+        // Idle devices show no run, whatever their record holds.
+        ResultRow{"AvailableWithoutTest", D::Available, K::None, O::NoSample, 0},
+        ResultRow{"AvailableAfterAPositiveRun", D::Available, K::Run, O::Positive},
+        ResultRow{"AvailableAfterAStoppedRun", D::Available, K::Stopped, O::Positive, 5,
+                  Flag::UserInterrupted},
+        ResultRow{"ReadyPrepared", D::Ready, K::Prepared, O::NoSample, 0},
+        ResultRow{"ReadyAfterANegativeRun", D::Ready, K::Run, O::Negative},
+        ResultRow{"BusyWithoutTest", D::Maintenance, K::None, O::NoSample, 0},
+        ResultRow{"InitializingAfterARun", D::Initialization, K::Run, O::Positive},
+        ResultRow{"WarningMidRun", D::Warning, K::Run, O::Positive},
+        ResultRow{"UnknownStatusAfterARun", static_cast<D>(9), K::Run, O::Invalid},
+
+        // Running: curves as they come; a positive may be announced early.
+        ResultRow{"RunningPositive", D::InProgress, K::Run, O::Positive, 5, Flag::None, false,
+                  kEarlyPlus, true, "T:covid - 14", true},
+        ResultRow{"RunningNegative", D::InProgress, K::Run, O::Negative, 5, Flag::None, false, "",
+                  true, "T:covid - N/A", true},
+        ResultRow{"RunningInvalid", D::InProgress, K::Run, O::Invalid, 5, Flag::None, false, "",
+                  true, "T:covid - N/A", true},
+        ResultRow{"RunningWithoutPoints", D::InProgress, K::Run, O::NoSample, 0, Flag::None, false,
+                  "", false, "", true},
+        ResultRow{"RunningTwoPoints", D::InProgress, K::Run, O::Positive, 2, Flag::None, false, "",
+                  false, "", true},
+        ResultRow{"RunningWithoutTest", D::InProgress, K::None, O::NoSample, 5, Flag::None, false,
+                  "", false, "", true},
+        ResultRow{"StopSentStillRunning", D::InProgress, K::Stopped, O::Positive, 5, Flag::None,
+                  false, kStopped, true, "T:covid", true},
+
+        // Finished: the verdict of the run.
+        ResultRow{"FinishedPositive", D::Finished, K::Run, O::Positive, 5, Flag::None, false, kPlus,
+                  true, "T:covid - 14", true, kCompleted},
+        ResultRow{"FinishedNegative", D::Finished, K::Run, O::Negative, 5, Flag::None, false,
+                  kMinus, true, "T:covid - N/A", true, kCompleted},
+        ResultRow{"FinishedInvalid", D::Finished, K::Run, O::Invalid, 5, Flag::None, false,
+                  kInvalid, true, "T:covid - N/A", true, kCompleted},
+        ResultRow{"FinishedWithoutPoints", D::Finished, K::Run, O::NoSample, 0, Flag::None, false,
+                  "", false, "", true, kCompleted},
+        ResultRow{"FinishedWithoutTest", D::Finished, K::None, O::NoSample, 5, Flag::None, false,
+                  "", false, "", true, kCompleted},
+
+        // Stopped by the operator: aborted, partial curves, never a verdict or a Cq.
+        ResultRow{"StoppedPositive", D::Finished, K::Stopped, O::Positive, 5, Flag::UserInterrupted,
+                  false, kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"StoppedNegative", D::Finished, K::Stopped, O::Negative, 5, Flag::UserInterrupted,
+                  false, kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"StoppedInvalid", D::Finished, K::Stopped, O::Invalid, 5, Flag::UserInterrupted,
+                  false, kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"StoppedWithoutPoints", D::Finished, K::Stopped, O::NoSample, 0,
+                  Flag::UserInterrupted, false, "", false, "", true, kAborted},
+        ResultRow{"StoppedFlagOnly", D::Finished, K::Run, O::Positive, 5, Flag::UserInterrupted,
+                  false, kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"StoppedRecordOnly", D::Finished, K::Stopped, O::Positive, 5, Flag::None, false,
+                  kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"StoppedIntoError", D::Error, K::Stopped, O::Positive, 5, Flag::UserInterrupted,
+                  false, kStopped, true, "T:covid", false, "T:error aborted"},
+
+        // Device errors: the error, partial curves, never a verdict or a Cq.
+        ResultRow{"ErrorPositive", D::Error, K::Run, O::Positive, 5, Flag::None, false, kFailed,
+                  true, "T:covid", false, "(E:101)"},
+        ResultRow{"ErrorNegative", D::Error, K::Run, O::Negative, 5, Flag::None, false, kFailed,
+                  true, "T:covid", false, "(E:101)"},
+        ResultRow{"ErrorInvalid", D::Error, K::Run, O::Invalid, 5, Flag::None, false, kFailed, true,
+                  "T:covid", false, "(E:101)"},
+        ResultRow{"ErrorWithoutPoints", D::Error, K::Run, O::NoSample, 0, Flag::None, false, "",
+                  false, "", false, "(E:101)"},
+        ResultRow{"ErrorOnePoint", D::Error, K::Run, O::Positive, 1, Flag::None, false, "", false,
+                  "", false, "(E:101)"},
+        ResultRow{"ErrorWithoutTest", D::Error, K::None, O::NoSample, 5, Flag::None, false, "",
+                  false, "", false, "(E:101)"},
+
+        // The phone: its own words, the same rules.
+        ResultRow{"PhoneFinishedPositive", D::Finished, K::Run, O::Positive, 5, Flag::None, true,
+                  "T:_result\nT:covid19plus\nT:finalPlus", true, "T:covid", true,
+                  "T:status: T:Completed"},
+        ResultRow{"PhoneFinishedNegative", D::Finished, K::Run, O::Negative, 5, Flag::None, true,
+                  "T:_result\nT:finalMinus", true, "T:covid", true, "T:status: T:Completed"},
+        ResultRow{"PhoneFinishedInvalid", D::Finished, K::Run, O::Invalid, 5, Flag::None, true,
+                  "T:_result\nT:covid19invalid", true, "T:covid", true, "T:status: T:Completed"},
+        ResultRow{"PhoneStopped", D::Finished, K::Stopped, O::Positive, 5, Flag::UserInterrupted,
+                  true, kStopped, true, "T:covid", true, kAborted},
+        ResultRow{"PhoneError", D::Error, K::Run, O::Positive, 5, Flag::None, true, kFailed, true,
+                  "T:covid", true, "T:ErrorNoConnectServomotor"},
+        ResultRow{"PhoneErrorStopped", D::Error, K::Stopped, O::Positive, 5, Flag::UserInterrupted,
+                  true, kStopped, true, "T:covid", true, "T:error aborted"},
+        ResultRow{"PhoneAvailableAfterARun", D::Available, K::Run, O::Positive, 5, Flag::None,
+                  true}),
+    [](const ::testing::TestParamInfo<ResultRow>& row) { return std::string(row.param.name); });
+
+} // namespace
+
+// The phone's chart legends carry the Cq of a run that ended, never of one that was stopped.
+// (Opening the charts redraws the legends from the working data; closing them leaves these.)
+TEST_F(SelectedDevice, PhoneChartLegendsShowNoCqOfAStoppedRun)
+{
+    host.ble = true;
+    host.selected = &el;
+    WithTest();
+    WithSample(SampleState::Positive, SampleState::Positive);
+    Status(DeviceStatus::Finished, 5);
+    for (const Flag flags : {Flag::None, Flag::UserInterrupted}) {
+        el.deviceStatus.Flags = flags;
+        screen->SetData(&el);
+        screen->ClickedShowCharts();
+        EXPECT_EQ(View().legends[0], "T:covid");
+        screen->ClickedShowCharts();
+        EXPECT_FALSE(View().chartsContainer);
+        EXPECT_EQ(View().legends[0], flags == Flag::None ? "T:covid - 14" : "T:covid");
+    }
+    EXPECT_EQ(View().resultText, "T:Run stopped: partial curves");
 }

@@ -14,7 +14,8 @@ static void PrintTo(const QString& text, std::ostream* os)
 namespace {
 
 // One status update of the device "M7" with the test "C-1" (covid and IPC), as SetData would
-// gather it: 80% battery, the cartridge in, nothing shown before.
+// gather it: 80% battery, the cartridge in, nothing shown before. With `sample` the test holds
+// five rows of points with the covid channel `covid` (Cq 14) and the IPC channel positive.
 struct In {
     DeviceStatus status = DeviceStatus::Available;
     int points = 0;
@@ -33,12 +34,14 @@ struct In {
     bool asked = false; // the phone's warning panel asked already
     std::int16_t reason = -1;
     bool puncture = false;
+    std::optional<SampleState> covid{}; // the test's sample
+    TestStatus testStatus = TestStatus::started;
 };
 
 // What the screen is to show; the defaults are those of the update above.
 struct Shown {
     QString header{};
-    std::optional<QString> assayId{};
+    QString assayId{};
     std::optional<QString> debug{};
     bool working = false;
     bool finished = false;
@@ -56,7 +59,7 @@ struct Shown {
     bool error = false;
     std::optional<bool> dropWarning = false;
     std::optional<bool> expandOld = false;
-    std::optional<bool> ring{};
+    bool ring = false;
     std::optional<bool> asked{};
     std::optional<QString> warningCode{};
     bool hideCharts = false;
@@ -64,6 +67,9 @@ struct Shown {
     bool workingData = false;
     bool autoReset = false;
     std::optional<QString> requestWarning{};
+    SelectedRun run = SelectedRun::None;
+    QString result{};
+    QString covidLegend{};
 };
 
 struct Row {
@@ -91,6 +97,15 @@ TEST_P(SelectedDeviceStateTable, Decides)
     test.cartridgeID = in.cartridge;
     test.type1 = AnalizType::covid;
     test.type2 = AnalizType::IPC;
+    test.status = in.testStatus;
+    if (in.covid) {
+        Sample sample;
+        sample.States = {*in.covid, SampleState::Positive, SampleState::Negative,
+                         SampleState::Negative};
+        sample.Points = PointRows(5);
+        sample.ThresholdTimes[0] = ThresholdTimeAfter(14 * 60 + 50);
+        test.sample = sample;
+    }
 
     SelectedDeviceFacts facts;
     facts.device.status = in.status;
@@ -146,6 +161,10 @@ TEST_P(SelectedDeviceStateTable, Decides)
     EXPECT_EQ(s.refreshWorkingData, out.workingData);
     EXPECT_EQ(s.autoResetErrors, out.autoReset);
     EXPECT_EQ(s.requestWarning, out.requestWarning);
+    EXPECT_EQ(s.result.run, out.run);
+    EXPECT_EQ(s.result.curves, out.graph);
+    EXPECT_EQ(s.result.text, out.result);
+    EXPECT_EQ(s.result.legends[0], out.covidLegend);
 }
 
 using S = DeviceStatus;
@@ -171,14 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "T:assay id: T:Not set",
              .naming = true,
              .expandOld = true,
-             .ring = false,
              .asked = false}},
         Row{"AvailableOnePoint",
             {.status = S::Available, .points = 1},
             {.header = "T:status: T:Available",
              .assayId = "T:assay id: T:Not set",
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"AvailablePhone",
             {.status = S::Available, .points = 2, .ble = true},
@@ -186,7 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "C-1",
              .debug = kPhoneDebug,
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"AvailablePhoneOfSeveral",
             {.status = S::Available, .ble = true, .several = true},
@@ -194,7 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "C-1",
              .debug = "1.2 M7 351 t2100",
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"PhoneWithoutDebugLine",
             {.status = S::Available,
@@ -204,7 +219,6 @@ INSTANTIATE_TEST_SUITE_P(
             {.header = "\nT:status: T:Available",
              .assayId = "C-1",
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"LayoutWithoutOptionalParts",
             {.status = S::Available, .points = 2, .layout = LayoutWith(false, false, false)},
@@ -214,15 +228,20 @@ INSTANTIATE_TEST_SUITE_P(
              .naming = true,
              .dropWarning = std::nullopt,
              .expandOld = std::nullopt,
-             .ring = false,
              .asked = false}},
 
-        // Prepared: the phone launches only a named test.
-        // The desktop leaves the ring as it was: a finished run's, or another device's.
+        // Prepared: the phone launches only a named test. No ring: nothing runs.
         Row{"Ready",
             {.status = S::Ready},
             {.header = "T:status: T:Ready",
              .assayId = "T:assay id: C-1",
+             .rename = true,
+             .launch = true,
+             .asked = false}},
+        Row{"ReadyWithoutTest",
+            {.status = S::Ready, .noTest = true},
+            {.header = "T:status: T:Ready",
+             .assayId = "T:assay id: T:Not set",
              .rename = true,
              .launch = true,
              .asked = false}},
@@ -233,7 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
              .debug = kPhoneDebug,
              .rename = true,
              .launch = true,
-             .ring = false,
              .asked = false}},
         Row{"ReadyPhoneUnnamed",
             {.status = S::Ready, .ble = true, .cartridge = ""},
@@ -241,7 +259,6 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "T:Not set",
              .debug = kPhoneDebug,
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"ReadyPhoneNamedNotSet",
             {.status = S::Ready, .ble = true, .cartridge = "T:Not set"},
@@ -249,7 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "T:Not set",
              .debug = kPhoneDebug,
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"ReadyPhoneWithoutTest",
             {.status = S::Ready, .ble = true, .noTest = true},
@@ -257,7 +273,6 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "T:Not set",
              .debug = "1.2 Quenrix-7 351 t",
              .naming = true,
-             .ring = false,
              .asked = false}},
 
         // Running: without points the device prepares the sample and shows no curves.
@@ -269,9 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
              .isWorking = "T:Probopodgotovka",
              .ring = true,
              .asked = false,
-             .workingData = true}},
+             .workingData = true,
+             .run = SelectedRun::Running}},
+        // A positive may be announced before the run ends.
         Row{"RunningWithPoints",
-            {.status = S::InProgress, .points = 5, .graphShown = true},
+            {.status = S::InProgress, .points = 5, .covid = SampleState::Positive},
             {.header = "T:status: T:In progress",
              .assayId = "T:assay id: C-1",
              .working = true,
@@ -280,7 +297,22 @@ INSTANTIATE_TEST_SUITE_P(
              .ring = true,
              .asked = false,
              .reposition = true,
-             .workingData = true}},
+             .workingData = true,
+             .run = SelectedRun::Running,
+             .result = "T:_result\nT:covid19plus\nT:finalPlus",
+             .covidLegend = "T:covid - 14"}},
+        // The curves shown before were another device's: without a sample there are none.
+        Row{"RunningWithoutSample",
+            {.status = S::InProgress, .points = 5, .graphShown = true},
+            {.header = "T:status: T:In progress",
+             .assayId = "T:assay id: C-1",
+             .working = true,
+             .timer = true,
+             .ring = true,
+             .asked = false,
+             .reposition = true,
+             .workingData = true,
+             .run = SelectedRun::Running}},
         Row{"RunningPhone",
             {.status = S::InProgress, .points = 5, .ble = true},
             {.header = "\nT:status: T:In progress",
@@ -291,18 +323,53 @@ INSTANTIATE_TEST_SUITE_P(
              .ring = true,
              .asked = false,
              .reposition = true,
-             .workingData = true}},
+             .workingData = true,
+             .run = SelectedRun::Running}},
 
         // Finished: the working data fills the result area.
         Row{"Finished",
-            {.status = S::Finished, .points = 5, .graphShown = true},
+            {.status = S::Finished, .points = 5, .covid = SampleState::Negative},
             {.header = "T:status: T:Completed",
              .assayId = "T:assay id: C-1",
              .finished = true,
              .graph = true,
              .ring = true,
              .asked = false,
-             .workingData = true}},
+             .workingData = true,
+             .run = SelectedRun::Finished,
+             .result = "T:_result\n\nT:finalMinus",
+             .covidLegend = "T:covid - N/A"}},
+        // Stopped by the operator: the device ends it as Finished; aborted, no verdict.
+        Row{"StoppedByTheOperator",
+            {.status = S::Finished,
+             .points = 5,
+             .flags = Flag::UserInterrupted,
+             .covid = SampleState::Positive},
+            {.header = "T:status: T:error aborted",
+             .assayId = "T:assay id: C-1",
+             .finished = true,
+             .graph = true,
+             .ring = true,
+             .asked = false,
+             .workingData = true,
+             .run = SelectedRun::Stopped,
+             .result = "T:Run stopped: partial curves",
+             .covidLegend = "T:covid"}},
+        Row{"StoppedAsTheRecordSays",
+            {.status = S::Finished,
+             .points = 5,
+             .covid = SampleState::Positive,
+             .testStatus = TestStatus::user_aborted},
+            {.header = "T:status: T:error aborted",
+             .assayId = "T:assay id: C-1",
+             .finished = true,
+             .graph = true,
+             .ring = true,
+             .asked = false,
+             .workingData = true,
+             .run = SelectedRun::Stopped,
+             .result = "T:Run stopped: partial curves",
+             .covidLegend = "T:covid"}},
         Row{"FinishedThermoWithoutCartridge",
             {.status = S::Finished, .assay = AssayStatus::Used, .termo = true},
             {.header = "T:status: T:Completed",
@@ -312,53 +379,56 @@ INSTANTIATE_TEST_SUITE_P(
              .ring = true,
              .asked = false,
              .reposition = true,
-             .workingData = true}},
+             .workingData = true,
+             .run = SelectedRun::Finished}},
 
-        // Errors: the desktop shows the code and the run's curves so far.
+        // Errors: the desktop shows the code and the run's own curves so far, never a verdict;
+        // the working data runs at every error update, so nothing shown before stays.
         Row{"Error",
             {.status = S::Error, .points = 2},
             {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
              .assayId = "T:assay id: C-1",
              .error = true,
              .expandOld = true,
-             .ring = false,
              .asked = false,
-             .workingData = true}},
-        Row{"ErrorWithCurvesShown",
-            {.status = S::Error, .points = 2, .graphShown = true},
+             .workingData = true,
+             .run = SelectedRun::Failed}},
+        Row{"ErrorWithCurves",
+            {.status = S::Error, .points = 5, .covid = SampleState::Positive},
             {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
              .assayId = "T:assay id: C-1",
              .graph = true,
              .error = true,
-             .ring = false,
              .asked = false,
-             .workingData = true}},
-        // Keeps the curves shown before without redrawing them: another device's after a switch.
-        Row{"ErrorOnePointKeepsCurves",
+             .workingData = true,
+             .run = SelectedRun::Failed,
+             .result = "T:Run failed: partial curves",
+             .covidLegend = "T:covid"}},
+        Row{"ErrorOnePointShowsNoCurves",
             {.status = S::Error, .points = 1, .graphShown = true},
             {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
              .assayId = "T:assay id: C-1",
-             .graph = true,
              .error = true,
-             .ring = false,
-             .asked = false}},
+             .asked = false,
+             .workingData = true,
+             .run = SelectedRun::Failed}},
         Row{"ErrorAborted",
             {.status = S::Error, .flags = Flag::UserInterrupted},
             {.header = "T:status: T:Error\nT:error aborted",
              .assayId = "T:assay id: C-1",
              .error = true,
-             .ring = false,
-             .asked = false}},
+             .asked = false,
+             .workingData = true,
+             .run = SelectedRun::Stopped}},
         Row{"ErrorPhoneResetsItself",
             {.status = S::Error, .ble = true},
             {.header = "\nT:status: T:Available",
              .assayId = "C-1",
              .debug = kPhoneDebug,
              .naming = true,
-             .ring = false,
              .asked = false,
              .autoReset = true}},
-        // The ring shows the progress last computed: no working data, maybe another device's.
+        // The ring shows this device's progress, through the working data.
         Row{"ErrorPhoneShown",
             {.status = S::Error, .ble = true, .displayError = true},
             {.header = "\nT:status: T:Error\n" + kErrorTag,
@@ -367,7 +437,9 @@ INSTANTIATE_TEST_SUITE_P(
              .finished = true,
              .error = true,
              .ring = true,
-             .asked = false}},
+             .asked = false,
+             .workingData = true,
+             .run = SelectedRun::Failed}},
         Row{"ErrorPhoneAborted",
             {.status = S::Error, .flags = Flag::UserInterrupted, .ble = true, .displayError = true},
             {.header = "\nT:status: \nT:error aborted",
@@ -376,18 +448,23 @@ INSTANTIATE_TEST_SUITE_P(
              .finished = true,
              .error = true,
              .ring = true,
-             .asked = false}},
+             .asked = false,
+             .workingData = true,
+             .run = SelectedRun::Stopped}},
 
-        // Busy: the desktop's assay label keeps what it showed, another device's after a switch.
+        // Busy: the desktop's assay label names this device's test, or nothing.
         Row{"Maintenance",
             {.status = S::Maintenance},
-            {.header = "T:status: T:Busy", .ring = false}},
+            {.header = "T:status: T:Busy", .assayId = "T:assay id: C-1"}},
         Row{"FirmwareUpdate",
             {.status = S::FirmwareUpdate},
-            {.header = "T:status: T:Busy", .ring = false}},
+            {.header = "T:status: T:Busy", .assayId = "T:assay id: C-1"}},
         Row{"Initialization",
             {.status = S::Initialization},
-            {.header = "T:status: T:Busy", .ring = false}},
+            {.header = "T:status: T:Busy", .assayId = "T:assay id: C-1"}},
+        Row{"BusyWithoutTest",
+            {.status = S::Maintenance, .noTest = true},
+            {.header = "T:status: T:Busy", .assayId = "T:assay id: T:Not set"}},
         Row{"UnknownStatus",
             {.status = static_cast<DeviceStatus>(9)},
             {.header = "T:status: T:status warming up", .assayId = ""}},
@@ -448,7 +525,6 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "T:assay id: T:Not set",
              .noCartridge = true,
              .naming = true,
-             .ring = false,
              .asked = false,
              .reposition = true}},
         Row{"NoCartridgeShownAlready",
@@ -459,14 +535,12 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "T:assay id: T:Not set",
              .noCartridge = true,
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"CartridgeReady",
             {.status = S::Available, .assay = AssayStatus::Ready, .before = {.noCartridge = true}},
             {.header = "T:status: T:Available",
              .assayId = "T:assay id: T:Not set",
              .naming = true,
-             .ring = false,
              .asked = false,
              .reposition = true}},
 
@@ -480,7 +554,6 @@ INSTANTIATE_TEST_SUITE_P(
              .batteryLow = true,
              .batteryColour = kRed,
              .naming = true,
-             .ring = false,
              .asked = false,
              .reposition = true}},
         Row{"Battery21",
@@ -491,7 +564,6 @@ INSTANTIATE_TEST_SUITE_P(
              .batteryText = "21%",
              .batteryColour = kYellow,
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"Battery50",
             {.status = S::Available, .battery = 50},
@@ -501,7 +573,6 @@ INSTANTIATE_TEST_SUITE_P(
              .batteryText = "50%",
              .batteryColour = kYellow,
              .naming = true,
-             .ring = false,
              .asked = false}},
         Row{"BatteryOverfull",
             {.status = S::Available, .battery = 150},
@@ -510,7 +581,6 @@ INSTANTIATE_TEST_SUITE_P(
              .batteryHeight = 1000,
              .batteryText = "100%",
              .naming = true,
-             .ring = false,
              .asked = false}}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
