@@ -1271,5 +1271,17 @@
         <source>Close scanner</source>
         <translation>Scanner schließen</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
+    <message id="details no result">
+        <source>No result: the run did not complete</source>
+        <translation>Kein Ergebnis: Der Lauf wurde nicht abgeschlossen</translation>
+    </message>
+    <message id="details partial curves">
+        <source>Partial curves: measured until the run ended early</source>
+        <translation>Unvollständige Kurven: gemessen bis zum vorzeitigen Ende des Laufs</translation>
+    </message>
 </context>
 </TS>
