@@ -1327,5 +1327,17 @@
         <source>Run ended by a device error: partial curves</source>
         <translation>Lauf durch Gerätefehler beendet: unvollständige Kurven</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
+    <message id="details no result">
+        <source>No result: the run did not complete</source>
+        <translation>Kein Ergebnis: Der Lauf wurde nicht abgeschlossen</translation>
+    </message>
+    <message id="details partial curves">
+        <source>Partial curves: measured until the run ended early</source>
+        <translation>Unvollständige Kurven: gemessen bis zum vorzeitigen Ende des Laufs</translation>
+    </message>
 </context>
 </TS>

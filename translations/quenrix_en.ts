@@ -1327,5 +1327,17 @@
         <source>Run ended by a device error: partial curves</source>
         <translation>Run ended by a device error: partial curves</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message id="details no result">
+        <source>No result: the run did not complete</source>
+        <translation>No result: the run did not complete</translation>
+    </message>
+    <message id="details partial curves">
+        <source>Partial curves: measured until the run ended early</source>
+        <translation>Partial curves: measured until the run ended early</translation>
+    </message>
 </context>
 </TS>

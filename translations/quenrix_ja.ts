@@ -1327,5 +1327,17 @@
         <source>Run ended by a device error: partial curves</source>
         <translation>デバイスエラーで実行終了：途中までの曲線</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>停止</translation>
+    </message>
+    <message id="details no result">
+        <source>No result: the run did not complete</source>
+        <translation>結果なし：測定は完了していません</translation>
+    </message>
+    <message id="details partial curves">
+        <source>Partial curves: measured until the run ended early</source>
+        <translation>部分的な曲線：測定が途中で終了するまでのデータ</translation>
+    </message>
 </context>
 </TS>

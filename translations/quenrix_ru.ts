@@ -1327,5 +1327,17 @@
         <source>Run ended by a device error: partial curves</source>
         <translation>Запуск прерван ошибкой прибора: неполные кривые</translation>
     </message>
+    <message id="Stopped">
+        <source>Stopped</source>
+        <translation>Остановлен</translation>
+    </message>
+    <message id="details no result">
+        <source>No result: the run did not complete</source>
+        <translation>Нет результата: анализ не завершён</translation>
+    </message>
+    <message id="details partial curves">
+        <source>Partial curves: measured until the run ended early</source>
+        <translation>Неполные кривые: измерено до досрочного окончания анализа</translation>
+    </message>
 </context>
 </TS>

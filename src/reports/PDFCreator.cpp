@@ -89,8 +89,12 @@ std::optional<QString> PDFCreator::FontFamily(QString* error)
 
 QString PDFCreator::ResultWord(const QString& corpResult) const
 {
-    const std::pair<const char*, const char*> words[] = {
-        {"Invalid", "Invalid"}, {"negative", "Negative"}, {"positive", "Positive"}};
+    // A run that was stopped or failed has no result: its status stands in the cell.
+    const std::pair<const char*, const char*> words[] = {{"Invalid", "Invalid"},
+                                                         {"negative", "Negative"},
+                                                         {"positive", "Positive"},
+                                                         {"error aborted", "Aborted"},
+                                                         {"Simply error", "Error"}};
     for (const auto& [key, word] : words) {
         if (corpResult == translate(QString::fromUtf8(key)))
             return QString::fromUtf8(word);

@@ -50,8 +50,9 @@ public:
     // QGuiApplication.
     static std::optional<QString> FontFamily(QString* error = nullptr);
 
-    // "Invalid", "Negative" or "Positive" for the report page's `corp_result` when it is the
-    // translation of "Invalid", "negative" or "positive" (checked in that order); else "".
+    // "Invalid", "Negative", "Positive", "Aborted" or "Error" for the report page's
+    // `corp_result` when it is the translation of "Invalid", "negative", "positive", "error
+    // aborted" or "Simply error" (checked in that order); else "".
     QString ResultWord(const QString& corpResult) const;
 
     // Every text of the page. `user` may be null (the person's fields stay empty). Test date and

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # quenrix-cli report pdf as a user runs it: a store imported from the JSON below, then the
-# certificate of a positive and of a negative archived test, read back with pdftotext; the
+# certificate of a positive, a negative and an invalid archived test, read back with pdftotext; the
 # failures exit 1 with one line, bad usage 2.
 set -euo pipefail
 cli="$1/quenrix-cli"
@@ -9,7 +9,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "report_cli: $*" >&2; exit 1; }
 command -v pdftotext >/dev/null || fail "pdftotext (poppler-utils) is not installed"
 
-# One archived test: covid on channel 1, IPC on channel 2; $1 the covid channel's state.
+# One archived test: covid on channel 1, IPC on channel 2; $1 the covid channel's state, $2 the
+# control's (6 unless given: not positive, so only a detected target makes a result).
 archived() {
     cat <<JSON
 {"id": "T1", "preset": null, "startDate": "2024.3.5", "startTime": "18:7:2", "deviceID": "DEV1",
@@ -20,7 +21,7 @@ archived() {
  "timeToTest": 0, "ampTime": 40, "percent": 0, "type1": 3, "type2": 4, "type3": 0, "type4": 0,
  "points1": null, "points2": null, "points3": null, "points4": null,
  "sample": {"User": "operator", "DateTimeStart": "2024-03-05T09:07:02Z", "Time": null, "Id": "X", "Barcode": "AB12",
-  "Threshold": 120, "States": [$1, 6, 5, 5], "Channels": [0, 3, 8, 8],
+  "Threshold": 120, "States": [$1, ${2:-6}, 5, 5], "Channels": [0, 3, 8, 8],
   "ThresholdTimes": ["0001-01-01T00:12:30+00:00", "0001-01-01T00:20:00+00:00", null, null], "Status": 1,
   "Points": [[{"X": 0, "Y": 0, "RawY": 1000}, {"X": 0, "Y": 0, "RawY": 1000}, {"X": 0, "Y": 0, "RawY": 1000}, {"X": 0, "Y": 0, "RawY": 1000}],
              [{"X": 1, "Y": 9, "RawY": 1009}, {"X": 1, "Y": 5, "RawY": 1005}, {"X": 1, "Y": 0, "RawY": 1000}, {"X": 1, "Y": 0, "RawY": 1000}]]},
@@ -32,7 +33,7 @@ user='{"username": "operator", "userpassword": "bb97206a1db77492e401186c3153502f
 cat >"$work/store.json" <<JSON
 {
  "basicParamsData": {"version": 102, "param_selectedLang": "English", "type1": 0, "type2": 4, "type3": 3, "type4": 0, "treshhold": 30, "ampTime": 35, "autoPosition": true, "savePath": "", "isBluetooth": true, "curSmoothAlg": 0, "showIntro": false, "antiAliasing": true, "doctors_email": "", "isTutorialEnabled": true, "isNonDirect": true, "saveAllTests": false, "exportToLis": false, "isThreeCovid": false, "isDefaultKey": false, "default_code": "", "isCorporate": true, "isManual": false, "isDirectNew": false, "isPuncture": false, "isSaliva": false, "isAutoloadSuspended": false, "isThreeCovidNew": 0, "ng_multiplier": 1, "numClusters": 2},
- "progress": {"currentUser": $user, "users": [$user], "completedTests": [$(archived 1), $(archived 0)],
+ "progress": {"currentUser": $user, "users": [$user], "completedTests": [$(archived 1), $(archived 0 1), $(archived 0)],
   "assignedGadgets": [], "currentTest": null, "gadgetDict": {}, "uidToManufact": {}},
  "basicCodes": {"version": "16", "delivery": "505", "shortCodes": [], "longCodes": [], "temperatures": []}
 }
@@ -52,6 +53,11 @@ report pdf --test 1 --out "$work/negative.pdf" >/dev/null
 text="$(pdftotext -layout "$work/negative.pdf" -)"
 grep -qF "Negative" <<<"$text" || fail "negative: no result word in: $text"
 ! grep -qF "Positive" <<<"$text" || fail "negative: reads Positive"
+# The control not detected: the test is invalid, not negative.
+report pdf --test 2 --out "$work/invalid.pdf" >/dev/null
+text="$(pdftotext -layout "$work/invalid.pdf" -)"
+grep -qF "Invalid" <<<"$text" || fail "invalid: no Invalid in: $text"
+! grep -qF "Negative" <<<"$text" || fail "invalid: reads Negative"
 
 # Without --out: the temporary folder and the standard name.
 path="$(report pdf --test 0)"
@@ -70,7 +76,7 @@ expect_failure() { # expected text, then the arguments
     [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$*: not one line: $err"
     printf '%s\n' "$err" | grep -q "^quenrix-cli report: .*$text" || fail "$*: $err"
 }
-expect_failure "no archived test 2; the store holds 2" pdf --test 2 --out "$work/x.pdf" --data-dir "$work/data"
+expect_failure "no archived test 3; the store holds 3" pdf --test 3 --out "$work/x.pdf" --data-dir "$work/data"
 expect_failure "$work/missing/x.pdf" pdf --test 0 --out "$work/missing/x.pdf" --data-dir "$work/data"
 mkdir "$work/broken" && printf 'not a store' >"$work/broken/gp.dat"
 cp "$work/data/dv.dat" "$work/data/cf.dat" "$work/broken/"

@@ -3,6 +3,7 @@
 #include "analysis/VirusChecker.h"
 #include "app/services/Scheduler.h"
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/exports/TestCloner.h"
 #include "records/samples/Samples.h"
@@ -321,16 +322,25 @@ void GadgetElement::ApplyStatusLabel()
         break;
     }
     case DeviceStatus::Finished:
-        SetLabel(QStringLiteral("Completed"));
-        view.background = Colour::Grey;
+    case DeviceStatus::Error: {
+        // The device says the run is over; how it ended is the test's, not the device's word:
+        // a stopped run reports Finished (or Error) like any other.
+        const bool interrupted = HasFlag(status.Flags, Flag::UserInterrupted);
+        const RunEnd end = curTest ? RunEndOf(*curTest) : RunEnd::Completed;
+        if (interrupted || end == RunEnd::Aborted) {
+            SetLabel(QStringLiteral("Stopped"));
+            view.background = Colour::Amber;
+        } else if (status.status == DeviceStatus::Error || end == RunEnd::Error) {
+            SetLabel(QStringLiteral("Error"));
+            view.labelBold = true;
+            view.background = Colour::Red;
+        } else {
+            SetLabel(QStringLiteral("Completed"));
+            view.background = Colour::Grey;
+        }
         CheckForWarning();
         break;
-    case DeviceStatus::Error:
-        SetLabel(QStringLiteral("Error"));
-        view.labelBold = true;
-        view.background = Colour::Red;
-        CheckForWarning();
-        break;
+    }
     case DeviceStatus::Warning:
         SetLabel(QStringLiteral("Warning"));
         view.background = Colour::Red;
@@ -587,7 +597,10 @@ void GadgetElement::CollectedPointsManageCompletedTest()
     if (phone && (!host.SeveralDevices() || isSelected))
         host.PhoneShowElement(*this, _isError);
 
-    if (test.status != TestStatus::user_aborted)
+    // A run stopped on the device itself (a refused warning) carries the operator's flag.
+    if (HasFlag(deviceStatus.Flags, Flag::UserInterrupted))
+        test.status = TestStatus::user_aborted;
+    else if (test.status != TestStatus::user_aborted)
         test.status = _isError ? TestStatus::error : TestStatus::completed;
     test.res1 = test.res2 = test.res3 = test.res4 = 0;
     // The mark belongs to this run only.
@@ -658,6 +671,9 @@ void GadgetElement::CheckForWarning()
     if (!curTest || !curTest->sample || !HasPoints(*curTest->sample))
         return;
     const CompletedTests& test = *curTest;
+    // Partial curves of a stopped or failed run announce nothing.
+    if (IsIncomplete(test))
+        return;
     bool isValid = false;
     std::vector<ChannelType> detected;
     VirusChecker::CheckIfIsVirus(&*test.sample, ToChannel(test.type1), ToChannel(test.type2),

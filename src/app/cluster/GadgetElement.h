@@ -79,7 +79,7 @@ public:
 class GadgetElement {
 public:
     // Colours of the cell (RGB, opaque).
-    enum class Colour { Grey, Blue, Lime, Red };
+    enum class Colour { Grey, Blue, Lime, Red, Amber };
 
     // What the cell shows.
     struct View {

@@ -2,6 +2,7 @@
 
 #include "records/FileBytes.h"
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 
 #include <QDate>
 #include <QStringList>
@@ -92,6 +93,21 @@ QString WithSeconds(QString format)
     return format;
 }
 
+// The run's status by the names of the sample files' statuses.
+QString StatusName(const CompletedTests& test)
+{
+    switch (SampleStatusOf(test)) {
+    case SampleStatus::Cancelled:
+        return QStringLiteral("Cancelled");
+    case SampleStatus::Error:
+        return QStringLiteral("Error");
+    case SampleStatus::Progress:
+        return QStringLiteral("Progress");
+    default:
+        return QStringLiteral("Finished");
+    }
+}
+
 } // namespace
 
 JSONTestSample::JSONTestSample(Context ctx) : context(std::move(ctx))
@@ -121,7 +137,7 @@ QByteArray JSONTestSample::WriteTo(const CompletedTests& test) const
     add("deviceId", JsonString(context.productWord + u'^' + manufacturer));
     add("testId", JsonString(QuenrixUtils::WithoutNuls(test.cartridgeID)));
     add("threshold", QString::number(test.treshhold));
-    add("status", JsonString(QStringLiteral("Finished")));
+    add("status", JsonString(StatusName(test)));
     add("LOT", JsonString(QString()));
     add("manufDateTime", JsonString(QString()));
 
@@ -131,13 +147,16 @@ QByteArray JSONTestSample::WriteTo(const CompletedTests& test) const
     };
     for (int c = 0; c < kChannels; ++c)
         add(channelName("name", c).c_str(), JsonString(QuenrixUtils::GetLisAnalizType(types[c])));
+    // A stopped or failed run's partial curves are no result: nothing detected, no Cq.
+    const bool incomplete = IsIncomplete(test);
     for (int c = 0; c < kChannels; ++c) {
-        const bool positive = sample.States[c] == SampleState::Positive;
+        const bool positive = !incomplete && sample.States[c] == SampleState::Positive;
         add(channelName("result", c).c_str(), positive ? QStringLiteral("1") : QStringLiteral("0"));
     }
     for (int c = 0; c < kChannels; ++c) {
         const auto& time = sample.ThresholdTimes[c];
-        add(channelName("ct", c).c_str(), QString::number(time ? CqMinutes(*time) : 0));
+        add(channelName("ct", c).c_str(),
+            QString::number(time && !incomplete ? CqMinutes(*time) : 0));
     }
     // Only the rows the run reported: the grid may be longer than cntPoints, never padded.
     const std::size_t available = sample.Points ? sample.Points->size() : 0;

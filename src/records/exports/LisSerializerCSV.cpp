@@ -3,6 +3,7 @@
 #include "analysis/VirusChecker.h"
 #include "records/FileBytes.h"
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 
 #include <string>
 
@@ -48,15 +49,20 @@ QByteArray LisSerializerCSV::WriteTo(const CompletedTests& test, const QString& 
     text += QStringLiteral("O|1|") + QuenrixUtils::FromUtf8Exact(sample.Barcode) + QString(21, u'|')
             + kRecordEnd;
     const AnalizType types[kChannels] = {test.type1, test.type2, test.type3, test.type4};
+    // A stopped or failed run has no value to report: the value stays empty and the result
+    // status field says the test could not be done ("X"), where a finished one leaves it empty.
+    const bool incomplete = IsIncomplete(test);
     int number = 0;
     for (int c = 0; c < kChannels; ++c) {
         const QString name = QuenrixUtils::GetLisAnalizType(types[c]);
         if (name.isEmpty())
             continue;
         std::string result;
-        VirusChecker::GetChannelResultForLIS(&sample, c, result);
+        if (!incomplete)
+            VirusChecker::GetChannelResultForLIS(&sample, c, result);
         text += QStringLiteral("R|%1|").arg(++number) + name + u'|' + QString::fromStdString(result)
-                + QStringLiteral("|||||||") + user + kRecordEnd;
+                + (incomplete ? QStringLiteral("|||||X||") : QStringLiteral("|||||||")) + user
+                + kRecordEnd;
     }
     text += QStringLiteral("L|1|N");
     return QuenrixUtils::EncodeUtf16LEWithBom(text);

@@ -1,6 +1,7 @@
 #include "records/exports/TestSaver.h"
 
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 #include "records/exports/JSONTestSample.h"
 #include "records/exports/LisSerializerCSV.h"
 #include "records/exports/SafeFileName.h"
@@ -21,20 +22,6 @@ const BasicParamsData& NoSettings()
 {
     static const BasicParamsData settings;
     return settings;
-}
-
-SampleStatus StatusOf(TestStatus status)
-{
-    switch (status) {
-    case TestStatus::user_aborted:
-        return SampleStatus::Cancelled;
-    case TestStatus::in_progress:
-        return SampleStatus::Progress;
-    case TestStatus::error:
-        return SampleStatus::Error;
-    default:
-        return SampleStatus::Finished;
-    }
 }
 
 } // namespace
@@ -66,7 +53,7 @@ bool TestSaver::MakeFolderFor(const QString& path)
 void TestSaver::PrepareSample(CompletedTests& test) const
 {
     Sample& sample = *test.sample;
-    sample.Status = StatusOf(test.status);
+    sample.Status = SampleStatusOf(test);
     sample.DateTimeStart = QuenrixUtils::UnixToLocal(test.timeDateUnix);
     const QString manufacturer =
         context.manufacturerName ? context.manufacturerName(test.deviceID) : test.deviceID;

@@ -2,6 +2,7 @@
 
 #include "records/FileBytes.h"
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 
 #include <QFile>
 #include <QList>
@@ -363,7 +364,10 @@ QString ChannelLine(const Sample& sample, int c)
     QString line = ChannelWord(sample.Channels[c]) + u'\t';
     if (const auto& time = sample.ThresholdTimes[c]) {
         const int minutes = CqMinutes(*time);
-        if (sample.Channels[c] != ChannelType::none && minutes != 0)
+        // A stopped or failed run's partial curves give no Cq and no result to read.
+        if (sample.Channels[c] != ChannelType::none && IsIncomplete(sample.Status))
+            line += u'\t' + kNoCq + QStringLiteral("\tUNKNOWN");
+        else if (sample.Channels[c] != ChannelType::none && minutes != 0)
             line += QStringLiteral("\t   Cq: %1 min.\t").arg(minutes) + StateWord(sample.States[c]);
         else
             line += u'\t' + kNoCq + QStringLiteral("\tNEGATIVE");

@@ -129,6 +129,9 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     body->addLayout(side, 0);
 
     auto* chartColumn = new QVBoxLayout();
+    partial = Label(this, 16, true);
+    partial->setStyleSheet(QStringLiteral("color: #ffa028;"));
+    chartColumn->addWidget(partial);
     chart = new ChartWidget(this);
     chart->setMinimumSize(300, 200);
     chartColumn->addWidget(chart, 1);
@@ -221,6 +224,7 @@ void DetailsView::Retranslate()
     back->setText(tr(QStringLiteral("Back")));
     raw->setText(tr(QStringLiteral("details raw")));
     noPoints->setText(tr(QStringLiteral("details no points")));
+    partial->setText(tr(QStringLiteral("details partial curves")));
     save->setText(tr(QStringLiteral("details save")));
     report->setText(tr(QStringLiteral("details report")));
     email->setText(tr(QStringLiteral("details email")));
@@ -251,6 +255,7 @@ void DetailsView::Render()
         b->setEnabled(line.legendEnabled);
     }
     chart->setVisible(v.chartArea);
+    partial->setVisible(v.chartArea && v.partialCurves);
     noPoints->setVisible(!v.chartArea && v.active);
     if (v.chartArea)
         chart->ShowSingle(v.curves, v.curveRedraws);
@@ -309,6 +314,11 @@ QString DetailsView::MessageText() const
 QString DetailsView::CertificateText() const
 {
     return certificate->text();
+}
+
+QString DetailsView::PartialText() const
+{
+    return partial->isVisible() ? partial->text() : QString();
 }
 
 } // namespace Quenrix::Ui

@@ -49,6 +49,8 @@ public:
     QString StatusText() const;
     QString VerdictText() const;
     QString MessageText() const;
+    // The note over the curves of a run that was stopped or failed ("" when hidden).
+    QString PartialText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,6 +65,7 @@ private:
     QLabel* status = nullptr;
     QLabel* verdict = nullptr;
     QLabel* noPoints = nullptr;
+    QLabel* partial = nullptr;
     QLabel* saved = nullptr;
     QLabel* message = nullptr;
     QLabel* certificate = nullptr; // where the last certificate went

@@ -13,6 +13,8 @@ QColor ElementColour(GadgetElement::Colour colour)
         return {189, 214, 0};
     case GadgetElement::Colour::Red:
         return {232, 72, 85};
+    case GadgetElement::Colour::Amber:
+        return {214, 128, 24};
     }
     return {106, 111, 147};
 }

@@ -92,11 +92,12 @@ TEST(SampleCsv, WritesStateWordsAndStatusNames)
     const Case cases[] = {
         {SampleState::Negative, SampleStatus::Progress, "COVID\t\t   Cq: 5 min.\tNEGATIVE\r\n",
          "STATUS: PROGRESS\t\n"},
-        {SampleState::Valid, SampleStatus::Error, "COVID\t\t   Cq: 5 min.\t\r\n",
+        // A failed or stopped run's partial curves give no Cq and no result.
+        {SampleState::Valid, SampleStatus::Error, "COVID\t\t   Cq: N\\A.\tUNKNOWN\r\n",
          "STATUS: ERROR\t\n"},
         {SampleState::Invalid, SampleStatus::Unknown, "COVID\t\t   Cq: 5 min.\tINVALID TEST\r\n",
          "STATUS: UNKNOWN\t\n"},
-        {SampleState::Unknown, SampleStatus::Cancelled, "COVID\t\t   Cq: 5 min.\tUNKNOWN\r\n",
+        {SampleState::Positive, SampleStatus::Cancelled, "COVID\t\t   Cq: N\\A.\tUNKNOWN\r\n",
          "STATUS: CANCELLED\t\n"},
         {SampleState::None, SampleStatus::Finished, "COVID\t\t   Cq: 5 min.\t\r\n",
          "STATUS: FINISHED\t\n"},

@@ -3,6 +3,7 @@
 #include "analysis/VirusChecker.h"
 #include "app/services/Localization.h"
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
@@ -206,28 +207,38 @@ void ArchiveManager::DisplayPlask(TestPlaskDesktop& row) const
     row.errorBadge = false;
     row.resultBadge = false;
     row.resultBadgeKey.clear();
-    if (test.status == TestStatus::error) {
-        if (HasFlag(test.deviceStatus.Flags, Flag::UserInterrupted))
-            row.resultBadge = true;
-        else
-            row.errorBadge = true;
-    } else if (test.status == TestStatus::stopped) {
+    // A stopped or failed run shows how it ended, never a verdict.
+    const RunEnd end = RunEndOf(test);
+    if (end == RunEnd::Error)
+        row.errorBadge = true;
+    else if (end == RunEnd::Aborted)
         row.resultBadge = true;
-    }
     if (row.resultBadge)
         row.resultBadgeKey = TrKey("error aborted");
     row.res = {0, 0, 0, 0};
     const Sample* sample = test.sample ? &*test.sample : nullptr;
+    const int threeCovid = host.Store().basicParamsData.isThreeCovidNew;
     if (phone) {
         row.errorBadge = false;
         row.resultBadge = true;
-        const int code = sample ? ArchiveBadgeCode(sample, QuenrixUtils::ChannelTypesOf(test),
-                                                   host.Store().basicParamsData.isThreeCovidNew)
-                                : 1;
+        const int code =
+            IsIncomplete(end) ? 0
+            : sample ? ArchiveBadgeCode(sample, QuenrixUtils::ChannelTypesOf(test), threeCovid)
+                     : 1;
         row.badge.SetResult(code);
-    } else if (sample) {
+    } else if (sample && !IsIncomplete(end)) {
         for (std::size_t c = 0; c < row.res.size(); ++c)
             row.res[c] = ChannelResultCode(sample->States[c]);
+        // An invalid test has no negative channel: the control failed, so every target reads
+        // invalid, and the control itself too.
+        const std::optional<Verdict> verdict = ResultVerdict(test, threeCovid);
+        if (verdict && verdict->kind == VerdictKind::Invalid) {
+            for (std::size_t c = 0; c < row.res.size(); ++c) {
+                if (row.types[c] == AnalizType::none)
+                    continue;
+                row.res[c] = row.types[c] == AnalizType::IPC ? 6 : 3;
+            }
+        }
     }
 }
 

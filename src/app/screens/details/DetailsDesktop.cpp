@@ -5,6 +5,7 @@
 #include "app/services/Scheduler.h"
 #include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 #include "records/exports/SafeFileName.h"
 #include "records/exports/TestCloner.h"
 #include "records/samples/Samples.h"
@@ -217,6 +218,8 @@ DetailsDesktop::FillContent(const CompletedTests& myTest, bool hadSample, bool i
     Content content;
     const auto types = TypesOf(myTest);
     const Sample* sample = hadSample && myTest.sample ? &*myTest.sample : nullptr;
+    const RunEnd end = RunEndOf(myTest);
+    content.incomplete = IsIncomplete(end);
     for (int c = 0; c < 4; ++c) {
         ResultLine& line = content.lines[static_cast<std::size_t>(c)];
         const SampleState state =
@@ -249,29 +252,45 @@ DetailsDesktop::FillContent(const CompletedTests& myTest, bool hadSample, bool i
                                ? QStringLiteral("N/A")
                                : SelectedDeviceHelpers::GetResultByEnum(state, SampleState::None,
                                                                         types[c], false, tr);
+        // A stopped or failed run's channels have no result: no Cq, no positive word.
+        if (content.incomplete) {
+            line.result = QStringLiteral("N/A");
+            content.words[c] = QStringLiteral("N/A");
+        }
     }
 
     if (!isBluetooth)
         content.status = StatusLine(myTest, tr);
 
-    if (sample) {
-        const Verdict verdict =
-            DetermineVerdict(sample, QuenrixUtils::ChannelTypesOf(myTest), threeCovidRule);
-        content.valid = verdict.isValid;
-        if (verdict.detected.empty()) {
-            if (myTest.status == TestStatus::error)
-                content.verdict.clear();
-            else if (!verdict.isValid)
-                content.verdict = tr(QStringLiteral("_result")) + QStringLiteral("\n\n")
-                                  + tr(QStringLiteral("covid19invalid"));
-            else
-                content.verdict = tr(QStringLiteral("_result")) + QStringLiteral("\n\n")
-                                  + tr(QStringLiteral("finalMinus"));
-        } else {
+    if (content.incomplete) {
+        content.resultKey = end == RunEnd::Aborted ? QStringLiteral("error aborted")
+                                                   : QStringLiteral("Simply error");
+        if (sample)
+            content.verdict = tr(QStringLiteral("_result")) + QStringLiteral("\n\n")
+                              + tr(QStringLiteral("details no result"));
+        return content;
+    }
+    if (const std::optional<Verdict> verdict = ResultVerdict(myTest, threeCovidRule);
+        verdict && sample) {
+        content.valid = verdict->isValid;
+        switch (verdict->kind) {
+        case VerdictKind::Invalid:
+            content.verdict = tr(QStringLiteral("_result")) + QStringLiteral("\n\n")
+                              + tr(QStringLiteral("covid19invalid"));
+            content.resultKey = QStringLiteral("Invalid");
+            break;
+        case VerdictKind::Negative:
+            content.verdict = tr(QStringLiteral("_result")) + QStringLiteral("\n\n")
+                              + tr(QStringLiteral("finalMinus"));
+            content.resultKey = QStringLiteral("negative");
+            break;
+        case VerdictKind::Positive:
             content.verdict = tr(QStringLiteral("_result")) + QLatin1Char('\n')
-                              + SelectedDeviceHelpers::DetectedLines(verdict.detected, tr)
+                              + SelectedDeviceHelpers::DetectedLines(verdict->detected, tr)
                               + tr(QStringLiteral("finalPlus"));
             content.foundVirus = true;
+            content.resultKey = QStringLiteral("positive");
+            break;
         }
     }
     return content;
@@ -368,6 +387,8 @@ void DetailsDesktop::FillTexts()
         line.colourFlag = content.lines[c].colourFlag;
     }
     words = content.words;
+    resultKey = content.resultKey;
+    view.partialCurves = content.incomplete && RowsOf(t) >= 2;
     view.status = content.status;
     view.verdict = content.verdict;
     generalValid = content.valid;
@@ -512,10 +533,9 @@ QString DetailsDesktop::SaveResultsCsv(const CompletedTests* test, const QString
         return {};
     }
     Sample sample = *test->sample;
-    if (test->status == TestStatus::error)
-        sample.Status = SampleStatus::Error;
-    else if (test->status == TestStatus::completed)
-        sample.Status = SampleStatus::Finished;
+    // The file carries how the run ended; a stopped run is not left without its status.
+    if (IsIncomplete(*test) || test->status == TestStatus::completed)
+        sample.Status = SampleStatusOf(*test);
     sample.DateTimeStart = QuenrixUtils::UnixToLocal(test->timeDateUnix);
     const QString id = host.GetManuf(test->deviceID);
     sample.Id = id.toStdString();
@@ -873,6 +893,7 @@ void ExternalReportPreparator::Prepare(const DetailsDesktop& details, const Comp
     source.maxLabel = v.maxLabel;
     source.verdict = v.verdict;
     source.foundVirus = details.generalFoundVirus;
+    source.resultKey = details.ResultKey();
     source.isRaw = ChartRawFlag::isRaw;
     source.smoothingAlgorithm = smoothingAlgorithm;
     source.threshold = test ? DetailsDesktop::ThresholdOf(*test, details.isExternal) : 0;
@@ -905,8 +926,11 @@ void ExternalReportPreparator::Prepare(const Source& source, const CompletedTest
         tr(QStringLiteral("tested user name")) + QStringLiteral(": \n") + test->cartridgeID;
     page.sampleName = QString(test->cartridgeID).remove(QChar(0));
     page.deviceName = test->deviceID; // the caller names it as the operator knows it
-    page.corp_result =
-        source.foundVirus ? tr(QStringLiteral("positive")) : tr(QStringLiteral("negative"));
+    if (!source.resultKey.isEmpty())
+        page.corp_result = tr(source.resultKey);
+    else
+        page.corp_result =
+            source.foundVirus ? tr(QStringLiteral("positive")) : tr(QStringLiteral("negative"));
     const int rows = RowsOf(*test);
     page.noPoints = rows * kChannels < 5;
     page.rows = rows;

@@ -122,6 +122,7 @@ public:
         bool chartsButtonShown = false; // phone
         QString chartsButtonKey;        // key, phone
         bool noPointsNote = false;
+        bool partialCurves = false; // a stopped or failed run: what was measured until then
         int rows = 0;
         QString maxLabel;
         bool thresholdShown = false;
@@ -187,6 +188,11 @@ public:
         QString verdict;
         bool foundVirus = false;
         bool valid = false;
+        // Stopped or failed: the curves are partial and no verdict stands as the result.
+        bool incomplete = false;
+        // The key of the certificate's result: the verdict's word, or the status of an
+        // incomplete run.
+        QString resultKey;
     };
     // `myTest` as Init leaves it (a clone, external conversions done); `hadSample`: the test
     // that was opened had a sample.
@@ -231,6 +237,8 @@ public:
     bool HadSample() const { return hadSample; }
     // The result words the report page shows per channel.
     const std::array<QString, 4>& ResultWords() const { return words; }
+    // The certificate's result key (Content::resultKey of the shown test).
+    const QString& ResultKey() const { return resultKey; }
     const View& GetView() const { return view; }
     // The report page as the last Init or report request prepared it.
     const ReportPage& Page() const { return page; }
@@ -274,6 +282,7 @@ private:
     std::optional<CompletedTests> myTest;
     bool hadSample = false;
     std::array<QString, 4> words;
+    QString resultKey;
     ReportPage page;
     ConfirmButtonScript deleteConfirm;
     int pendingMails = 0;
@@ -292,6 +301,7 @@ public:
         QString maxLabel;
         QString verdict;
         bool foundVirus = false;
+        QString resultKey; // "" : "positive" when foundVirus, else "negative"
         std::array<bool, 4> colourFlags{true, true, true, true};
         bool isRaw = false;
         int smoothingAlgorithm = 0;

@@ -49,6 +49,7 @@ ReportPage BuildReportPage(const CompletedTests& test, const BasicParamsData& se
     source.results = content.words;
     source.verdict = content.verdict;
     source.foundVirus = content.foundVirus;
+    source.resultKey = content.resultKey;
     source.isRaw = isRaw;
     source.smoothingAlgorithm = settings.curSmoothAlg;
     source.threshold = DetailsDesktop::ThresholdOf(myTest, isExternal);

@@ -42,7 +42,7 @@ struct ReportPage {
     QString corp_sex;
     QString corp_passport;
     QString corp_date_birth;
-    QString corp_result; // the translated "positive" or "negative"
+    QString corp_result; // translated: "positive", "negative", "Invalid" or the run's status
     QString corp_time_swab;
     QString corp_address;
     QString corp_clinic;
@@ -62,9 +62,10 @@ public:
     virtual QString PrepareImage(const ReportPage& page, const QString& folder,
                                  std::int64_t unixNow) = 0;
     // The A4 certificate "IPCResult_result_<t>.pdf": person data from `user` (may be null),
-    // result word from page.corp_result compared with `translate` of "Invalid", "negative"
-    // and "positive"; test date and time from `timeTestStartUnix` in local time, issue date
-    // and time from `unixNow`. The path is returned even when writing failed (logged).
+    // result word from page.corp_result compared with `translate` of "Invalid", "negative",
+    // "positive" and the two statuses of a run without a result; test date and time from
+    // `timeTestStartUnix` in local time, issue date and time from `unixNow`. The path is returned
+    // even when writing failed (logged).
     virtual QString CreatePDF(const ReportPage& page, const UserData* user,
                               std::int64_t timeTestStartUnix, std::int64_t unixNow,
                               const QString& folder) = 0;

@@ -49,11 +49,15 @@ bool HasSampleWithPoints(const CompletedTests& test)
 }
 
 // The device's current test record follows what the device reports: its state, and each
-// channel's verdict as 2 positive, 1 negative, 0 anything else. A run the operator stopped
-// stays stopped whatever state the device ends it in: the end of the run saves it as such.
+// channel's verdict as 2 positive, 1 negative, 0 anything else.
 void FollowDevice(CompletedTests& test, const SDeviceStatus& ds)
 {
-    if (test.status != TestStatus::user_aborted)
+    // How a run ended stays the run's: the device reports a stopped run as Finished (and is
+    // still running until the stop arrives), and goes back to Available after a failure,
+    // while the saved files and the details read this. Only a new run moves an ended one on.
+    const TestStatus s = test.status;
+    const bool ended = s == TestStatus::error || s == TestStatus::completed;
+    if (s != TestStatus::user_aborted && !(ended && ds.status != DeviceStatus::InProgress))
         test.status = SelectedDeviceDesktop::TranslateStatus(ds.status);
     std::array<int, 4> res{0, 0, 0, 0};
     if (test.sample)

@@ -205,14 +205,15 @@ TEST_F(Archive, BadgesByStatusAndVerdict)
          B::Bad,
          QStringLiteral("Virus detected plask"),
          {}},
+        // A failed run has no verdict to show.
         {true,
          TestStatus::error,
          Flag::None,
          WithStates(S::Negative, S::Positive),
          false,
          true,
-         B::Good,
-         QStringLiteral("No virus detected plask"),
+         B::Unknown,
+         QStringLiteral("unknown"),
          {}},
         {true,
          TestStatus::completed,
@@ -251,7 +252,27 @@ TEST_F(Archive, BadgesByStatusAndVerdict)
          true,
          B::None,
          QString(),
-         {4, 7, 1, 3}},
+         {0, 0, 0, 0}}, // a stopped run: no per-channel result
+        // An operator's stop, and an invalid test (the control not detected): invalid, not
+        // negative.
+        {false,
+         TestStatus::user_aborted,
+         Flag::None,
+         WithStates(S::Positive, S::Positive),
+         false,
+         true,
+         B::None,
+         QString(),
+         {0, 0, 0, 0}},
+        {false,
+         TestStatus::completed,
+         Flag::None,
+         WithStates(S::Negative, S::Negative),
+         false,
+         false,
+         B::None,
+         QString(),
+         {3, 6, 1, 3}},
     };
     for (const Case& c : cases) {
         phone = c.phone;

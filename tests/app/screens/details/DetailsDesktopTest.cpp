@@ -308,7 +308,9 @@ TEST_F(DetailsDesktopTest, AnErrorWithNothingFoundHasNoVerdictAndNoSampleHasNone
     t.sample->States = {SampleState::Negative, SampleState::Positive, SampleState::Negative,
                         SampleState::Negative};
     details.Init(t, true);
-    EXPECT_EQ(V().verdict, "");
+    // A failed run has no result: the screen says so rather than judging its partial curves.
+    EXPECT_EQ(V().verdict, "T:_result\n\nT:details no result");
+    EXPECT_TRUE(V().partialCurves);
 
     t.status = TestStatus::completed;
     details.Init(t, true);
