@@ -456,7 +456,8 @@ TEST_F(ReportTest, ChartOnPaperNamesItsAxesAndThreshold)
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
     if (!text)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    const QString all = QString::fromUtf8(*text);
+    // The rotated value title comes out split over lines.
+    const QString all = QString::fromUtf8(*text).simplified();
     for (const char* expected : {"<Time, min>", "<Fluorescence, a.u.>", "<Threshold 150>", "100",
                                  "200", "300", "400", "5", "10", "15", "20"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n"
