@@ -1339,5 +1339,21 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Unvollständige Kurven: gemessen bis zum vorzeitigen Ende des Laufs</translation>
     </message>
+    <message id="Time, min">
+        <source>Time, min</source>
+        <translation>Zeit, min</translation>
+    </message>
+    <message id="Fluorescence, a.u.">
+        <source>Fluorescence, a.u.</source>
+        <translation>Fluoreszenz, w. E.</translation>
+    </message>
+    <message id="Threshold %1">
+        <source>Threshold %1</source>
+        <translation>Schwelle %1</translation>
+    </message>
+    <message id="temperature %1 °C">
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
 </context>
 </TS>

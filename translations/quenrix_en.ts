@@ -1339,5 +1339,21 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Partial curves: measured until the run ended early</translation>
     </message>
+    <message id="Time, min">
+        <source>Time, min</source>
+        <translation>Time, min</translation>
+    </message>
+    <message id="Fluorescence, a.u.">
+        <source>Fluorescence, a.u.</source>
+        <translation>Fluorescence, a.u.</translation>
+    </message>
+    <message id="Threshold %1">
+        <source>Threshold %1</source>
+        <translation>Threshold %1</translation>
+    </message>
+    <message id="temperature %1 °C">
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
 </context>
 </TS>

@@ -1339,5 +1339,21 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>部分的な曲線：測定が途中で終了するまでのデータ</translation>
     </message>
+    <message id="Time, min">
+        <source>Time, min</source>
+        <translation>時間、分</translation>
+    </message>
+    <message id="Fluorescence, a.u.">
+        <source>Fluorescence, a.u.</source>
+        <translation>蛍光、任意単位</translation>
+    </message>
+    <message id="Threshold %1">
+        <source>Threshold %1</source>
+        <translation>閾値 %1</translation>
+    </message>
+    <message id="temperature %1 °C">
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
 </context>
 </TS>

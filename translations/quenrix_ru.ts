@@ -1339,5 +1339,21 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Неполные кривые: измерено до досрочного окончания анализа</translation>
     </message>
+    <message id="Time, min">
+        <source>Time, min</source>
+        <translation>Время, мин</translation>
+    </message>
+    <message id="Fluorescence, a.u.">
+        <source>Fluorescence, a.u.</source>
+        <translation>Флуоресценция, отн. ед.</translation>
+    </message>
+    <message id="Threshold %1">
+        <source>Threshold %1</source>
+        <translation>Порог %1</translation>
+    </message>
+    <message id="temperature %1 °C">
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
 </context>
 </TS>

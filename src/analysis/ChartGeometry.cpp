@@ -1,7 +1,10 @@
 #include "analysis/ChartGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Quenrix {
 
@@ -71,9 +74,13 @@ void GraphDataLowLevel::SetSeries(std::vector<double> values)
 
 void GraphDataLowLevel::FinalizeData(double max)
 {
+    FinalizeData(max, isTreshhold ? 0.0 : minData);
+}
+
+void GraphDataLowLevel::FinalizeData(double max, double min)
+{
     maxData = max;
-    if (isTreshhold)
-        minData = 0;
+    minData = min;
     delta = maxData - minData;
 
     const std::size_t n = rawData.size();
@@ -120,6 +127,61 @@ TimeAxis TimeAxis::SetTime(int numPoints)
     return axis;
 }
 
+AxisTicks RoundTicks(double lo, double hi, int maxTicks)
+{
+    AxisTicks ticks;
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return ticks;
+    if (hi < lo)
+        std::swap(lo, hi);
+    maxTicks = std::max(2, maxTicks);
+    const double range = hi - lo;
+    if (range <= 0) {
+        ticks.values.push_back(lo);
+        return ticks;
+    }
+    // The smallest round step that keeps the ticks within the count.
+    double magnitude = std::pow(10.0, std::floor(std::log10(range / maxTicks)));
+    for (;; magnitude *= 10) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double step = m * magnitude;
+            // A hair of tolerance, so 0.3 / 0.1 counts as 3 and not 2.9999.
+            const double first = std::ceil(lo / step - 1e-9);
+            const double last = std::floor(hi / step + 1e-9);
+            if (last - first + 1 > maxTicks)
+                continue;
+            ticks.step = step;
+            for (double k = first; k <= last; ++k) {
+                const double v = k * step;
+                ticks.values.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
+            }
+            return ticks;
+        }
+    }
+}
+
+std::string TickLabel(double value, double step)
+{
+    int decimals = 0;
+    if (step > 0 && step < 1)
+        decimals = static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    // 2.5 × 10^-n steps need one decimal more than their magnitude.
+    if (step > 0) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) > 1e-6)
+            ++decimals;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string s = text;
+    if (s == "-0" || s.rfind("-0.", 0) == 0) {
+        // "-0.0" of a value that rounds to zero
+        if (std::strtod(text, nullptr) == 0.0)
+            s.erase(0, 1);
+    }
+    return s;
+}
+
 CurveSet BuildCurveSet(const CurveSetInput& input)
 {
     CurveSet set;
@@ -153,11 +215,33 @@ CurveSet BuildCurveSet(const CurveSetInput& input)
         scaleMax = std::max(scaleMax, input.threshold);
     }
 
-    for (GraphDataLowLevel& line : set.curves)
-        line.FinalizeData(scaleMax);
+    // One bottom for every line, so the value axis reads true for each curve and a curve
+    // meets the threshold line where it reaches the threshold: the lowest shown curve, and 0
+    // where the threshold line (measured from 0) is drawn.
+    double scaleMin = 0;
+    bool anyMin = false;
+    for (const GraphDataLowLevel& line : set.curves) {
+        if (!line.visible || line.RawData().empty())
+            continue;
+        scaleMin = anyMin ? std::min(scaleMin, line.MinData()) : line.MinData();
+        anyMin = true;
+    }
+    if (threshold.visible || !anyMin)
+        scaleMin = std::min(scaleMin, 0.0);
+    scaleMin = std::min(scaleMin, scaleMax);
+
+    for (GraphDataLowLevel& line : set.curves) {
+        // A hidden line keeps its own bottom: it counts for nothing and is not drawn.
+        if (line.visible)
+            line.FinalizeData(scaleMax, scaleMin);
+        else
+            line.FinalizeData(scaleMax);
+    }
     if (threshold.visible)
-        threshold.FinalizeData(scaleMax);
+        threshold.FinalizeData(scaleMax, scaleMin);
     set.scaleMax = scaleMax;
+    set.scaleMin = scaleMin;
+    set.rows = rows;
     set.axis = TimeAxis::SetTime(rows);
     return set;
 }

@@ -48,6 +48,9 @@ public:
     // 0. Point i lies at x = i × step, step = maxLength / n for n points (maxLength /
     // maxPoints when a common axis of at least n points is set).
     void FinalizeData(double max);
+    // The same on a scale that starts at `min`: every line of a chart with a value axis is
+    // measured from one bottom, so its ticks read true for each of them.
+    void FinalizeData(double max, double min);
     void ResetData();
 
     const std::vector<double>& RawData() const { return rawData; }
@@ -82,13 +85,39 @@ struct TimeAxis {
     friend bool operator==(const TimeAxis&, const TimeAxis&) = default;
 };
 
+// Ticks of a chart axis at round values: multiples of a step of 1, 2 or 5 × 10^n, at most
+// `maxTicks` of them inside [lo, hi] (both ends included when they are multiples).
+struct AxisTicks {
+    double step = 0;
+    std::vector<double> values;
+
+    friend bool operator==(const AxisTicks&, const AxisTicks&) = default;
+};
+AxisTicks RoundTicks(double lo, double hi, int maxTicks = 6);
+// A tick's text with as many decimals as the step needs ("0", "2.5", "0.02").
+std::string TickLabel(double value, double step);
+
+// What the axes of a chart measure: fluorescence from `valueMin` (bottom) to `valueMax`
+// (top), time from 0 to `minutes` (the right edge; points are 30 s apart).
+struct ChartScale {
+    double valueMin = 0;
+    double valueMax = 0;
+    double minutes = 0;
+
+    static double MinutesOf(int points) { return points / 2.0; }
+};
+
 // Four curves of one test on a common scale, as the selected device screen, the details
 // screen and the report page draw them.
 struct CurveSet {
     std::array<GraphDataLowLevel, 4> curves; // red, yellow, blue, green (channels 1..4)
     GraphDataLowLevel threshold;             // shown with the threshold-crossing smoother
     double scaleMax = 0;
+    double scaleMin = 0; // bottom of the value axis: the lowest shown curve, 0 under a threshold
     TimeAxis axis;
+    int rows = 0; // rows drawn: the time axis spans rows / 2 minutes
+
+    ChartScale Scale() const { return {scaleMin, scaleMax, ChartScale::MinutesOf(rows)}; }
 
     CurveSet() { threshold.visible = false; }
 };

@@ -40,7 +40,11 @@ const std::array<QColor, 4>& ChartPainter::ChannelColours()
 QRectF ChartPainter::PlotArea(const QRectF& target, const Style& style)
 {
     const double font = FontPixels(target, style);
-    return target.adjusted(font * 3.5, font * 0.8, -font * 1.2, -font * 1.9);
+    // Left: tick labels of up to six digits, and the rotated value title; below: the time
+    // tick labels and the time title.
+    const double left = font * 3.8 + (style.valueTitle.isEmpty() ? 0 : font * 1.5);
+    const double bottom = font * 1.9 + (style.timeTitle.isEmpty() ? 0 : font * 1.4);
+    return target.adjusted(left, font * 0.8, -font * 1.2, -bottom);
 }
 
 QPointF ChartPainter::ToDevice(const QRectF& plot, const GraphDataLowLevel& line,
@@ -85,8 +89,8 @@ void ChartPainter::PaintLine(QPainter& painter, const QRectF& plot, const GraphD
     painter.restore();
 }
 
-void ChartPainter::PaintFrame(QPainter& painter, const QRectF& target, double scaleMax,
-                              const TimeAxis& axis, const Style& style)
+void ChartPainter::PaintFrame(QPainter& painter, const QRectF& target, const ChartScale& scale,
+                              const Style& style)
 {
     const QRectF plot = PlotArea(target, style);
     const double font = FontPixels(target, style);
@@ -96,37 +100,81 @@ void ChartPainter::PaintFrame(QPainter& painter, const QRectF& target, double sc
     if (style.fillBackground)
         painter.fillRect(target, style.background);
 
+    const AxisTicks values = RoundTicks(scale.valueMin, scale.valueMax, kValueTicks);
+    const AxisTicks minutes = RoundTicks(0, scale.minutes, kTimeTicks);
+    const double valueRange = scale.valueMax - scale.valueMin;
+    const auto yOf = [&](double v) {
+        return valueRange > 0 ? plot.bottom() - (v - scale.valueMin) / valueRange * plot.height()
+                              : plot.bottom();
+    };
+    const auto xOf = [&](double m) {
+        return scale.minutes > 0 ? plot.left() + m / scale.minutes * plot.width() : plot.left();
+    };
+
     QPen gridPen(style.grid, std::max(1.0, style.gridWidth * plot.height() / 330.0));
     painter.setPen(gridPen);
-    const int rows = std::max(1, style.gridRows);
-    for (int i = 0; i <= rows; ++i) {
-        const double y = plot.top() + plot.height() * i / rows;
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    }
-    const int columns = static_cast<int>(axis.labels.size()) - 1;
-    for (int i = 0; i <= columns; ++i) {
-        const double x = plot.left() + plot.width() * i / columns;
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    }
+    painter.drawRect(plot);
+    for (const double v : values.values)
+        painter.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
+    for (const double m : minutes.values)
+        painter.drawLine(QPointF(xOf(m), plot.top()), QPointF(xOf(m), plot.bottom()));
 
     QFont f = painter.font();
     f.setPixelSize(static_cast<int>(std::lround(font)));
     painter.setFont(f);
     painter.setPen(style.text);
-    // Time labels centred under their grid lines; the last one may reach into the margin.
-    for (int i = 0; i <= columns; ++i) {
-        const auto& label = axis.labels[static_cast<std::size_t>(i)];
-        if (!label)
-            continue;
-        const double x = plot.left() + plot.width() * i / columns;
-        const QRectF box(x - font * 2, plot.bottom() + font * 0.3, font * 4, font * 1.4);
+    // Tick labels centred on their grid lines; the last one may reach into the margin.
+    for (const double m : minutes.values) {
+        const QRectF box(xOf(m) - font * 2, plot.bottom() + font * 0.3, font * 4, font * 1.4);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(*label).trimmed());
+                         QString::fromStdString(TickLabel(m, minutes.step)));
     }
-    const QRectF topBox(target.left(), plot.top() - font * 0.7,
-                        plot.left() - target.left() - font * 0.3, font * 1.4);
-    painter.drawText(topBox, Qt::AlignRight | Qt::AlignVCenter,
-                     TopLabel(scaleMax, style.decimalTopLabel));
+    const double labelsRight = plot.left() - font * 0.3;
+    const double labelsLeft = target.left() + (style.valueTitle.isEmpty() ? 0 : font * 1.5);
+    for (const double v : values.values) {
+        const QRectF box(labelsLeft, yOf(v) - font * 0.7, labelsRight - labelsLeft, font * 1.4);
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(TickLabel(v, values.step)));
+    }
+    if (!style.timeTitle.isEmpty()) {
+        const QRectF box(plot.left(), plot.bottom() + font * 1.7, plot.width(), font * 1.4);
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, style.timeTitle);
+    }
+    if (!style.valueTitle.isEmpty()) {
+        // Rotated a quarter turn, reading upwards along the left edge.
+        painter.save();
+        painter.translate(target.left() + font * 0.1, plot.center().y());
+        painter.rotate(-90);
+        painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), font * 1.4),
+                         Qt::AlignHCenter | Qt::AlignTop, style.valueTitle);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void ChartPainter::PaintThresholdCaption(QPainter& painter, const QRectF& plot,
+                                         const GraphDataLowLevel& threshold, const Style& style)
+{
+    const auto& vertices = threshold.Vertices();
+    if (!threshold.visible || vertices.empty() || threshold.RawData().empty()
+        || style.thresholdCaption.isEmpty())
+        return;
+    const double value = threshold.RawData().front();
+    const QString text =
+        style.thresholdCaption.contains(QStringLiteral("%1"))
+            ? style.thresholdCaption.arg(QString::number(value, 'g', 6))
+            : style.thresholdCaption + QLatin1Char(' ') + QString::number(value, 'g', 6);
+    const double y = ToDevice(plot, threshold, vertices.back()).y();
+    const double font = std::max(6.0, painter.font().pixelSize() > 0
+                                          ? static_cast<double>(painter.font().pixelSize())
+                                          : 10.0);
+    // Above the line, or just under it when it runs along the top edge.
+    const bool below = y - font * 1.5 < plot.top();
+    const QRectF box(plot.left(), below ? y + font * 0.2 : y - font * 1.5,
+                     plot.width() - font * 0.3, font * 1.3);
+    painter.save();
+    painter.setPen(style.threshold);
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter.restore();
 }
 
@@ -140,13 +188,17 @@ void ChartPainter::PaintCurves(QPainter& painter, const QRectF& target, const Cu
         PaintLine(painter, plot, set.threshold, style.threshold, style.thresholdWidth);
     for (std::size_t c = 0; c < set.curves.size(); ++c)
         PaintLine(painter, plot, set.curves[c], ChannelColours()[c], style.curveWidth);
+    QFont f = painter.font();
+    f.setPixelSize(static_cast<int>(std::lround(FontPixels(target, style))));
+    painter.setFont(f);
+    PaintThresholdCaption(painter, plot, set.threshold, style);
     painter.restore();
 }
 
 void ChartPainter::Paint(QPainter& painter, const QRectF& target, const CurveSet& set,
                          const Style& style)
 {
-    PaintFrame(painter, target, set.scaleMax, set.axis, style);
+    PaintFrame(painter, target, set.Scale(), style);
     PaintCurves(painter, target, set, style);
 }
 

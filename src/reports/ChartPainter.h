@@ -1,10 +1,12 @@
 #pragma once
 
 #include "analysis/ChartGeometry.h"
+#include "app/services/Localization.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <array>
 
@@ -36,7 +38,25 @@ public:
         bool decimalTopLabel = false; // details screen: the maximum as a decimal number
         bool fillBackground = true;
         double fontScale = 0.045; // label height as a share of the target's height
+        // Axis titles and the threshold line's caption, already translated (TitleKeys);
+        // an empty title takes no room.
+        QString timeTitle;
+        QString valueTitle;
+        QString thresholdCaption;
     };
+
+    // Localization keys of the axis titles and the threshold caption ("Threshold 120").
+    static QString TimeTitleKey() { return TrKey("Time, min"); }
+    static QString ValueTitleKey() { return TrKey("Fluorescence, a.u."); }
+    static QString ThresholdKey() { return TrKey("Threshold %1"); }
+    // The style's three texts through `translate`.
+    template <class Translate>
+    static void SetTitles(Style& style, const Translate& translate)
+    {
+        style.timeTitle = translate(TimeTitleKey());
+        style.valueTitle = translate(ValueTitleKey());
+        style.thresholdCaption = translate(ThresholdKey());
+    }
 
     // The whole chart: frame (background, grid, labels) and lines.
     static void Paint(QPainter& painter, const QRectF& target, const CurveSet& set,
@@ -47,17 +67,19 @@ public:
     }
     // Background, grid, time axis and top label, for overlays of several sets
     // (the multi-device view): PaintFrame once, then PaintCurves per set.
-    static void PaintFrame(QPainter& painter, const QRectF& target, double scaleMax,
-                           const TimeAxis& axis, const Style& style);
-    // The visible curves of `set` in the channel colours and its threshold line if shown.
+    // Grid lines and tick labels at round values of both axes (RoundTicks), axis titles.
+    static void PaintFrame(QPainter& painter, const QRectF& target, const ChartScale& scale,
+                           const Style& style);
+    // The visible curves of `set` in the channel colours and its threshold line if shown,
+    // captioned with its value.
     static void PaintCurves(QPainter& painter, const QRectF& target, const CurveSet& set,
                             const Style& style);
     // One visible line inside `plot` (a PlotArea); `width` in drawing units.
     static void PaintLine(QPainter& painter, const QRectF& plot, const GraphDataLowLevel& line,
                           const QColor& colour, double width);
 
-    // Where the drawing units land inside `target`: left of it the top label, under it the
-    // time axis.
+    // Where the drawing units land inside `target`: left of it the value ticks and title,
+    // under it the time ticks and title.
     static QRectF PlotArea(const QRectF& target, const Style& style);
     static QRectF PlotArea(const QRectF& target) { return PlotArea(target, Style{}); }
     // A vertex of `line` in device coordinates of `plot`.
@@ -65,6 +87,12 @@ public:
                             const GraphDataLowLevel::Vertex& v);
     // The top label's text: the maximum rounded down, or as a decimal number.
     static QString TopLabel(double scaleMax, bool decimal);
+    // The threshold line's value and where its caption is drawn (inside the plot, at its
+    // right end, above the line).
+    static void PaintThresholdCaption(QPainter& painter, const QRectF& plot,
+                                      const GraphDataLowLevel& threshold, const Style& style);
+    static constexpr int kValueTicks = 6;
+    static constexpr int kTimeTicks = 8;
 };
 
 } // namespace Quenrix

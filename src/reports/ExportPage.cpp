@@ -136,31 +136,16 @@ void ExportPage::PaintFirst(QPainter& painter, const ReportPage& page) const
         y += 66;
     }
 
-    // The curves. The chart's own labels are hidden: the page carries the time axis and the
-    // maximum label as the details screen shows them.
+    // The curves, with the chart's own ticks and axis titles, as on the screens.
     const QRectF chart = ChartArea();
     ChartPainter::Style style;
-    style.text = Qt::transparent;
+    style.text = kMuted;
     style.fontScale = 0.05;
+    if (!page.noPoints)
+        ChartPainter::SetTitles(style, translate);
     ChartPainter::Paint(painter, chart, page.curves, style);
     const QRectF plot = ChartPainter::PlotArea(chart, style);
-    painter.setPen(kMuted);
-    painter.setFont(Font(family, 24));
-    if (!page.noPoints) {
-        const auto& labels = page.curves.axis.labels;
-        const int columns = static_cast<int>(labels.size()) - 1;
-        for (int i = 0; i <= columns; ++i) {
-            const auto& label = labels[static_cast<std::size_t>(i)];
-            if (!label)
-                continue;
-            const double x = plot.left() + plot.width() * i / columns;
-            painter.drawText(QRectF(x - 60, plot.bottom() + 8, 120, 32),
-                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                             QString::fromStdString(*label).trimmed());
-        }
-        painter.drawText(QRectF(chart.left(), plot.top() - 16, plot.left() - chart.left() - 8, 32),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, page.maxLabel);
-    } else {
+    if (page.noPoints) {
         const QRectF note(plot.center().x() - 320, plot.center().y() - 50, 640, 100);
         painter.setPen(QPen(kRule, 2));
         painter.setBrush(kPanel);

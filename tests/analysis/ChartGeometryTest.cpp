@@ -236,7 +236,8 @@ TEST(ChartCurveSet, ThresholdAboveTheCurvesTakesTheTop)
     EXPECT_EQ(set.scaleMax, 120);
     ASSERT_TRUE(set.threshold.visible);
     EXPECT_EQ(Heights(set.threshold), std::vector<double>(35, 330.0));
-    EXPECT_DOUBLE_EQ(set.curves[0].Vertices().back().y, 330 * 60.0 / 100);
+    // Measured from 0 like the threshold line, so a curve meets it where it reaches 120.
+    EXPECT_DOUBLE_EQ(set.curves[0].Vertices().back().y, 330 * 80.0 / 120);
     for (const auto& line : set.curves)
         for (const auto& v : line.Vertices())
             EXPECT_LT(v.y, 330);
@@ -288,4 +289,68 @@ TEST(ChartCurveSet, AxisFollowsTheRowsDrawnAndUnitsCarryOver)
     EXPECT_EQ(set.axis, TimeAxis::SetTime(20));
     EXPECT_DOUBLE_EQ(set.curves[2].step, 30);
     EXPECT_DOUBLE_EQ(set.threshold.step, 600.0 / 35);
+}
+
+struct TickCase {
+    double lo;
+    double hi;
+    int maxTicks;
+    double step;
+    std::vector<double> values;
+};
+
+class RoundTickTable : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(RoundTickTable, StepsOfOneTwoOrFive)
+{
+    const TickCase& c = GetParam();
+    const AxisTicks ticks = RoundTicks(c.lo, c.hi, c.maxTicks);
+    EXPECT_DOUBLE_EQ(ticks.step, c.step);
+    ASSERT_EQ(ticks.values.size(), c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+        EXPECT_NEAR(ticks.values[i], c.values[i], c.step * 1e-9) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartGeometry, RoundTickTable,
+    ::testing::Values(TickCase{0, 120, 6, 50, {0, 50, 100}},
+                      TickCase{0, 100, 6, 20, {0, 20, 40, 60, 80, 100}},
+                      TickCase{0, 87.3, 6, 20, {0, 20, 40, 60, 80}},
+                      TickCase{0, 1, 6, 0.2, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+                      TickCase{0, 0.3, 6, 0.1, {0, 0.1, 0.2, 0.3}},
+                      TickCase{1830, 4170, 6, 500, {2000, 2500, 3000, 3500, 4000}},
+                      TickCase{-15, 40, 6, 10, {-10, 0, 10, 20, 30, 40}},
+                      TickCase{0, 40.5, 8, 10, {0, 10, 20, 30, 40}},
+                      TickCase{0, 4.5, 8, 1, {0, 1, 2, 3, 4}},
+                      TickCase{0, 35, 8, 5, {0, 5, 10, 15, 20, 25, 30, 35}},
+                      TickCase{0, 12000, 6, 5000, {0, 5000, 10000}}, TickCase{5, 5, 6, 0, {5}}));
+
+TEST(ChartGeometry, TickLabelsCarryTheDecimalsOfTheStep)
+{
+    struct Case {
+        double value;
+        double step;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{40, 10, "40"}, Case{0.6000000000000001, 0.2, "0.6"}, Case{2.5, 2.5, "2.5"},
+          Case{0.05, 0.05, "0.05"}, Case{-0.0, 0.1, "0.0"}, Case{3000, 500, "3000"}})
+        EXPECT_EQ(TickLabel(c.value, c.step), c.text) << c.value;
+}
+
+TEST(ChartCurveSet, EveryShownCurveIsMeasuredFromOneBottom)
+{
+    // Raw counts of different baselines, no threshold: one value axis from the lowest.
+    const PointRows grid = FourCurves();
+    CurveSetInput in;
+    in.points = &grid;
+    in.smoothingAlgorithm = 1;
+    in.shown = {true, true, false, false};
+    const CurveSet set = BuildCurveSet(in);
+    EXPECT_EQ(set.scaleMin, 20);
+    EXPECT_EQ(set.scaleMax, 80);
+    // Channel 2 (30..60) starts a sixth up the chart, where 30 lies between 20 and 80.
+    EXPECT_DOUBLE_EQ(set.curves[1].Vertices().front().y, 330 * 10.0 / 60);
+    EXPECT_DOUBLE_EQ(set.curves[1].Vertices().back().y, 330 * 40.0 / 60);
+    EXPECT_EQ(set.Scale().minutes, 2.0);
 }

@@ -96,6 +96,8 @@ TEST_F(ChartPainterTest, CurvesThresholdAndHiddenChannel)
     // lies under the blue and green starts), and is at 80/120 of the height at its end.
     const auto& red = set.curves[0];
     for (std::size_t i = 1; i + 1 < red.Vertices().size(); ++i) {
+        if (i == 12)
+            continue; // red crosses the blue line at 50 there
         const auto& a = red.Vertices()[i];
         const auto& b = red.Vertices()[i + 1];
         EXPECT_TRUE(Near(image, ChartPainter::ToDevice(plot, red, a), colours[0])) << i;
@@ -108,8 +110,11 @@ TEST_F(ChartPainterTest, CurvesThresholdAndHiddenChannel)
     EXPECT_FALSE(Near(image, redEnd + QPointF(0, -30), colours[0], 3));
     EXPECT_FALSE(Near(image, redEnd + QPointF(0, 30), colours[0], 3));
 
-    // The blue curve is constant, so flat on the bottom edge.
-    EXPECT_TRUE(Near(image, QPointF(plot.center().x(), plot.bottom()), colours[2]));
+    // The blue curve is constant at 50, so flat at 50/120 of the height: every curve is
+    // measured from the bottom the threshold line is measured from.
+    EXPECT_TRUE(Near(image, QPointF(plot.center().x(), plot.bottom() - plot.height() * 50 / 120),
+                     colours[2]));
+    EXPECT_FALSE(Near(image, QPointF(plot.center().x(), plot.bottom()), colours[2], 3));
 
     // The hidden yellow channel leaves no trace.
     EXPECT_EQ(Count(image, colours[1]), 0);

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -426,3 +428,40 @@ TEST_F(ReportTest, NoPointsNoteAndEmptyCurves)
 }
 
 } // namespace
+
+// A chart on paper names its axes with their units, ticks them at round values and labels the
+// threshold line with its value, all as text a reader (and pdftotext) finds.
+TEST_F(ReportTest, ChartOnPaperNamesItsAxesAndThreshold)
+{
+    PointRows grid(41);
+    for (std::size_t r = 0; r < grid.size(); ++r)
+        for (int c = 0; c < kChannels; ++c)
+            grid[r][static_cast<std::size_t>(c)] =
+                Point{static_cast<double>(r), 3.0 * static_cast<double>(r) * (c + 1), 0};
+    CurveSetInput in;
+    in.points = &grid;
+    in.threshold = 150;
+    const CurveSet set = BuildCurveSet(in);
+    const QString path = folder.filePath(QStringLiteral("chart.pdf"));
+    {
+        QPdfWriter pdf(path);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(72);
+        QPainter painter(&pdf);
+        ChartPainter::Style style;
+        ChartPainter::SetTitles(style, Translate);
+        ChartPainter::Paint(painter, QRectF(40, 40, 500, 300), set, style);
+    }
+    const std::optional<QByteArray> text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    if (!text)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // The rotated value title comes out split over lines.
+    const QString all = QString::fromUtf8(*text).simplified();
+    for (const char* expected : {"<Time, min>", "<Fluorescence, a.u.>", "<Threshold 150>", "100",
+                                 "200", "300", "400", "5", "10", "15", "20"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << all.toStdString();
+    // The scale rises to 480 (the fourth channel's top): ticks every 100, none at 480.
+    EXPECT_FALSE(all.contains(QStringLiteral("480")));
+}

@@ -5,6 +5,7 @@
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/services/Localization.h"
 #include "reports/ReportRenderer.h"
+#include "ui/screens/ChartWidget.h"
 #include "ui/window/MainWindow.h"
 
 #include "UiTestSupport.h"
@@ -252,6 +253,42 @@ TEST_F(DetailsViewTest, LegendsSwitchCurvesAndDeleteAsksFirst)
     ASSERT_EQ(fleet.store->progress.completedTests.size(), 1u);
     EXPECT_EQ(fleet.store->progress.completedTests[0], kept);
     EXPECT_FALSE(window->DetailsShown());
+}
+
+} // namespace
+} // namespace Quenrix::UiTest
+
+namespace Quenrix::UiTest {
+namespace {
+
+// The chart names its axes with their units and the channel badges name their targets, in
+// the language chosen, changed while the details are open; screenshots at both monitor sizes.
+TEST_F(DetailsViewTest, ChartTitlesAndBadgesFollowTheLanguage)
+{
+    const TestPtr positive = ArchivedRun(true);
+    fleet.store->progress.completedTests = {positive};
+    OpenFromArchive(positive);
+    ASSERT_TRUE(window->DetailsShown());
+    Ui::DetailsView& view = window->Details();
+    EXPECT_EQ(view.Chart().TimeTitle(), QStringLiteral("Time, min"));
+    EXPECT_EQ(view.Chart().ValueTitle(), QStringLiteral("Fluorescence, a.u."));
+    const QString badge = view.Legend(1).text();
+    EXPECT_TRUE(badge.startsWith(QStringLiteral("IPC"))) << badge.toStdString();
+    Shot(QStringLiteral("details_chart_en_1920x1080.png"));
+
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("ru")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.Chart().TimeTitle(), QStringLiteral("Время, мин"));
+    EXPECT_EQ(view.Chart().ValueTitle(), QStringLiteral("Флуоресценция, отн. ед."));
+    EXPECT_NE(view.Legend(0).text(), QString()) << "badge";
+    const QString ruBadge = view.Legend(3).text();
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    Shot(QStringLiteral("details_chart_ru_1366x768.png"));
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("en")));
+    QCoreApplication::processEvents();
+    EXPECT_NE(view.Legend(3).text(), ruBadge) << ruBadge.toStdString();
+    Shot(QStringLiteral("details_chart_en_1366x768.png"));
 }
 
 } // namespace

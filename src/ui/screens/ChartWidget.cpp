@@ -47,14 +47,24 @@ void ChartWidget::ShowSingle(const std::optional<CurveSet>& set, int redraws)
     update();
 }
 
-void ChartWidget::ShowOverlay(std::vector<CurveSet> sets, double scaleMax, const TimeAxis& axis,
+void ChartWidget::SetTitles(const QString& time, const QString& value,
+                            const QString& thresholdCaptionText)
+{
+    if (time == timeTitle && value == valueTitle && thresholdCaptionText == thresholdCaption)
+        return;
+    timeTitle = time;
+    valueTitle = value;
+    thresholdCaption = thresholdCaptionText;
+    update();
+}
+
+void ChartWidget::ShowOverlay(std::vector<CurveSet> sets, const ChartScale& scale,
                               const GraphDataLowLevel& threshold, int version)
 {
     isOverlay = true;
     single.reset();
     overlay = std::move(sets);
-    overlayMax = scaleMax;
-    overlayAxis = axis;
+    overlayScale = scale;
     overlayThreshold = threshold;
     shownVersion = version;
     update();
@@ -74,29 +84,41 @@ void ChartWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kPanelBg);
-    const ChartPainter::Style style = ScreenStyle(height());
+    const ChartPainter::Style style = Styled();
     const QRectF target = Target(*this);
     if (isOverlay) {
-        ChartPainter::PaintFrame(p, target, overlayMax, overlayAxis, style);
+        ChartPainter::PaintFrame(p, target, overlayScale, style);
         for (const CurveSet& set : overlay)
             ChartPainter::PaintCurves(p, target, set, style);
-        if (overlayThreshold.visible && !overlayThreshold.Vertices().empty())
-            ChartPainter::PaintLine(p, ChartPainter::PlotArea(target, style), overlayThreshold,
-                                    style.threshold, style.thresholdWidth);
+        if (overlayThreshold.visible && !overlayThreshold.Vertices().empty()) {
+            const QRectF plot = ChartPainter::PlotArea(target, style);
+            ChartPainter::PaintLine(p, plot, overlayThreshold, style.threshold,
+                                    style.thresholdWidth);
+            ChartPainter::PaintThresholdCaption(p, plot, overlayThreshold, style);
+        }
         return;
     }
     if (single) {
         ChartPainter::Paint(p, target, *single, style);
         return;
     }
-    ChartPainter::PaintFrame(p, target, 0, TimeAxis::SetTime(0), style);
+    ChartPainter::PaintFrame(p, target, ChartScale{}, style);
+}
+
+ChartPainter::Style ChartWidget::Styled() const
+{
+    ChartPainter::Style style = ScreenStyle(height());
+    style.timeTitle = timeTitle;
+    style.valueTitle = valueTitle;
+    style.thresholdCaption = thresholdCaption;
+    return style;
 }
 
 void ChartWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!clicked || event->button() != Qt::LeftButton)
         return;
-    const QRectF plot = ChartPainter::PlotArea(Target(*this), ScreenStyle(height()));
+    const QRectF plot = ChartPainter::PlotArea(Target(*this), Styled());
     if (!plot.contains(event->position()) || plot.width() <= 0 || plot.height() <= 0)
         return;
     // Drawing units of the chart: 300 wide, 330 high, y upward.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "analysis/ChartGeometry.h"
+#include "reports/ChartPainter.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -19,8 +21,13 @@ public:
 
     void ShowSingle(const std::optional<CurveSet>& set, int redraws);
     // `sets` overlaid on one frame with `scaleMax` and `axis`, and a common threshold line.
-    void ShowOverlay(std::vector<CurveSet> sets, double scaleMax, const TimeAxis& axis,
+    void ShowOverlay(std::vector<CurveSet> sets, const ChartScale& scale,
                      const GraphDataLowLevel& threshold, int version);
+    // The axis titles and the threshold caption, translated; the view sets them again on a
+    // language change.
+    void SetTitles(const QString& time, const QString& value, const QString& thresholdCaption);
+    QString TimeTitle() const { return timeTitle; }
+    QString ValueTitle() const { return valueTitle; }
     void Clear();
     // Curves are drawn: one device's set, or an overlay of at least one.
     bool HasCurves() const { return isOverlay ? !overlay.empty() : single.has_value(); }
@@ -34,10 +41,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    ChartPainter::Style Styled() const;
+
     std::optional<CurveSet> single;
     std::vector<CurveSet> overlay;
-    double overlayMax = 0;
-    TimeAxis overlayAxis;
+    ChartScale overlayScale;
+    QString timeTitle;
+    QString valueTitle;
+    QString thresholdCaption;
     GraphDataLowLevel overlayThreshold;
     int shownVersion = -1;
     bool isOverlay = false;

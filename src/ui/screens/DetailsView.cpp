@@ -234,6 +234,8 @@ void DetailsView::Retranslate()
     remove->setText(tr(QStringLiteral("details delete")));
     confirmRemove->setText(tr(QStringLiteral("details confirm delete")));
     deleteHint->setText(tr(QStringLiteral("details delete hint")));
+    chart->SetTitles(tr(ChartPainter::TimeTitleKey()), tr(ChartPainter::ValueTitleKey()),
+                     tr(ChartPainter::ThresholdKey()));
     Render();
 }
 

@@ -45,6 +45,7 @@ public:
     QPushButton& PreviousButton() const { return *previous; }
     QPushButton& NextButton() const { return *next; }
     QPushButton& Legend(int channel) const { return *legends.at(channel); }
+    ChartWidget& Chart() const { return *chart; }
     QCheckBox& RawToggle() const { return *raw; }
     QString StatusText() const;
     QString VerdictText() const;

@@ -216,6 +216,9 @@ void SelectedDeviceView::Retranslate()
     helpNext->setText(tr(QStringLiteral("Next")));
     helpClose->setText(tr(QStringLiteral("Close")));
     multiHint->setText(tr(QStringLiteral("Click a curve to follow its device.")));
+    for (ChartWidget* c : {chart, multiChart})
+        c->SetTitles(tr(ChartPainter::TimeTitleKey()), tr(ChartPainter::ValueTitleKey()),
+                     tr(ChartPainter::ThresholdKey()));
     Render();
 }
 
@@ -563,13 +566,16 @@ void SelectedDeviceView::RenderMulti()
     for (std::size_t c = 0; c < 4; ++c) {
         const MultiChartsDesktop::LegendItem& item = v.legends[c];
         multiLegends[c]->setVisible(item.visible && !item.text.isEmpty());
-        multiLegends[c]->setText(item.text);
+        multiLegends[c]->setText(item.textKey.isEmpty() ? item.text : tr(item.textKey));
         multiLegends[c]->setStyleSheet(LegendStyle(static_cast<int>(c), item.opacity));
     }
     std::vector<CurveSet> sets;
     for (const auto& [uid, manager] : multi.UidToChart())
         sets.push_back(manager.Curves());
-    multiChart->ShowOverlay(std::move(sets), v.maxValue, v.axis, v.threshold, multiVersion);
+    // The devices' smoothed curves rise from 0, as the common threshold line does.
+    multiChart->ShowOverlay(std::move(sets),
+                            ChartScale{0, v.maxValue, ChartScale::MinutesOf(v.maxPoints)},
+                            v.threshold, multiVersion);
 }
 
 } // namespace Quenrix::Ui

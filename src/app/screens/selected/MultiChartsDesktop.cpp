@@ -174,7 +174,8 @@ void MultiChartsDesktop::DisplayLegendsAndData(const WizardSelectedPreset* prese
 {
     for (int c = 0; c < kChannels; ++c) {
         LegendItem& item = view.legends[static_cast<std::size_t>(c)];
-        item.text = Tr(QStringLiteral("channel %1").arg(c + 1));
+        item.textKey = QStringLiteral("channel %1").arg(c + 1);
+        item.text = Tr(item.textKey);
         item.visible = true;
         const bool unused =
             preset && TypesOf(*preset)[static_cast<std::size_t>(c)] == AnalizType::none;
@@ -190,9 +191,11 @@ void MultiChartsDesktop::DisplayLegendsAndData(const WizardSelectedPreset* prese
             hiddenByPreset[colour] = false;
             legStatus[colour] = true;
         }
-        if (preset)
-            item.text = Tr(
-                SelectedDeviceHelpers::TypeNameKey(TypesOf(*preset)[static_cast<std::size_t>(c)]));
+        if (preset) {
+            item.textKey =
+                SelectedDeviceHelpers::TypeNameKey(TypesOf(*preset)[static_cast<std::size_t>(c)]);
+            item.text = Tr(item.textKey);
+        }
     }
     DisplayLegButtons();
 }

@@ -61,6 +61,7 @@ class MultiChartsDesktop final : public IMultiChartView {
 public:
     struct LegendItem {
         QString text;
+        QString textKey; // the key of `text`: the view translates it again on a language change
         double opacity = 1.0; // 1 when the colour is drawn, 0.2 when switched off
         bool visible = true;
     };

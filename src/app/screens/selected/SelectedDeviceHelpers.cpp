@@ -122,13 +122,15 @@ void ThermoChecker::Check(SelectedDeviceDesktop& screen, const GadgetElement& el
     if (!screen.layout.hasTermoSign)
         return;
     auto& view = screen.view;
+    // The device counts tenths of a degree Celsius. Every kind reports its battery charge,
+    // so the thermo variant keeps its battery bar beside the temperature.
+    view.batteryBorder = true;
     if (screen.host.TypeOf(element.uid) == 1) {
         view.termoSign = true;
-        view.termoLabel = QString::number(element.deviceStatus.uTemp / 10);
-        view.batteryBorder = false;
+        view.termoLabel =
+            screen.T(QStringLiteral("temperature %1 °C")).arg(element.deviceStatus.uTemp / 10);
     } else {
         view.termoSign = false;
-        view.batteryBorder = true;
     }
     screen.currentTermo = view.termoSign;
 }

@@ -576,9 +576,10 @@ TEST_F(SelectedDevice, FirmwareAndThermoChecks)
         EXPECT_EQ(View().firmwareWarning, c.warning);
         EXPECT_EQ(screen->currentFirmware, c.warning);
         EXPECT_EQ(View().termoSign, c.termo);
-        EXPECT_EQ(View().batteryBorder, !c.termo);
+        // Every kind shows its battery; the temperature carries its unit.
+        EXPECT_TRUE(View().batteryBorder);
         if (c.termo) {
-            EXPECT_EQ(View().termoLabel, "37");
+            EXPECT_EQ(View().termoLabel, "T:temperature 37 °C");
         }
     }
 }
