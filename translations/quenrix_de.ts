@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Unvollständige Kurven: gemessen bis zum vorzeitigen Ende des Laufs</translation>
     </message>
+    <message id="Portuguese">
+        <source>Português</source>
+        <translation>Português</translation>
+    </message>
 </context>
 </TS>

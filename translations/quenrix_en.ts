@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Partial curves: measured until the run ended early</translation>
     </message>
+    <message id="Portuguese">
+        <source>Português</source>
+        <translation>Português</translation>
+    </message>
 </context>
 </TS>

@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>部分的な曲線：測定が途中で終了するまでのデータ</translation>
     </message>
+    <message id="Portuguese">
+        <source>Português</source>
+        <translation>Português</translation>
+    </message>
 </context>
 </TS>

@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Неполные кривые: измерено до досрочного окончания анализа</translation>
     </message>
+    <message id="Portuguese">
+        <source>Português</source>
+        <translation>Português</translation>
+    </message>
 </context>
 </TS>
