@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Adds or updates interface texts in the four translation files at once.
+"""Adds or updates interface texts in the five translation files at once.
 
     python3 translations/add_keys.py FILE.json
 
-FILE.json maps each key to its texts: {"KEY": {"en": "...", "ja": "...", "de": "...", "ru": "..."}}.
-A key already present gets the new texts. The files are locked while they are rewritten, so
+FILE.json maps each key to its texts in every language:
+{"KEY": {"en": "...", "ja": "...", "de": "...", "ru": "...", "pt": "..."}}.
+A key without a text in one of them is refused. A key already present gets the new texts. The files are locked while they are rewritten, so
 several people (or scripts) may add keys at the same time.
 """
 
@@ -15,7 +16,7 @@ from pathlib import Path
 from xml.sax.saxutils import escape
 
 HERE = Path(__file__).resolve().parent
-LANGUAGES = ("en", "ja", "de", "ru")
+LANGUAGES = ("en", "ja", "de", "ru", "pt")
 
 
 def quote(text):

@@ -6,7 +6,7 @@ translations/quenrix_<lang>.ts (ID-based: <message id="KEY">, <source> the Engli
 <translation> the text of the file's language). This check fails when
 
   * a key the code passes to a translate function has no non-empty, finished translation in
-    one of the four files (en, ja, de, ru);
+    one of the five files (en, ja, de, ru, pt);
   * a key of the English file is missing or untranslated in another language;
   * a translation drops or adds a placeholder (%1 .. %99, %n) or a line break of the English
     text, or a file holds the same id twice.
@@ -32,7 +32,7 @@ import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-LANGUAGES = ("en", "ja", "de", "ru")
+LANGUAGES = ("en", "ja", "de", "ru", "pt")
 SOURCE_SUFFIXES = {".cpp", ".h", ".hpp", ".cc"}
 CALL_NAME = re.compile(r"\w*[Tt]ranslate|tr|qtTrId|QT_TRID_NOOP|TrKey")
 PLACEHOLDER = re.compile(r"%(?:\d{1,2}|n)")
@@ -243,7 +243,7 @@ def main():
         print("\nOther problems:")
         for problem in problems:
             print(f"    {problem}")
-    print("\nAdd to each of translations/quenrix_{en,ja,de,ru}.ts a <message id=\"KEY\"> with "
+    print("\nAdd to each of translations/quenrix_{en,ja,de,ru,pt}.ts a <message id=\"KEY\"> with "
           "<source> the English text and a non-empty <translation>.")
     return 1
 

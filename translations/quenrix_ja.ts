@@ -1355,5 +1355,9 @@
         <source>%1 °C</source>
         <translation>%1 °C</translation>
     </message>
+    <message id="Portuguese">
+        <source>Português</source>
+        <translation>Português</translation>
+    </message>
 </context>
 </TS>

@@ -712,8 +712,10 @@ TEST_F(MainWindowTest, LanguageChooserRetranslatesTheWindowAndStoresTheChoice)
 
     QComboBox* chooser = window->LanguageChooser();
     ASSERT_TRUE(chooser);
-    ASSERT_EQ(chooser->count(), 4);
+    ASSERT_EQ(chooser->count(), 5);
     EXPECT_EQ(chooser->currentData().toString(), QStringLiteral("en"));
+    EXPECT_EQ(chooser->itemText(chooser->findData(QStringLiteral("pt"))),
+              QStringLiteral("Português"));
     EXPECT_EQ(chooser->itemText(chooser->findData(QStringLiteral("de"))),
               QStringLiteral("Deutsch"));
     EXPECT_EQ(chooser->itemText(chooser->findData(QStringLiteral("ja"))), QStringLiteral("日本語"));
@@ -777,6 +779,80 @@ TEST_F(MainWindowTest, LanguageChooserRetranslatesTheWindowAndStoresTheChoice)
         expectTexts("Start all", "Log in", "All", "Select this column", "Available",
                     "Connected: 2 masters, 4 devices");
     }
+}
+
+// The options' "por" button switches the whole window to Portuguese and stores the choice; the
+// grid, the options and the wizard's first slide keep their texts readable at both sizes.
+TEST_F(MainWindowTest, PortugueseThroughTheOptionsPorButtonFitsAtBothMonitorSizes)
+{
+    localization = std::make_unique<Localization>();
+    Open("sim:2?devices=2&seed=3", 3, localization.get());
+    LogInDirectly();
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 4u);
+    ASSERT_TRUE(fleet.Prepare({els[1]}));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    Click(*els[0]);
+    ASSERT_EQ(window->Panel().Shown(), els[0]);
+
+    QTest::mouseClick(&window->OptionsButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->OptionsShown());
+    Ui::OptionsView& options = window->OptionsScreen();
+    QPushButton* por = nullptr;
+    for (QPushButton* b : options.findChildren<QPushButton*>(QStringLiteral("languageButton")))
+        if (b->property("button").toString() == QStringLiteral("por"))
+            por = b;
+    ASSERT_TRUE(por);
+    EXPECT_EQ(por->text(), QStringLiteral("Português"));
+    EXPECT_FALSE(por->isChecked());
+    QTest::mouseClick(por, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(localization->Language(), QStringLiteral("pt"));
+    EXPECT_TRUE(por->isChecked());
+    EXPECT_EQ(options.HeaderTitle().text(), QStringLiteral("Opções"));
+    EXPECT_EQ(window->OptionsButton().text(), QStringLiteral("Opções"));
+    EXPECT_EQ(window->LanguageChooser()->currentData().toString(), QStringLiteral("pt"));
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1366, 768}}) {
+        const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+        Shot(width, height, QStringLiteral("options_pt_%1.png").arg(size));
+        ExpectOptionsFits(*window, size);
+    }
+    QTest::mouseClick(&options.CloseButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->OptionsShown());
+    {
+        MainDataStorage reread(
+            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+        ASSERT_TRUE(reread.Init());
+        EXPECT_EQ(reread.basicParamsData.param_selectedLang, QStringLiteral("Portuguese"));
+    }
+
+    EXPECT_EQ(window->StartAllButton().text(), QStringLiteral("Iniciar todos"));
+    EXPECT_EQ(window->Grid().Corner().text(), QStringLiteral("Todos"));
+    // The cluster view was re-initialised by the language change: the next pass fills it.
+    EXPECT_TRUE(fleet.Until([&] {
+        return CellOf(*els[0]).Label() == QStringLiteral("Disponível");
+    })) << CellOf(*els[0]).Label().toStdString();
+    Click(*els[0]); // the options screen deselected it
+    ASSERT_EQ(window->Panel().Shown(), els[0]);
+    EXPECT_TRUE(window->ConnectionText().contains(QStringLiteral("Ligado")))
+        << window->ConnectionText().toStdString();
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1366, 768}}) {
+        const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+        Shot(width, height, QStringLiteral("main_pt_%1.png").arg(size));
+        ExpectLayoutFits(QStringLiteral("Portuguese at ") + size);
+    }
+
+    QTest::mouseClick(&window->Panel().NewTestButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->WizardShown());
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1366, 768}}) {
+        const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+        Shot(width, height, QStringLiteral("wizard_pt_first_%1.png").arg(size));
+        ExpectWizardFits(*window, QStringLiteral("first slide at ") + size, 20);
+    }
+    EXPECT_EQ(window->Wizard().NextButton().text(), QStringLiteral("Seguinte"));
 }
 
 } // namespace

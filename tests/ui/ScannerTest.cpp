@@ -1,7 +1,7 @@
 // The wizard's media in the real window over a simulated fleet: the code slide's scanner
 // reading a QR symbol from a picture file and from camera frames, the tutorial clips (the
 // rendered files decode; the pop-up plays them), the play/pause player, and screenshots of
-// every slide kind in the four languages.
+// every slide kind in every language.
 #include "app/services/Localization.h"
 #include "app/services/SharedLinks.h"
 #include "ui/cluster/ClusterGridWidget.h"
@@ -339,7 +339,7 @@ TEST_F(MediaTest, TheTutorialPopUpPlaysItsClipAndThePlayerPlaysAndPauses)
     EXPECT_TRUE(control.PauseButton().isVisible());
 }
 
-TEST_F(MediaTest, ScreenshotsOfEverySlideKindInTheFourLanguages)
+TEST_F(MediaTest, ScreenshotsOfEverySlideKindInEveryLanguage)
 {
     Open();
     for (const QString& language : Localization::Languages()) {

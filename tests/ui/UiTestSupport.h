@@ -3,11 +3,13 @@
 #include "app/screens/users/UsersManagementDesktop.h"
 #include "app/session/DesktopSession.h"
 #include "ui/screens/NewtestView.h"
+#include "ui/screens/OptionsView.h"
 #include "ui/window/LoginView.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/UsersHost.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -107,6 +109,29 @@ inline void ExpectWizardFits(const Ui::MainWindow& window, const QString& slide,
                 << l->text().toStdString();
         }
     }
+}
+
+// The options screen lies inside the window and its buttons and check boxes are wide enough
+// for their captions.
+inline void ExpectOptionsFits(const Ui::MainWindow& window, const QString& what)
+{
+    SCOPED_TRACE(what.toStdString());
+    const Ui::OptionsView& screen = window.OptionsScreen();
+    ASSERT_TRUE(screen.isVisible());
+    for (const QPushButton* b : screen.findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 16)
+                << b->text().toStdString();
+        }
+    }
+    for (const QCheckBox* c : screen.findChildren<QCheckBox*>()) {
+        if (c->isVisible()) {
+            EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 20)
+                << c->text().toStdString();
+        }
+    }
+    const QRect area(screen.mapTo(&window, QPoint(0, 0)), screen.size());
+    EXPECT_TRUE(window.rect().contains(area));
 }
 
 } // namespace Quenrix::UiTest

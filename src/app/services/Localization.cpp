@@ -18,11 +18,12 @@ struct LanguageEntry {
     const char* name; // as the settings store it (BasicParamsData.param_selectedLang)
 };
 
-constexpr std::array<LanguageEntry, 4> kLanguages{{
+constexpr std::array<LanguageEntry, 5> kLanguages{{
     {"en", "English"},
     {"ja", "Japan"},
     {"de", "Deutch"},
     {"ru", "Russian"},
+    {"pt", "Portuguese"},
 }};
 
 } // namespace

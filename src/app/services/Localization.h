@@ -35,8 +35,9 @@ public:
 
     // The codes of the embedded languages, in the order a language list shows them.
     static QStringList Languages();
-    // The language name the settings store ("English", "Japan", "Deutch", "Russian"), which is
-    // also the key of the language's displayed name; empty for an unknown code.
+    // The language name the settings store ("English", "Japan", "Deutch", "Russian",
+    // "Portuguese"), which is also the key of the language's displayed name; empty for an
+    // unknown code.
     static QString LanguageName(const QString& code);
     // The code of a stored language name; empty for an unknown name.
     static QString CodeOfLanguageName(const QString& name);

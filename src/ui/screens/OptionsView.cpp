@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace Quenrix::Ui {
 
 namespace {
@@ -743,26 +745,35 @@ void OptionsView::Render()
     threeCovid->setText(
         tr(kThreeCovidKeys[static_cast<std::size_t>(std::clamp(v.threeCovidNew, 0, 2))]));
 
-    if (languageButtons.size() != v.languages.size()) {
+    // The list's languages, then the direct buttons of the languages it leaves out.
+    const std::size_t listed = v.languages.size();
+    if (languageButtons.size() != listed + v.directLanguages.size()) {
         for (auto& [button, code] : languageButtons)
             button->deleteLater();
         languageButtons.clear();
-        for (const auto& [code, nameKey] : v.languages) {
+        auto add = [this](const QString& code, std::function<void()> clicked) {
             auto* b = new QPushButton(languageBox);
             b->setObjectName(QStringLiteral("languageButton"));
             b->setCheckable(true);
             b->setProperty("code", code);
-            connect(b, &QPushButton::clicked, this,
-                    [this, language = code] { options.ClickedSelectLang(language); });
+            connect(b, &QPushButton::clicked, this, std::move(clicked));
             languageBox->layout()->addWidget(b);
             languageButtons.emplace_back(b, code);
+            return b;
+        };
+        for (const auto& [code, nameKey] : v.languages)
+            add(code, [this, language = code] { options.ClickedSelectLang(language); });
+        for (const auto& direct : v.directLanguages) {
+            add(direct.code, [this, button = direct.button] {
+                options.ClickedLang(button);
+            })->setProperty("button", direct.button);
         }
         static_cast<QHBoxLayout*>(languageBox->layout())->addStretch(1);
     }
     for (std::size_t i = 0; i < languageButtons.size(); ++i) {
         QPushButton* b = languageButtons[i].first;
-        b->setText(tr(v.languages[i].second));
-        b->setChecked(v.languages[i].first == v.language);
+        b->setText(tr(i < listed ? v.languages[i].second : v.directLanguages[i - listed].nameKey));
+        b->setChecked(languageButtons[i].second == v.language);
     }
 
     accountsGroup->setVisible(v.usersButton);

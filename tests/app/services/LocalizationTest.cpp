@@ -60,6 +60,12 @@ TEST_F(LocalizationTest, StartsInEnglishAndSwitchesAtRunTime)
 
     ASSERT_TRUE(l.SetLanguage(QStringLiteral("ru")));
     EXPECT_EQ(l.Translate(QStringLiteral("Not set")), QStringLiteral("Не задано"));
+    ASSERT_TRUE(l.SetLanguage(QStringLiteral("pt")));
+    EXPECT_EQ(l.Language(), QStringLiteral("pt"));
+    EXPECT_EQ(l.Translate(QStringLiteral("Not set")), QStringLiteral("Não definido"));
+    EXPECT_EQ(l.Translate(QStringLiteral("finalPlus")), QStringLiteral("Resultado positivo"));
+    EXPECT_EQ(l.Translate(QStringLiteral("Password too short")).arg(8),
+              QStringLiteral("A palavra-passe precisa de pelo menos 8 caracteres"));
     ASSERT_TRUE(l.SetLanguage(QStringLiteral("en")));
     EXPECT_EQ(l.Translate(QStringLiteral("Not set")), QStringLiteral("Not set"));
 }
@@ -71,10 +77,29 @@ TEST_F(LocalizationTest, UnknownKeyShowsItselfAndUnknownLanguageIsRefused)
     EXPECT_EQ(l.Translate(QStringLiteral("no such key")), QStringLiteral("no such key"));
     EXPECT_EQ(l.Translate(QString()), QString());
 
-    EXPECT_FALSE(l.SetLanguage(QStringLiteral("pt")));
+    EXPECT_FALSE(l.SetLanguage(QStringLiteral("por"))); // a button's name, not a code
     EXPECT_FALSE(l.SetLanguage(QString()));
     EXPECT_EQ(l.Language(), QStringLiteral("ja"));
     EXPECT_EQ(l.Translate(QStringLiteral("Not set")), QStringLiteral("未設定"));
+}
+
+TEST_F(LocalizationTest, LanguagesWithTheirStoredNames)
+{
+    const std::pair<const char*, const char*> expected[] = {{"en", "English"},
+                                                            {"ja", "Japan"},
+                                                            {"de", "Deutch"},
+                                                            {"ru", "Russian"},
+                                                            {"pt", "Portuguese"}};
+    QStringList codes;
+    for (const auto& [code, name] : expected) {
+        codes << QString::fromLatin1(code);
+        EXPECT_EQ(Localization::LanguageName(QString::fromLatin1(code)), QString::fromLatin1(name));
+        EXPECT_EQ(Localization::CodeOfLanguageName(QString::fromLatin1(name)),
+                  QString::fromLatin1(code));
+    }
+    EXPECT_EQ(Localization::Languages(), codes);
+    EXPECT_EQ(Localization::LanguageName(QStringLiteral("por")), QString());
+    EXPECT_EQ(Localization::CodeOfLanguageName(QStringLiteral("Português")), QString());
 }
 
 TEST_F(LocalizationTest, EveryLanguageShowsTheTextsOfItsFile)
@@ -91,19 +116,25 @@ TEST_F(LocalizationTest, EveryLanguageShowsTheTextsOfItsFile)
     }
 }
 
-// A reduced table pair (translations/testdata): German leaves "only english" unfinished, so the
-// English table answers it, not the stale source text of the German file.
+// Reduced tables (translations/testdata): German and Portuguese leave "only english"
+// unfinished, so the English table answers it, not the stale source text of their files.
 TEST_F(LocalizationTest, MissingTranslationFallsBackToEnglish)
 {
-    Localization l(QStringLiteral(":/l10n-testdata"));
-    ASSERT_TRUE(l.SetLanguage(QStringLiteral("de")));
-    EXPECT_EQ(l.Translate(QStringLiteral("Not set")), QStringLiteral("Nicht festgelegt"));
-    EXPECT_EQ(l.Translate(QStringLiteral("only english")), QStringLiteral("Only in English"));
-    EXPECT_EQ(l.Translate(QStringLiteral("Probopodgotovka")), QStringLiteral("Probopodgotovka"));
+    const std::pair<const char*, const char*> cases[] = {{"de", "Nicht festgelegt"},
+                                                         {"pt", "Não definido"}};
+    for (const auto& [code, notSet] : cases) {
+        Localization l(QStringLiteral(":/l10n-testdata"));
+        ASSERT_TRUE(l.SetLanguage(QString::fromLatin1(code))) << code;
+        EXPECT_EQ(l.Translate(QStringLiteral("Not set")), QString::fromUtf8(notSet)) << code;
+        EXPECT_EQ(l.Translate(QStringLiteral("only english")), QStringLiteral("Only in English"))
+            << code;
+        EXPECT_EQ(l.Translate(QStringLiteral("Probopodgotovka")), QStringLiteral("Probopodgotovka"))
+            << code;
 
-    // No Russian table there: the language stays German.
-    EXPECT_FALSE(l.SetLanguage(QStringLiteral("ru")));
-    EXPECT_EQ(l.Language(), QStringLiteral("de"));
+        // No Russian table there: the language stays as it was.
+        EXPECT_FALSE(l.SetLanguage(QStringLiteral("ru"))) << code;
+        EXPECT_EQ(l.Language(), QString::fromLatin1(code));
+    }
 }
 
 TEST_F(LocalizationTest, ListenersRunAfterEachChangeAndCanBeRemoved)

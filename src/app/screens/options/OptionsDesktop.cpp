@@ -614,16 +614,22 @@ void OptionsDesktop::ClickedDoctorToggle(bool on)
 
 // --- Language -------------------------------------------------------------------------------
 
+namespace {
+
+// The direct language buttons and the stored language name each selects.
+constexpr std::array<std::pair<const char*, const char*>, 5> kLanguageButtons{{
+    {"rus", "Russian"},
+    {"eng", "English"},
+    {"jp", "Japan"},
+    {"ger", "Deutch"},
+    {"por", "Portuguese"},
+}};
+
+} // namespace
+
 void OptionsDesktop::ClickedLang(const QString& lang)
 {
-    static const std::array<std::pair<const char*, const char*>, 5> kButtons{{
-        {"rus", "Russian"},
-        {"eng", "English"},
-        {"jp", "Japan"},
-        {"ger", "Deutch"},
-        {"por", "Portuguese"},
-    }};
-    for (const auto& [button, name] : kButtons) {
+    for (const auto& [button, name] : kLanguageButtons) {
         if (lang != QLatin1String(button))
             continue;
         const QString code = Localization::CodeOfLanguageName(QString::fromLatin1(name));
@@ -652,6 +658,15 @@ void OptionsDesktop::BuildLanguages()
         const QString name = Localization::LanguageName(code);
         if (name != QLatin1String("Portuguese"))
             view.languages.emplace_back(code, name);
+    }
+    // Portuguese is reached through its direct button only.
+    for (const auto& [button, name] : kLanguageButtons) {
+        const QString nameKey = QString::fromLatin1(name);
+        const QString code = Localization::CodeOfLanguageName(nameKey);
+        const bool listed = std::any_of(view.languages.begin(), view.languages.end(),
+                                        [&](const auto& entry) { return entry.first == code; });
+        if (!code.isEmpty() && !listed)
+            view.directLanguages.push_back({QString::fromLatin1(button), code, nameKey});
     }
 }
 

@@ -208,6 +208,12 @@ public:
         QString folderErrorKey; // set when a chosen folder is refused
         // Language list (codes with their name keys; built once).
         std::vector<std::pair<QString, QString>> languages;
+        // The direct buttons of the languages the list leaves out (built once with it): the
+        // button name ClickedLang takes ("por"), the language's code and its name key.
+        struct LanguageButton {
+            QString button, code, nameKey;
+        };
+        std::vector<LanguageButton> directLanguages;
         QString language;      // the interface language's code
         AccountsView accounts; // AccountsDesktop's view, copied whenever it changes
         // Rights of the login: which controls can be changed, and the note shown while some

@@ -599,7 +599,7 @@ TEST_F(Options, LanguageButtons)
         const char* button;
         const char* code; // "" : no switch
     } const cases[] = {{"rus", "ru"}, {"eng", "en"}, {"jp", "ja"},
-                       {"ger", "de"}, {"por", ""},   {"xx", ""}};
+                       {"ger", "de"}, {"por", "pt"}, {"xx", ""}};
     for (const Case& c : cases) {
         languageCalls.clear();
         const int inits = deselects;
@@ -621,9 +621,14 @@ TEST_F(Options, LanguageListOnceWithoutPortuguese)
 {
     options->ShowLangSelectorScreen();
     options->ShowLangSelectorScreen();
-    ASSERT_EQ(V().languages.size(), static_cast<std::size_t>(Localization::Languages().size()));
+    // Every embedded language but Portuguese, which has its direct button instead.
+    ASSERT_EQ(V().languages.size(), static_cast<std::size_t>(Localization::Languages().size()) - 1);
     for (const auto& [code, name] : V().languages)
         EXPECT_NE(name, QStringLiteral("Portuguese"));
+    ASSERT_EQ(V().directLanguages.size(), 1U);
+    EXPECT_EQ(V().directLanguages[0].button, QStringLiteral("por"));
+    EXPECT_EQ(V().directLanguages[0].code, QStringLiteral("pt"));
+    EXPECT_EQ(V().directLanguages[0].nameKey, QStringLiteral("Portuguese"));
     options->ClickedSelectLang(QStringLiteral("ja"));
     EXPECT_EQ(language, QStringLiteral("ja"));
     EXPECT_TRUE(SettingsSaved());
