@@ -108,6 +108,7 @@ public:
     }
     std::size_t ColumnCount() const { return clusters.size(); }
     ClusterColumn& Column(std::size_t i) { return *clusters[i]; }
+    const ClusterColumn& Column(std::size_t i) const { return *clusters[i]; }
     const View& GetView() const { return view; }
     const Charts& GetCharts() const { return charts; }
     const std::vector<QString>& UidsToRemove() const { return uidsToRemove; }

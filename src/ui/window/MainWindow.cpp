@@ -1,5 +1,7 @@
 #include "ui/window/MainWindow.h"
 
+#include "app/cluster/ClusterSummary.h"
+
 #include "app/screens/archive/MainMenuDesktop.h"
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
@@ -622,6 +624,11 @@ QString MainWindow::ConnectionText() const
     return connection->text();
 }
 
+QString MainWindow::SummaryText() const
+{
+    return summary->text();
+}
+
 void MainWindow::RefreshHeader()
 {
     ClusterDesktop& cd = session.Clusters();
@@ -633,40 +640,9 @@ void MainWindow::RefreshHeader()
         ShowMessage(Translate(QStringLiteral("Click Confirm stop to stop every run in progress")));
     confirmPlays = v.confirmStopWidenPlays;
 
-    // A master's heated devices take columns of their own: count masters, not columns.
-    QStringList masterSerials;
-    for (std::size_t c = 0; c < cd.ColumnCount(); ++c) {
-        const QString& serial = cd.Column(c).myParentSerial;
-        if (!serial.isEmpty() && !masterSerials.contains(serial))
-            masterSerials << serial;
-    }
-    const auto masters = masterSerials.size();
-    int online = 0, running = 0, done = 0, failed = 0, warned = 0, ready = 0;
-    for (const auto& [key, el] : cd.CurrentGadgets()) {
-        if (!el || !el->isOnline)
-            continue;
-        ++online;
-        switch (el->deviceStatus.status) {
-        case DeviceStatus::InProgress:
-            ++running;
-            break;
-        case DeviceStatus::Finished:
-            ++done;
-            break;
-        case DeviceStatus::Error:
-            ++failed;
-            break;
-        case DeviceStatus::Warning:
-            ++warned;
-            break;
-        case DeviceStatus::Available:
-        case DeviceStatus::Ready:
-            ++ready;
-            break;
-        default:
-            break;
-        }
-    }
+    const ClusterSummary counts = ClusterSummary::Of(cd);
+    const int masters = counts.masters;
+    const int online = counts.online;
     // The main menu's indicator says whether the core is connected; the counts say to what.
     const MainMenuDesktop::View& menu = session.Menu().GetView();
     const bool connected = menu.connectedButton || menu.newBtnConnected || online > 0;
@@ -687,17 +663,16 @@ void MainWindow::RefreshHeader()
         const UserPtr& user = session.Store().progress.currentUser;
         SetUserLabel(user ? user->username : QString());
     }
-    summary->setText(QStringLiteral("%1: %2     %3: %4     %5: %6     %7: %8     %9: %10")
-                         .arg(Translate(QStringLiteral("Available")))
-                         .arg(ready)
-                         .arg(Translate(QStringLiteral("In progress")))
-                         .arg(running)
-                         .arg(Translate(QStringLiteral("Completed")))
-                         .arg(done)
-                         .arg(Translate(QStringLiteral("Warning")))
-                         .arg(warned)
-                         .arg(Translate(QStringLiteral("Error")))
-                         .arg(failed));
+    const std::pair<const char*, int> shown[] = {
+        {"Available", counts.available}, {"In progress", counts.inProgress},
+        {"Completed", counts.completed}, {"Stopped", counts.stopped},
+        {"Warning", counts.warning},     {"Error", counts.error},
+    };
+    QStringList parts;
+    for (const auto& [key, count] : shown)
+        parts << Translate(QString::fromLatin1(key)) + QStringLiteral(": ")
+                     + QString::number(count);
+    summary->setText(parts.join(QStringLiteral("     ")));
 }
 
 void MainWindow::RefreshPanel()

@@ -89,6 +89,8 @@ public:
     LoginView& Login() const { return *login; }
     bool OnWorkingScreen() const;
     QString ConnectionText() const;
+    // The status bar's counts of the online devices.
+    QString SummaryText() const;
     QPushButton& StartAllButton() const { return *startAll; }
     QPushButton& StopAllButton() const { return *stopAll; }
     QPushButton& ConfirmStopButton() const { return *confirmStop; }
