@@ -376,7 +376,8 @@ void CoreDesktop::ResetErrorsBT(std::uint8_t nAddress)
 
 void CoreDesktop::AutoResetErrorsBT()
 {
-    GadgetElement* el = SingleSelectedElement();
+    // The screen shows an available device: the current one, the first of a selection.
+    GadgetElement* el = parts.clusters ? parts.clusters->FirstSelected() : nullptr;
     ResetErrorsBT(el ? el->nAddress : 0);
 }
 
@@ -730,6 +731,7 @@ void CoreDesktop::PhoneArchived(const CompletedTests& copy)
         onTestArchived(copy);
 }
 
+// Exactly one: a start, a stop, an error reset or the wizard never takes one of several.
 GadgetElement* CoreDesktop::SingleSelectedElement()
 {
     return parts.clusters ? parts.clusters->SingleSelected() : nullptr;
