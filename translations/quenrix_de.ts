@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Unvollständige Kurven: gemessen bis zum vorzeitigen Ende des Laufs</translation>
     </message>
+    <message id="database no address">
+        <source>No code server configured; using the stored test codes</source>
+        <translation>Kein Codeserver eingerichtet; gespeicherte Testcodes werden verwendet</translation>
+    </message>
 </context>
 </TS>

@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Partial curves: measured until the run ended early</translation>
     </message>
+    <message id="database no address">
+        <source>No code server configured; using the stored test codes</source>
+        <translation>No code server configured; using the stored test codes</translation>
+    </message>
 </context>
 </TS>

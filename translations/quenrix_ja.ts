@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>部分的な曲線：測定が途中で終了するまでのデータ</translation>
     </message>
+    <message id="database no address">
+        <source>No code server configured; using the stored test codes</source>
+        <translation>コードサーバーが設定されていません。保存済みの検査コードを使用します</translation>
+    </message>
 </context>
 </TS>

@@ -1339,5 +1339,9 @@
         <source>Partial curves: measured until the run ended early</source>
         <translation>Неполные кривые: измерено до досрочного окончания анализа</translation>
     </message>
+    <message id="database no address">
+        <source>No code server configured; using the stored test codes</source>
+        <translation>Сервер кодов не настроен; используются сохранённые коды тестов</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include "app/core/CoreDesktop.h"
 
+#include "app/core/IntroDatabaseChecker.h"
+#include "app/services/JsonDownloader.h"
+
 #include "app/core/TestPreparator.h"
 #include "app/phone/QueueMobileManager.h"
 #include "app/services/ErrorMailLogger.h"
@@ -48,6 +51,13 @@ CoreDesktop::~CoreDesktop()
         self = nullptr;
 }
 
+void CoreDesktop::Start()
+{
+    if (parts.jsonDownloader)
+        parts.jsonDownloader->DownloadData();
+    Init();
+}
+
 void CoreDesktop::Init()
 {
     isSingleMobile = true;
@@ -78,6 +88,8 @@ void CoreDesktop::Init()
     if (parts.transBlue)
         parts.transBlue->FirstInit();
     initialised = true;
+    if (parts.introDatabaseChecker)
+        parts.introDatabaseChecker->Init();
 }
 
 void CoreDesktop::InitDesktop()

@@ -92,8 +92,15 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     message = new QLabel(this);
     message->setFont(UiFont(15, true));
     message->setStyleSheet(QStringLiteral("color: #ffd640; font-weight: bold;"));
+    codeTableLine = new QLabel(this);
+    codeTableLine->setObjectName(QStringLiteral("codeTableLine"));
+    codeTableLine->setFont(UiFont(13));
+    codeTableLine->setStyleSheet(QStringLiteral("color: #aab4c8;"));
     statusBar()->addWidget(summary, 1);
+    statusBar()->addPermanentWidget(codeTableLine);
     statusBar()->addPermanentWidget(message);
+    // Start-up began the download already: show where it stands, then follow it.
+    session.CodeTableLine().labelChanged = [this](const QString&) { RenderCodeTableLine(); };
     statusBar()->setSizeGripEnabled(false);
 
     const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
@@ -164,7 +171,8 @@ void MainWindow::SyncLoginPage()
     const UsersManagementDesktop::View& v = options.users->GetView();
     if (v.active && v.shown) {
         pages->setCurrentWidget(login);
-        statusBar()->hide();
+        // The counts belong to the working screen; the code table's line stays.
+        summary->hide();
     } else {
         ShowWorkingScreen();
     }
@@ -184,6 +192,7 @@ MainWindow::~MainWindow()
         options.localization->RemoveLanguageListener(languageListener);
     qApp->removeEventFilter(this);
     session.Clusters().viewChanged = nullptr;
+    session.CodeTableLine().labelChanged = nullptr;
     session.Menu().viewChanged = nullptr;
     session.Newtest().viewChanged = nullptr;
     DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
@@ -396,6 +405,7 @@ void MainWindow::Retranslate()
     optionsPage->Retranslate();
     session.Details().Retranslate();
     details->Retranslate();
+    RenderCodeTableLine();
     // A message of the old language goes; the main menu's is shown again in the new one.
     message->clear();
     shownInfo.clear();
@@ -438,6 +448,7 @@ void MainWindow::ShowWorkingScreen()
 {
     pages->setCurrentWidget(working);
     statusBar()->show();
+    summary->show();
     RefreshNow();
 }
 
@@ -627,6 +638,23 @@ QString MainWindow::ConnectionText() const
 QString MainWindow::SummaryText() const
 {
     return summary->text();
+}
+
+bool MainWindow::SummaryShown() const
+{
+    return summary->isVisible();
+}
+
+QString MainWindow::CodeTableLineText() const
+{
+    return codeTableLine->text();
+}
+
+void MainWindow::RenderCodeTableLine()
+{
+    const QString text = session.CodeTableLine().Text(options.translate);
+    codeTableLine->setText(text);
+    codeTableLine->setVisible(!text.isEmpty());
 }
 
 void MainWindow::RefreshHeader()
