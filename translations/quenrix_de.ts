@@ -1359,5 +1359,9 @@
         <source>Português</source>
         <translation>Português</translation>
     </message>
+    <message id="database no address">
+        <source>No code server configured; using the stored test codes</source>
+        <translation>Kein Codeserver eingerichtet; gespeicherte Testcodes werden verwendet</translation>
+    </message>
 </context>
 </TS>

@@ -1359,5 +1359,9 @@
         <source>Português</source>
         <translation>Português</translation>
     </message>
+    <message id="database no address">
+        <source>No code server configured; using the stored test codes</source>
+        <translation>コードサーバーが設定されていません。保存済みの検査コードを使用します</translation>
+    </message>
 </context>
 </TS>

@@ -1359,5 +1359,9 @@
         <source>%1 °C</source>
         <translation>%1 °C</translation>
     </message>
+    <message id="database no address">
+        <source>No code server configured; using the stored test codes</source>
+        <translation>Nenhum servidor de códigos configurado; a usar os códigos de teste guardados</translation>
+    </message>
 </context>
 </TS>

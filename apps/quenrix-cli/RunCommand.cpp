@@ -299,7 +299,8 @@ int RunRun(const std::vector<std::string_view>& args)
     QtScheduler scheduler;
     DesktopSession session(scheduler, store, transport->make, location->settings,
                            QStringLiteral(QX_VERSION));
-    session.Start();
+    // The run keeps the table its code was read with; `codes update` is the download.
+    session.Start(false);
     if (!session.LogIn(user))
         return Fail("run", QStringLiteral("no user '%1' in the data store").arg(user));
     Supervisor supervisor(session, scheduler, parser, preset, sample, devices, timeout);

@@ -128,6 +128,11 @@ TEST_F(AbortedResultTest, StopAllMidRunThenDetailsThenSaveKeepsItAborted)
     EXPECT_EQ(el.CurTest()->status, TestStatus::user_aborted);
     EXPECT_EQ(el.GetView().labelKey, QStringLiteral("Stopped"));
     EXPECT_EQ(el.GetView().background, GadgetElement::Colour::Amber);
+    // The status bar counts both stopped runs as stopped, none as completed.
+    window->RefreshNow();
+    const QString summary = window->SummaryText();
+    EXPECT_TRUE(summary.contains(T("Stopped") + QStringLiteral(": 2"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(T("Completed") + QStringLiteral(": 0"))) << summary.toStdString();
 
     const QStringList written = CsvFiles();
     ASSERT_EQ(written.size(), 2) << written.join(u',').toStdString();

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace Quenrix::UiTest {
@@ -243,6 +244,28 @@ TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
     }));
     for (const GadgetElement* el : columnA)
         EXPECT_EQ(el->CurTest()->status, TestStatus::user_aborted) << el->uid.toStdString();
+}
+
+// A whole column of idle devices: the panel counts every selected device, drawn or not.
+TEST_F(MainWindowTest, AWholeColumnSelectedIsCountedOnTheMultiDevicePanel)
+{
+    Open("sim:2?devices=4&seed=5", 4);
+    LogInDirectly();
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 8u);
+    ClusterDesktop& cd = fleet.session->Clusters();
+    const QString master = cd.Column(0).myParentSerial;
+    const auto inColumn = std::count_if(
+        els.begin(), els.end(), [&](const GadgetElement* el) { return el->master_uid == master; });
+    ASSERT_GE(inColumn, 2);
+    QTest::mouseClick(&window->Grid().ColumnHeader(0), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    window->RefreshNow();
+    ASSERT_EQ(cd.Selected().size(), static_cast<std::size_t>(inColumn));
+    ASSERT_TRUE(window->Panel().ShowingSeveral());
+    EXPECT_EQ(window->Panel().MultiTitleText(),
+              QStringLiteral("Selected devices: %1").arg(inColumn));
+    Shot(1366, 768, QStringLiteral("multi_whole_column_1366x768.png"));
 }
 
 TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)

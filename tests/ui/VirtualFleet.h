@@ -84,6 +84,8 @@ public:
         store->basicParamsData.numClusters = numClusters;
         SiteSettings settings;
         settings.Set(QStringLiteral("build/productWord"), QStringLiteral("Quenrix"));
+        if (!codesUrl.isEmpty())
+            settings.Set(QStringLiteral("codes/url"), codesUrl);
         timers = std::make_unique<ManualScheduler>();
         session = std::make_unique<DesktopSession>(*timers, *store, transport, settings,
                                                    QStringLiteral("9.9.9"), std::move(translate));
@@ -126,6 +128,9 @@ public:
         QCoreApplication::processEvents();
         return true;
     }
+
+    // The code table's address for the session's start-up download; empty: none configured.
+    QString codesUrl;
 
     std::vector<GadgetElement*> Online() const { return Testing::OnlineElements(*session); }
 

@@ -396,8 +396,10 @@ void ClusterDesktop::ClickedGadget(GadgetElement& el)
 
 void ClusterDesktop::ShowAllCharts()
 {
-    if (chart)
+    if (chart) {
         chart->Reset();
+        chart->SetSelectedCount(static_cast<int>(selectedGadgets.size()));
+    }
     int maxPoints = 0;
     for (const GadgetElement* el : selectedGadgets)
         maxPoints = std::max(maxPoints, int{el->deviceStatus.uCntPoints});

@@ -26,6 +26,8 @@ class IMultiChartView {
 public:
     virtual ~IMultiChartView() = default;
     virtual void Reset() = 0;
+    // The number of selected devices, drawn or not (an idle device has no curves).
+    virtual void SetSelectedCount(int count) = 0;
     virtual void SetTimeAxis(int maxPoints) = 0;
     // Draws the element's curves; returns the largest value drawn.
     virtual double DrawCurves(GadgetElement& el) = 0;
@@ -108,6 +110,7 @@ public:
     }
     std::size_t ColumnCount() const { return clusters.size(); }
     ClusterColumn& Column(std::size_t i) { return *clusters[i]; }
+    const ClusterColumn& Column(std::size_t i) const { return *clusters[i]; }
     const View& GetView() const { return view; }
     const Charts& GetCharts() const { return charts; }
     const std::vector<QString>& UidsToRemove() const { return uidsToRemove; }

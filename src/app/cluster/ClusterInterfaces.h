@@ -47,8 +47,16 @@ public:
 class IClusterSelection {
 public:
     virtual ~IClusterSelection() = default;
-    // The one selected element, nullptr when none or several are selected.
+    // The one selected element, nullptr when none or several are selected: for what must not
+    // act on one of several (a start, a stop, the wizard).
     virtual GadgetElement* SingleSelected() const = 0;
+    // The first selected element (the selector's GetCurrentSingleSelected), nullptr when none:
+    // the current device where any of several will do.
+    GadgetElement* FirstSelected() const
+    {
+        const std::vector<GadgetElement*> selected = Selected();
+        return selected.empty() ? nullptr : selected.front();
+    }
     virtual bool AnySelected() const = 0;
     virtual std::vector<GadgetElement*> Selected() const = 0;
     virtual void ClickedGadget(GadgetElement& el) = 0;

@@ -1,5 +1,8 @@
 #include "app/core/CoreDesktop.h"
 
+#include "app/core/IntroDatabaseChecker.h"
+#include "app/services/JsonDownloader.h"
+
 #include "app/core/TestPreparator.h"
 #include "app/phone/QueueMobileManager.h"
 #include "app/services/ErrorMailLogger.h"
@@ -48,6 +51,13 @@ CoreDesktop::~CoreDesktop()
         self = nullptr;
 }
 
+void CoreDesktop::Start()
+{
+    if (parts.jsonDownloader)
+        parts.jsonDownloader->DownloadData();
+    Init();
+}
+
 void CoreDesktop::Init()
 {
     isSingleMobile = true;
@@ -78,6 +88,8 @@ void CoreDesktop::Init()
     if (parts.transBlue)
         parts.transBlue->FirstInit();
     initialised = true;
+    if (parts.introDatabaseChecker)
+        parts.introDatabaseChecker->Init();
 }
 
 void CoreDesktop::InitDesktop()
@@ -376,7 +388,8 @@ void CoreDesktop::ResetErrorsBT(std::uint8_t nAddress)
 
 void CoreDesktop::AutoResetErrorsBT()
 {
-    GadgetElement* el = SingleSelectedElement();
+    // The screen shows an available device: the current one, the first of a selection.
+    GadgetElement* el = parts.clusters ? parts.clusters->FirstSelected() : nullptr;
     ResetErrorsBT(el ? el->nAddress : 0);
 }
 
@@ -730,6 +743,7 @@ void CoreDesktop::PhoneArchived(const CompletedTests& copy)
         onTestArchived(copy);
 }
 
+// Exactly one: a start, a stop, an error reset or the wizard never takes one of several.
 GadgetElement* CoreDesktop::SingleSelectedElement()
 {
     return parts.clusters ? parts.clusters->SingleSelected() : nullptr;

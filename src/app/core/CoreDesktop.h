@@ -37,6 +37,8 @@ class PointsCollector;
 class PrioritizedSender;
 class QueueMobileManager;
 class Samples;
+class IntroDatabaseChecker;
+class JsonDownloader;
 class Scheduler;
 class TestSaver;
 class WarningReasonCollector;
@@ -65,6 +67,10 @@ public:
         IDistributionPanel* distributionPanel = nullptr;
         IConnectionIndicator* mainMenu = nullptr;
         std::function<void()> clusterInit = {}; // ClusterDesktop.Init at the end of start-up
+        // The code table's download, started with the core; null: none is configured.
+        JsonDownloader* jsonDownloader = nullptr;
+        // The start screen's code-table line, started at the end of start-up.
+        IntroDatabaseChecker* introDatabaseChecker = nullptr;
         // Gives the distribution panel's element operations (click, moved) to the panel.
         std::function<void(GadgetElement&)> distribClicked = {};
         std::function<void(GadgetElement&)> distribPositionChanged = {};
@@ -107,6 +113,9 @@ public:
 
     static CoreDesktop* Self() { return self; }
 
+    // The application's start: the code table's download begins (on the event loop, never
+    // waiting for it), then Init.
+    void Start();
     // The start-up sequence of the desktop setting: waits (0.1 s steps) for the data store,
     // then wires the updater, the sender and the collectors and starts the 1 s tick.
     void Init();

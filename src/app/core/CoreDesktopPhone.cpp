@@ -326,7 +326,8 @@ void CoreDesktop::ClearDevices()
     ClusterDesktop* clusters = ClusterDesktop::Self();
     if (!clusters)
         return;
-    if (GadgetElement* el = clusters->SingleSelected()) {
+    // The current device is the first selected; the other elements are cleared below.
+    if (GadgetElement* el = clusters->FirstSelected()) {
         // Blank the selected element: its next device binds afresh.
         el->uid.clear();
         el->master_uid.clear();

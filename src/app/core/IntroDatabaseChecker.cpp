@@ -28,6 +28,10 @@ void IntroDatabaseChecker::Init()
     }
     if (store.basicParamsData.isAutoloadSuspended)
         return;
+    if (source && source->address.isEmpty()) {
+        SetLabel(kNoAddress, store.basicCodes.version);
+        return;
+    }
     SetLabel(kConnecting);
     outcomeShown = false;
     scheduler.RunEvery(kWatchTask, kWatchPeriodSeconds, [this] { Tick(); });
@@ -51,30 +55,42 @@ void IntroDatabaseChecker::Tick()
         scheduler.Cancel(kWatchTask);
         return;
     }
-    switch (JsonDownloader::TransactStatus()) {
-    case JsonDownloader::Idle:
-    case JsonDownloader::Downloading:
+    const int status = JsonDownloader::TransactStatus();
+    if (status == JsonDownloader::Idle || status == JsonDownloader::Downloading)
         return;
-    case JsonDownloader::Received:
-        SetLabel(kActual);
-        break;
-    case JsonDownloader::Adopted:
-        SetLabel(kUpdated);
-        break;
-    default:
-        SetLabel(kCantConnect);
-        break;
-    }
+    const QString key = status == JsonDownloader::Received  ? kActual
+                        : status == JsonDownloader::Adopted ? kUpdated
+                                                            : kCantConnect;
+    if (source)
+        SetLabel(key, store.basicCodes.version, source->Problem());
+    else
+        SetLabel(key);
     outcomeShown = true;
 }
 
-void IntroDatabaseChecker::SetLabel(const QString& key)
+void IntroDatabaseChecker::SetLabel(const QString& key, const QString& newVersion,
+                                    const QString& newReason)
 {
-    if (key == labelKey)
+    if (key == labelKey && newVersion == version && newReason == reason)
         return;
     labelKey = key;
+    version = newVersion;
+    reason = newReason;
     if (labelChanged)
         labelChanged(labelKey);
+}
+
+QString IntroDatabaseChecker::Text(const std::function<QString(const QString&)>& translate) const
+{
+    if (labelKey.isEmpty())
+        return {};
+    const auto tr = [&translate](const QString& key) { return translate ? translate(key) : key; };
+    QString text = tr(labelKey);
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (") + reason + QStringLiteral(")");
+    if (!version.isEmpty())
+        text += QStringLiteral("  \u00b7  ") + tr(kVersion) + QLatin1Char(' ') + version;
+    return text;
 }
 
 } // namespace Quenrix

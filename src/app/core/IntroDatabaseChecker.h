@@ -6,10 +6,12 @@
 #include <functional>
 
 // The start screen's code-table line: says that the table is being fetched, then how the
-// download ended (JsonDownloader's process-wide status). Publishes a localization key; the
-// view translates it. UI thread only.
+// download ended (JsonDownloader's process-wide status). Publishes a localization key, and,
+// given the downloader, the version of the table in use and why a download failed; the view
+// translates it. UI thread only.
 namespace Quenrix {
 
+class JsonDownloader;
 class MainDataStorage;
 class Scheduler;
 
@@ -19,6 +21,8 @@ public:
     static inline const QString kActual = QStringLiteral("database is actual");
     static inline const QString kUpdated = QStringLiteral("database updated");
     static inline const QString kCantConnect = QStringLiteral("database cant connect");
+    static inline const QString kNoAddress = QStringLiteral("database no address");
+    static inline const QString kVersion = QStringLiteral("database version");
 
     static inline const QString kInitTask = QStringLiteral("IntroDatabaseChecker.init");
     static inline const QString kWatchTask = QStringLiteral("IntroDatabaseChecker.watch");
@@ -31,6 +35,10 @@ public:
     IntroDatabaseChecker(const IntroDatabaseChecker&) = delete;
     IntroDatabaseChecker& operator=(const IntroDatabaseChecker&) = delete;
 
+    // The download the line tells of: with it, a missing address is said at once (nothing is
+    // downloaded) and the outcome carries the table's version and the download's problem.
+    void SetDownloader(const JsonDownloader* downloader) { source = downloader; }
+
     // The element is shown: clears the label and, unless the update is suspended, watches.
     void Init();
     // The element is hidden: nothing more is watched or retried.
@@ -38,18 +46,28 @@ public:
 
     // The label's localization key; empty: no text.
     const QString& LabelKey() const { return labelKey; }
+    // With a downloader, once the outcome is known: the version of the table in use, and why
+    // the download failed or its table was not taken ("" when nothing went wrong).
+    const QString& Version() const { return version; }
+    const QString& Reason() const { return reason; }
+    // The line as shown: the key's text, the reason in brackets, then the version.
+    QString Text(const std::function<QString(const QString&)>& translate) const;
     bool IsWatching() const;
 
-    // Told the new key whenever it changes.
+    // Told the new key whenever the line changes.
     std::function<void(const QString&)> labelChanged;
 
 private:
-    void SetLabel(const QString& key);
+    void SetLabel(const QString& key, const QString& newVersion = {},
+                  const QString& newReason = {});
     void Tick();
 
     Scheduler& scheduler;
     MainDataStorage& store;
+    const JsonDownloader* source = nullptr;
     QString labelKey;
+    QString version;
+    QString reason;
     bool outcomeShown = false;
 };
 

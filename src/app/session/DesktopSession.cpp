@@ -43,6 +43,10 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                 {[this](const QString& uid) { return core.GetManuf(uid); },
                  [this](const QString& uid) { return core.state.FirmwareOf(uid); },
                  [this](const QString& key) { return core.Translate(key); }}),
+      codeDownload(scheduler, dataStore, nullptr,
+                   QUrl(settings.Value(QStringLiteral("codes/url")).value_or(QString()).trimmed(),
+                        QUrl::StrictMode)),
+      codeTableLine(scheduler, dataStore),
       core({.scheduler = scheduler,
             .store = dataStore,
             .samples = samples,
@@ -57,6 +61,8 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
             .distributionPanel = &distribution,
             .mainMenu = &menu,
             .clusterInit = [this] { clusters.Init(); },
+            .jsonDownloader = codeDownload.address.isEmpty() ? nullptr : &codeDownload,
+            .introDatabaseChecker = &codeTableLine,
             .distribClicked = [this](GadgetElement& el) { distribution.ClickedGadget(el); },
             .distribPositionChanged =
                 [this](GadgetElement& el) { distribution.PositionChangedInCluster(el); },
@@ -91,6 +97,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                          applicationVersion, [this] { return optionsHost.CurAlgor(); }}),
       details(detailsHost, DetailsDesktop::Layout{})
 {
+    codeTableLine.SetDownloader(&codeDownload);
     selectedHost.hooks.showDetails = [this](const TestPtr& test) {
         if (test)
             ShowDetails(*test);
@@ -206,9 +213,12 @@ DesktopSession::~DesktopSession()
     Stop();
 }
 
-void DesktopSession::Start()
+void DesktopSession::Start(bool downloadCodes)
 {
-    core.Init();
+    if (downloadCodes)
+        core.Start();
+    else
+        core.Init();
     charts.Init();
     selected.Init();
     menu.Init();

@@ -3,11 +3,13 @@
 #include "app/cluster/ClusterDesktop.h"
 #include "app/cluster/OptionsManualDistrib.h"
 #include "app/core/CoreDesktop.h"
+#include "app/core/IntroDatabaseChecker.h"
 #include "app/core/WizardController.h"
 #include "app/screens/options/OptionsDesktop.h"
 #include "app/screens/selected/MultiChartsDesktop.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
 #include "app/screens/wizard/NewtestDesktop.h"
+#include "app/services/JsonDownloader.h"
 #include "app/session/ScreenHosts.h"
 #include "app/session/SessionReporting.h"
 #include "app/supervision/Collectors.h"
@@ -22,8 +24,9 @@
 
 // The desktop setting put together: the access layer over a transport, the threaded cluster
 // updater with its sender and collectors, the core, the cluster view with the selected-device
-// screen and the multi-device charts, the distribution panel, the LIS writer and the error
-// reporting. The window (or the command line) owns one
+// screen and the multi-device charts, the distribution panel, the LIS writer, the error
+// reporting, and the code table's download at start (site key codes/url) with the start
+// screen's line about it. The window (or the command line) owns one
 // and drives it through the Scheduler's event loop.
 namespace Quenrix {
 
@@ -42,8 +45,9 @@ public:
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
-    // The core's start-up; the tick then runs once an operator is logged in.
-    void Start();
+    // The core's start-up, with the code table's download unless `downloadCodes` is false;
+    // the tick then runs once an operator is logged in.
+    void Start(bool downloadCodes = true);
     // Logs the user in (the data store's current user) and lets the tick work.
     bool LogIn(const QString& username);
     // Stops the updater's worker and clears the access layer.
@@ -78,6 +82,10 @@ public:
     ThreadDesktopUpdater& Updater() { return updater; }
     QuenrixMultiThread& Access() { return *access; }
     MainDataStorage& Store() { return store; }
+    // The code table's download (its address empty when none is configured) and the start
+    // screen's line that tells how it went.
+    JsonDownloader& CodeDownload() { return codeDownload; }
+    IntroDatabaseChecker& CodeTableLine() { return codeTableLine; }
 
 private:
     // The selected-device screen follows the cluster view's selection.
@@ -93,6 +101,8 @@ private:
     ThreadDesktopUpdater updater;
     SessionReporting reporting;
     Samples samples;
+    JsonDownloader codeDownload;
+    IntroDatabaseChecker codeTableLine;
     CoreDesktop core;
     ClusterDesktop clusters;
     OptionsManualDistrib distribution;

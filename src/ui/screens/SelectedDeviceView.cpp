@@ -558,11 +558,16 @@ void SelectedDeviceView::RenderSingle()
     chart->ShowSingle(v.curves, v.curveRedraws);
 }
 
+QString SelectedDeviceView::MultiTitleText() const
+{
+    return multiTitle->text();
+}
+
 void SelectedDeviceView::RenderMulti()
 {
     const MultiChartsDesktop::View& v = multi.GetView();
     multiTitle->setText(tr(QStringLiteral("Selected devices")) + QStringLiteral(": ")
-                        + QString::number(v.chartsShown));
+                        + QString::number(v.selectedDevices));
     for (std::size_t c = 0; c < 4; ++c) {
         const MultiChartsDesktop::LegendItem& item = v.legends[c];
         multiLegends[c]->setVisible(item.visible && !item.text.isEmpty());

@@ -49,6 +49,8 @@ public:
     QStringList LegendTexts() const;
     bool CurvesShown() const;
     bool ShowingSeveral() const { return several; }
+    // The multi view's title: how many devices are selected.
+    QString MultiTitleText() const;
     bool WarningPanelShown() const;
     QPushButton& NewTestButton() const { return *newTest; }
     QPushButton& AbortButton() const { return *abort; }

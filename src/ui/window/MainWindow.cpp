@@ -1,5 +1,7 @@
 #include "ui/window/MainWindow.h"
 
+#include "app/cluster/ClusterSummary.h"
+
 #include "app/screens/archive/MainMenuDesktop.h"
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
@@ -90,8 +92,15 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     message = new QLabel(this);
     message->setFont(UiFont(15, true));
     message->setStyleSheet(QStringLiteral("color: #ffd640; font-weight: bold;"));
+    codeTableLine = new QLabel(this);
+    codeTableLine->setObjectName(QStringLiteral("codeTableLine"));
+    codeTableLine->setFont(UiFont(13));
+    codeTableLine->setStyleSheet(QStringLiteral("color: #aab4c8;"));
     statusBar()->addWidget(summary, 1);
+    statusBar()->addPermanentWidget(codeTableLine);
     statusBar()->addPermanentWidget(message);
+    // Start-up began the download already: show where it stands, then follow it.
+    session.CodeTableLine().labelChanged = [this](const QString&) { RenderCodeTableLine(); };
     statusBar()->setSizeGripEnabled(false);
 
     const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
@@ -162,7 +171,8 @@ void MainWindow::SyncLoginPage()
     const UsersManagementDesktop::View& v = options.users->GetView();
     if (v.active && v.shown) {
         pages->setCurrentWidget(login);
-        statusBar()->hide();
+        // The counts belong to the working screen; the code table's line stays.
+        summary->hide();
     } else {
         ShowWorkingScreen();
     }
@@ -182,6 +192,7 @@ MainWindow::~MainWindow()
         options.localization->RemoveLanguageListener(languageListener);
     qApp->removeEventFilter(this);
     session.Clusters().viewChanged = nullptr;
+    session.CodeTableLine().labelChanged = nullptr;
     session.Menu().viewChanged = nullptr;
     session.Newtest().viewChanged = nullptr;
     DesktopSelectedHost::Hooks& hooks = session.SelectedHost().hooks;
@@ -394,6 +405,7 @@ void MainWindow::Retranslate()
     optionsPage->Retranslate();
     session.Details().Retranslate();
     details->Retranslate();
+    RenderCodeTableLine();
     // A message of the old language goes; the main menu's is shown again in the new one.
     message->clear();
     shownInfo.clear();
@@ -436,6 +448,7 @@ void MainWindow::ShowWorkingScreen()
 {
     pages->setCurrentWidget(working);
     statusBar()->show();
+    summary->show();
     RefreshNow();
 }
 
@@ -622,6 +635,28 @@ QString MainWindow::ConnectionText() const
     return connection->text();
 }
 
+QString MainWindow::SummaryText() const
+{
+    return summary->text();
+}
+
+bool MainWindow::SummaryShown() const
+{
+    return summary->isVisible();
+}
+
+QString MainWindow::CodeTableLineText() const
+{
+    return codeTableLine->text();
+}
+
+void MainWindow::RenderCodeTableLine()
+{
+    const QString text = session.CodeTableLine().Text(options.translate);
+    codeTableLine->setText(text);
+    codeTableLine->setVisible(!text.isEmpty());
+}
+
 void MainWindow::RefreshHeader()
 {
     ClusterDesktop& cd = session.Clusters();
@@ -633,40 +668,9 @@ void MainWindow::RefreshHeader()
         ShowMessage(Translate(QStringLiteral("Click Confirm stop to stop every run in progress")));
     confirmPlays = v.confirmStopWidenPlays;
 
-    // A master's heated devices take columns of their own: count masters, not columns.
-    QStringList masterSerials;
-    for (std::size_t c = 0; c < cd.ColumnCount(); ++c) {
-        const QString& serial = cd.Column(c).myParentSerial;
-        if (!serial.isEmpty() && !masterSerials.contains(serial))
-            masterSerials << serial;
-    }
-    const auto masters = masterSerials.size();
-    int online = 0, running = 0, done = 0, failed = 0, warned = 0, ready = 0;
-    for (const auto& [key, el] : cd.CurrentGadgets()) {
-        if (!el || !el->isOnline)
-            continue;
-        ++online;
-        switch (el->deviceStatus.status) {
-        case DeviceStatus::InProgress:
-            ++running;
-            break;
-        case DeviceStatus::Finished:
-            ++done;
-            break;
-        case DeviceStatus::Error:
-            ++failed;
-            break;
-        case DeviceStatus::Warning:
-            ++warned;
-            break;
-        case DeviceStatus::Available:
-        case DeviceStatus::Ready:
-            ++ready;
-            break;
-        default:
-            break;
-        }
-    }
+    const ClusterSummary counts = ClusterSummary::Of(cd);
+    const int masters = counts.masters;
+    const int online = counts.online;
     // The main menu's indicator says whether the core is connected; the counts say to what.
     const MainMenuDesktop::View& menu = session.Menu().GetView();
     const bool connected = menu.connectedButton || menu.newBtnConnected || online > 0;
@@ -687,17 +691,16 @@ void MainWindow::RefreshHeader()
         const UserPtr& user = session.Store().progress.currentUser;
         SetUserLabel(user ? user->username : QString());
     }
-    summary->setText(QStringLiteral("%1: %2     %3: %4     %5: %6     %7: %8     %9: %10")
-                         .arg(Translate(QStringLiteral("Available")))
-                         .arg(ready)
-                         .arg(Translate(QStringLiteral("In progress")))
-                         .arg(running)
-                         .arg(Translate(QStringLiteral("Completed")))
-                         .arg(done)
-                         .arg(Translate(QStringLiteral("Warning")))
-                         .arg(warned)
-                         .arg(Translate(QStringLiteral("Error")))
-                         .arg(failed));
+    const std::pair<const char*, int> shown[] = {
+        {"Available", counts.available}, {"In progress", counts.inProgress},
+        {"Completed", counts.completed}, {"Stopped", counts.stopped},
+        {"Warning", counts.warning},     {"Error", counts.error},
+    };
+    QStringList parts;
+    for (const auto& [key, count] : shown)
+        parts << Translate(QString::fromLatin1(key)) + QStringLiteral(": ")
+                     + QString::number(count);
+    summary->setText(parts.join(QStringLiteral("     ")));
 }
 
 void MainWindow::RefreshPanel()

@@ -15,7 +15,8 @@ class QStackedWidget;
 // The desktop window: the login screen first, then the working screen with the header bar
 // (connection indicator, operator, start-all / stop-all with its confirm step), the cluster
 // grid, the selected-device panel beside it (the new-test wizard in its place while it runs)
-// and the message line. It renders the session's
+// and the message line; the status bar, on the login screen too, carries the code table's
+// line (how its download at start went). It renders the session's
 // presenters and forwards the operator's input; it keeps the core's Control-key flags current
 // and handles the window shortcuts (Ctrl+1 native size, Ctrl+2 1920 x 1080 windowed, F11
 // full screen, Ctrl+Q quit). With a Localization, the header's language chooser switches the
@@ -89,6 +90,11 @@ public:
     LoginView& Login() const { return *login; }
     bool OnWorkingScreen() const;
     QString ConnectionText() const;
+    // The status bar's counts of the online devices.
+    QString SummaryText() const;
+    bool SummaryShown() const;
+    // The start screen's code-table line, as shown in the status bar.
+    QString CodeTableLineText() const;
     QPushButton& StartAllButton() const { return *startAll; }
     QPushButton& StopAllButton() const { return *stopAll; }
     QPushButton& ConfirmStopButton() const { return *confirmStop; }
@@ -122,6 +128,7 @@ private:
     void SyncLoginPage();
     void RefreshHeader();
     void RefreshPanel();
+    void RenderCodeTableLine();
     void OpenNewTest();
     void SyncWizardPage();
     void SyncArchivePage();
@@ -158,6 +165,7 @@ private:
     DetailsView* details = nullptr;
     QLabel* summary = nullptr;
     QLabel* message = nullptr;
+    QLabel* codeTableLine = nullptr;
     QString shownInfo;
     QString userName;
     int languageListener = 0;

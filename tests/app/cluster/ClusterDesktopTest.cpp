@@ -1,5 +1,6 @@
 // The cluster view: placing devices, closing poll cycles, the selection tools, start/stop all.
 #include "app/cluster/ClusterDesktop.h"
+#include "app/screens/selected/MultiChartsDesktop.h"
 #include "app/services/Scheduler.h"
 #include "records/store/MainDataStorage.h"
 #include "support/NullGadgetHost.h"
@@ -493,6 +494,7 @@ TEST_F(Clusters, StopAllAsksForConfirmationWhichClosesByItselfAfterThreeSeconds)
 class RecordingCharts : public IMultiChartView {
 public:
     void Reset() override { ++resets; }
+    void SetSelectedCount(int count) override { selected = count; }
     void SetTimeAxis(int maxPoints) override { axis = maxPoints; }
     double DrawCurves(GadgetElement& el) override { return el.uid == U(2) ? 700 : 300; }
     void Finalize(GadgetElement&, double scale) override { finalScale = scale; }
@@ -507,6 +509,7 @@ public:
         legend = preset ? preset->code : QStringLiteral("-");
     }
     int resets = 0;
+    int selected = 0;
     int axis = 0;
     double finalScale = 0;
     double threshold = -1;
@@ -545,6 +548,22 @@ TEST_F(Clusters, MultiChartsFollowThePresetsAndRedrawEverySixthCycle)
     for (int i = 0; i < 12; ++i)
         Cycle(fleet);
     EXPECT_EQ(Desk().GetCharts().draws, before + 2);
+}
+
+// A whole column of idle devices: each is selected, none has curves to draw.
+TEST_F(Clusters, TheMultiViewCountsTheSelectedDevicesNotTheDrawnCharts)
+{
+    MultiChartsDesktop multi;
+    Desk().SetChartView(&multi);
+    Cycle({{U(1), M1}, {U(2), M1}, {U(3), M1}, {U(4), M2}});
+    Desk().SelectorTool().SelectColumn(Desk().Column(0));
+    ASSERT_EQ(SelectedUids(), (Qs{U(1), U(2), U(3)}));
+    EXPECT_EQ(multi.GetView().selectedDevices, 3);
+    EXPECT_EQ(multi.GetView().chartsShown, 0);
+    control = true;
+    Desk().ClickedGadget(El(U(3)));
+    EXPECT_EQ(multi.GetView().selectedDevices, 2);
+    Desk().SetChartView(nullptr);
 }
 
 TEST_F(Clusters, ColumnsBeyondTheConfiguredNumberAreHiddenOnTheDesktop)

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace Quenrix {
 namespace {
 
@@ -26,17 +29,31 @@ struct CountingUpdater final : IDesktopUpdater {
     int inits = 0, ticks = 0, shutdowns = 0;
 };
 
+// `selected` first, then `others` in selection order.
 struct OneSelection final : IClusterSelection {
-    GadgetElement* SingleSelected() const override { return selected; }
-    bool AnySelected() const override { return selected != nullptr; }
+    GadgetElement* SingleSelected() const override { return others.empty() ? selected : nullptr; }
+    bool AnySelected() const override { return !Selected().empty(); }
     std::vector<GadgetElement*> Selected() const override
     {
-        return selected ? std::vector<GadgetElement*>{selected} : std::vector<GadgetElement*>{};
+        std::vector<GadgetElement*> all;
+        if (selected)
+            all.push_back(selected);
+        all.insert(all.end(), others.begin(), others.end());
+        return all;
     }
-    void ClickedGadget(GadgetElement& el) override { selected = &el; }
-    void DeselectAll() override { selected = nullptr; }
+    void ClickedGadget(GadgetElement& el) override
+    {
+        selected = &el;
+        others.clear();
+    }
+    void DeselectAll() override
+    {
+        selected = nullptr;
+        others.clear();
+    }
     std::vector<GadgetElement*> Elements() const override { return Selected(); }
     GadgetElement* selected = nullptr;
+    std::vector<GadgetElement*> others;
 };
 
 // The preset of code 0011: covid, fluB, fluA and IPC, threshold 120, 40 minutes.
@@ -167,6 +184,54 @@ TEST_F(Core, ControlsQueuePrioritizedRecords)
     EXPECT_EQ(start[0].time, 1800);
     EXPECT_EQ(core.startedTestElement, &element);
     EXPECT_EQ(store.progress.currentTest, test);
+}
+
+// Two devices selected: what acts on "the current device" takes the first; a start, a stop and
+// an error reset act on no device rather than on one of several.
+TEST_F(Core, WithSeveralSelectedOnlyHarmlessActionsTakeTheFirst)
+{
+    ASSERT_TRUE(store.Init());
+    core.Init();
+    GadgetElement second{core, false};
+    second.uid = QStringLiteral("4D5E6F");
+    second.master_uid = QStringLiteral("QXM0001");
+    second.nAddress = 5;
+    for (GadgetElement* el : {&element, &second}) {
+        auto test = std::make_shared<CompletedTests>();
+        test->ampTime = 30;
+        el->SetCurTest(test);
+    }
+    struct Case {
+        const char* name;
+        bool phone;
+        std::function<void()> act;
+        std::optional<int> address; // of the one record sent; none: nothing is sent
+    };
+    const Case cases[] = {
+        {"operator's start", false, [&] { core.ClickedExternalStartTest(); }, std::nullopt},
+        {"stop", false, [&] { core.StopTest(); }, std::nullopt},
+        {"error reset", false, [&] { core.ResetErrors(nullptr); }, std::nullopt},
+        {"phone's automatic error reset", true, [&] { core.AutoResetErrorsBT(); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection.selected = &element;
+        selection.others = {&second};
+        core.isBluetooth = c.phone;
+        core.queueList.clear();
+        c.act();
+        const std::vector<SendingQueueData> sent = c.phone ? core.queueList : Queued();
+        if (!c.address) {
+            EXPECT_TRUE(sent.empty()) << sent.size();
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].nAddress, *c.address);
+    }
+    EXPECT_EQ(core.startedTestElement, nullptr);
+    EXPECT_NE(element.CurTest()->status, TestStatus::user_aborted);
+    EXPECT_NE(second.CurTest()->status, TestStatus::user_aborted);
+    EXPECT_EQ(selection.FirstSelected(), &element);
 }
 
 TEST_F(Core, StartedTestGetsAFreshSavedRecord)

@@ -446,5 +446,33 @@ TEST_F(StatusLine, DeactivateStopsTheWatch)
     EXPECT_EQ(clock.Pending(), 0u);
 }
 
+// With the downloader: no address is said at once and nothing is fetched; an outcome carries
+// the version of the table in use and why the download failed.
+TEST_F(StatusLine, WithTheDownloaderTheLineSaysTheVersionAndWhy)
+{
+    JsonDownloader none(clock, *store, nullptr, QUrl());
+    checker->SetDownloader(&none);
+    checker->Init();
+    EXPECT_EQ(checker->LabelKey(), QStringLiteral("database no address"));
+    EXPECT_FALSE(checker->IsWatching());
+    EXPECT_EQ(checker->Text({}),
+              QStringLiteral("database no address  \u00b7  database version 16"));
+
+    // Refused before any request: an address off this computer over plain http.
+    JsonDownloader refused(clock, *store, nullptr, QUrl(QStringLiteral("http://example.invalid/")));
+    checker->SetDownloader(&refused);
+    checker->Init();
+    EXPECT_EQ(checker->Text({}), QStringLiteral("database connecting"));
+    refused.DownloadData();
+    clock.Advance(0.2);
+    EXPECT_EQ(checker->LabelKey(), QStringLiteral("database cant connect"));
+    EXPECT_EQ(checker->Reason(), refused.Problem());
+    EXPECT_FALSE(checker->Reason().isEmpty());
+    EXPECT_EQ(checker->Version(), QStringLiteral("16"));
+    const auto upper = [](const QString& key) { return key.toUpper(); };
+    EXPECT_EQ(checker->Text(upper), QStringLiteral("DATABASE CANT CONNECT (") + refused.Problem()
+                                        + QStringLiteral(")  \u00b7  DATABASE VERSION 16"));
+}
+
 } // namespace
 } // namespace Quenrix

@@ -266,6 +266,12 @@ void MultiChartsDesktop::ResetData()
     Changed();
 }
 
+void MultiChartsDesktop::SetSelectedCount(int count)
+{
+    view.selectedDevices = count;
+    Changed();
+}
+
 void MultiChartsDesktop::SetTimeAxis(int maxPoints)
 {
     view.maxPoints = maxPoints;

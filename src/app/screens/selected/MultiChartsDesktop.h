@@ -76,6 +76,7 @@ public:
         int maxPoints = 0;
         GraphDataLowLevel threshold; // one line for all devices; hidden unless drawn
         int chartsShown = 0;         // devices in uidToChart
+        int selectedDevices = 0;     // selected, whether their curves are drawn or not
     };
 
     using Translator = std::function<QString(const QString& key)>;
@@ -110,6 +111,7 @@ public:
 
     // IMultiChartView (the cluster view's ShowAllCharts).
     void Reset() override { ResetElement(); }
+    void SetSelectedCount(int count) override;
     void SetTimeAxis(int maxPoints) override;
     double DrawCurves(GadgetElement& el) override { return Show(el); }
     void Finalize(GadgetElement& el, double verticalScale) override
