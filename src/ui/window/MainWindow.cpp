@@ -259,13 +259,21 @@ QWidget* MainWindow::BuildWorkingScreen()
     stopAll->setObjectName(QStringLiteral("stopAll"));
     confirmStop = new QPushButton(topBar);
     confirmStop->setObjectName(QStringLiteral("confirmStop"));
+    // Each has its slot from the start: Start all and Stop all are shown disabled while there is
+    // nothing to start or stop, and the confirmation keeps its room beside Stop all while
+    // closed, so nothing in the bar moves under the pointer when one of them comes or goes.
     for (QPushButton* b : {startAll, stopAll, confirmStop}) {
         b->setMinimumHeight(40);
         b->setMinimumWidth(150);
         b->setMaximumWidth(kStopButtonWidth);
-        b->hide();
+        QSizePolicy keepRoom = b->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keepRoom);
         bar->addWidget(b);
     }
+    startAll->setEnabled(false);
+    stopAll->setEnabled(false);
+    confirmStop->hide();
     ClusterStartStop& buttons = session.Clusters().StartStop();
     connect(startAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStartAll(); });
     connect(stopAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStopAll(); });
@@ -626,8 +634,8 @@ void MainWindow::RefreshHeader()
 {
     ClusterDesktop& cd = session.Clusters();
     const ClusterDesktop::View& v = cd.GetView();
-    startAll->setVisible(v.startAllVisible);
-    stopAll->setVisible(v.stopAllVisible);
+    startAll->setEnabled(v.startAllVisible);
+    stopAll->setEnabled(v.stopAllVisible && !v.confirmStopVisible);
     confirmStop->setVisible(v.confirmStopVisible);
     if (v.confirmStopVisible && v.confirmStopWidenPlays != confirmPlays)
         ShowMessage(Translate(QStringLiteral("Click Confirm stop to stop every run in progress")));
