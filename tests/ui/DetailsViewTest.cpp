@@ -250,8 +250,8 @@ TEST_F(DetailsViewTest, LegendsSwitchCurvesAndDeleteAsksFirst)
     QTest::mouseClick(&remove, Qt::LeftButton, Qt::NoModifier, pointer);
     QCoreApplication::processEvents();
     QWidget* under = window->childAt(remove.mapTo(window.get(), pointer));
-    QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window.get(),
-                       remove.mapTo(window.get(), pointer)));
+    QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier,
+                       under->mapFrom(window.get(), remove.mapTo(window.get(), pointer)));
     QCoreApplication::processEvents();
     EXPECT_TRUE(view.ConfirmDeleteButton().isVisible());
     EXPECT_TRUE(remove.isVisible());

@@ -606,10 +606,10 @@ void SelectedDeviceView::RenderSingle()
     // The first page speaks of what the device shows now: its error, its warning.
     const QString firstPage =
         v.btnError && !v.errorHelp.isEmpty() ? v.errorHelp
-        : v.btnDropWarning                   ? warningText->text()
-                                             : tr(QStringLiteral(
-                                   "When a run ends, the result appears here and is saved to "
-                                   "the results folder. Remove the cartridge to start again."));
+        : v.btnDropWarning
+            ? warningText->text()
+            : tr(QStringLiteral("When a run ends, the result appears here and is saved to "
+                                "the results folder. Remove the cartridge to start again."));
     helpText->setText(w.panel1 ? firstPage
                                : tr(QStringLiteral("Insert a new cartridge, then press New test "
                                                    "to name the sample and enter the cartridge "

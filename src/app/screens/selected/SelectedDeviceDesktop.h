@@ -220,7 +220,7 @@ public:
         bool btnLaunchTest = false;
         bool btnError = false;
         bool btnResetErrors = false;
-        QString errorHelp; // what to do about the error, translated
+        QString errorHelp;           // what to do about the error, translated
         bool btnDropWarning = false; // the warning panel
         bool btnExpandOldData = false;
         bool areYouSureButton = false;

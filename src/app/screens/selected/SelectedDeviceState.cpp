@@ -243,8 +243,8 @@ void Decision::Error()
             s.btnExpandOldData = true;
         s.header = HeaderOf(QStringLiteral("Error")) + QLatin1Char('\n') + errorText;
         s.btnError = true;
-        s.errorHelp = T(interrupted ? QStringLiteral("error help stopped")
-                                    : ErrorHelpKey(ds.uLastError));
+        s.errorHelp =
+            T(interrupted ? QStringLiteral("error help stopped") : ErrorHelpKey(ds.uLastError));
         s.btnResetErrors = true;
         s.refreshWorkingData = true;
         return;

@@ -630,10 +630,10 @@ namespace {
 TEST(SelectedDeviceErrorHelp, ByUnit)
 {
     const std::pair<int, const char*> cases[] = {
-        {0x101, "error help 1"},  {0x10A, "error help 1"},   {0x203, "error help 2"},
-        {0x302, "error help 3"},  {0x401, "error help 4"},   {0x503, "error help 5"},
-        {0x601, "error help 6"},  {0x701, "error help 7"},   {0x801, "error help 8"},
-        {0x902, "error help 9"},  {0xA01, "error help 10"},  {0xB03, "error help 11"},
+        {0x101, "error help 1"},   {0x10A, "error help 1"},       {0x203, "error help 2"},
+        {0x302, "error help 3"},   {0x401, "error help 4"},       {0x503, "error help 5"},
+        {0x601, "error help 6"},   {0x701, "error help 7"},       {0x801, "error help 8"},
+        {0x902, "error help 9"},   {0xA01, "error help 10"},      {0xB03, "error help 11"},
         {0, "error help unknown"}, {0x1FF, "error help unknown"}, {0xC01, "error help unknown"},
     };
     for (const auto& [code, key] : cases)
