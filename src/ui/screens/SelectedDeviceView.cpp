@@ -376,11 +376,13 @@ QWidget* SelectedDeviceView::BuildSingle()
     details = new QPushButton(page);
     previous = new QPushButton(page);
     help = new QPushButton(page);
-    const std::array<QPushButton*, 6> all{newTest, start, rename, details, previous, help};
+    const std::array<QPushButton*, 5> all{newTest, start, rename, details, previous};
     for (std::size_t i = 0; i < all.size(); ++i) {
         all[i]->setMinimumHeight(36);
         buttons->addWidget(all[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
+    help->setMinimumHeight(36);
+    buttons->addWidget(help, 3, 0, 1, 2);
     layout->addLayout(buttons);
 
     // Abort stays where it is while its confirmation opens beside it, in room kept for it.

@@ -261,9 +261,9 @@ QWidget* MainWindow::BuildWorkingScreen()
     stopAll->setObjectName(QStringLiteral("stopAll"));
     // Start all and Stop all have their slots from the start, shown disabled while there is
     // nothing to start or stop, so nothing in the bar moves under the pointer when they come.
+    // No set minimum width: their captions are what may not be cut, in every language.
     for (QPushButton* b : {startAll, stopAll}) {
         b->setMinimumHeight(40);
-        b->setMinimumWidth(120);
         b->setMaximumWidth(kStopButtonWidth);
         bar->addWidget(b);
     }
