@@ -752,8 +752,8 @@
         <translation>Dieser Ordner kann nicht für Ergebnisse verwendet werden. Wählen Sie einen vorhandenen Ordner mit Schreibrechten.</translation>
     </message>
     <message id="wizard header prepare">
-        <source>Prepare the cartridge</source>
-        <translation>Kartusche vorbereiten</translation>
+        <source>Prepare the test</source>
+        <translation>Test vorbereiten</translation>
     </message>
     <message id="wizard header sample name">
         <source>Sample name</source>
@@ -1362,6 +1362,82 @@
     <message id="database no address">
         <source>No code server configured; using the stored test codes</source>
         <translation>Kein Codeserver eingerichtet; gespeicherte Testcodes werden verwendet</translation>
+    </message>
+    <message id="error help 1">
+        <source>A part inside the device does not answer. Remove the cartridge and press Reset errors. If the error comes back, switch the device off and on; if it still comes back, call service.</source>
+        <translation>Ein Bauteil im Gerät antwortet nicht. Kartusche entnehmen und „Fehler zurücksetzen“ drücken. Tritt der Fehler erneut auf, Gerät aus- und einschalten; bleibt er, den Service rufen.</translation>
+    </message>
+    <message id="error help 2">
+        <source>The device measured an abnormal current. Remove the cartridge and press Reset errors. If the error comes back, call service.</source>
+        <translation>Das Gerät hat einen unzulässigen Strom gemessen. Kartusche entnehmen und „Fehler zurücksetzen“ drücken. Tritt der Fehler erneut auf, den Service rufen.</translation>
+    </message>
+    <message id="error help 3">
+        <source>The device overheated. Remove the cartridge, let the device cool for 10 minutes away from heat and sunlight, then press Reset errors.</source>
+        <translation>Das Gerät ist überhitzt. Kartusche entnehmen, das Gerät 10 Minuten fern von Wärme und Sonne abkühlen lassen, dann „Fehler zurücksetzen“ drücken.</translation>
+    </message>
+    <message id="error help 4">
+        <source>The mechanism did not reach its start position. Remove the cartridge, check that nothing blocks the slot and that the device stands level, then press Reset errors.</source>
+        <translation>Die Mechanik hat ihre Startposition nicht erreicht. Kartusche entnehmen, prüfen, dass nichts den Schacht blockiert und das Gerät waagerecht steht, dann „Fehler zurücksetzen“ drücken.</translation>
+    </message>
+    <message id="error help 5">
+        <source>The device was moved or the cartridge was taken out during the test. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new cartridge. Keep the device still while it runs.</source>
+        <translation>Das Gerät wurde während des Tests bewegt oder die Kartusche entnommen. Der Lauf hat kein Ergebnis: Kartusche entnehmen, „Fehler zurücksetzen“ drücken und die Probe mit einer neuen Kartusche erneut testen. Das Gerät während des Laufs nicht bewegen.</translation>
+    </message>
+    <message id="error help 6">
+        <source>The cartridge did not build up its pressure. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new, properly closed cartridge.</source>
+        <translation>In der Kartusche hat sich kein Druck aufgebaut. Der Lauf hat kein Ergebnis: Kartusche entnehmen, „Fehler zurücksetzen“ drücken und die Probe mit einer neuen, richtig verschlossenen Kartusche erneut testen.</translation>
+    </message>
+    <message id="error help 7">
+        <source>The device did not reach its test temperature. Make sure the room is not too cold, remove the cartridge, press Reset errors and test the sample again with a new cartridge.</source>
+        <translation>Das Gerät hat seine Testtemperatur nicht erreicht. Prüfen, dass der Raum nicht zu kalt ist, Kartusche entnehmen, „Fehler zurücksetzen“ drücken und die Probe mit einer neuen Kartusche erneut testen.</translation>
+    </message>
+    <message id="error help 8">
+        <source>The optical readings are not valid. Remove the cartridge, press Reset errors and test the sample again with a new cartridge. If the error comes back, call service.</source>
+        <translation>Die optischen Messwerte sind ungültig. Kartusche entnehmen, „Fehler zurücksetzen“ drücken und die Probe mit einer neuen Kartusche erneut testen. Tritt der Fehler erneut auf, den Service rufen.</translation>
+    </message>
+    <message id="error help 9">
+        <source>The cartridge's label could not be read or written. Remove the cartridge, press Reset errors and use a new cartridge.</source>
+        <translation>Das Etikett der Kartusche konnte nicht gelesen oder beschrieben werden. Kartusche entnehmen, „Fehler zurücksetzen“ drücken und eine neue Kartusche verwenden.</translation>
+    </message>
+    <message id="error help 10">
+        <source>The firmware update failed. Press Reset errors and run the update again; do not disconnect the device while it updates.</source>
+        <translation>Das Firmware-Update ist fehlgeschlagen. „Fehler zurücksetzen“ drücken und das Update erneut ausführen; das Gerät währenddessen nicht trennen.</translation>
+    </message>
+    <message id="error help 11">
+        <source>The battery reports a fault. Connect the charger and press Reset errors. If the error comes back, call service.</source>
+        <translation>Der Akku meldet einen Fehler. Ladegerät anschließen und „Fehler zurücksetzen“ drücken. Tritt der Fehler erneut auf, den Service rufen.</translation>
+    </message>
+    <message id="error help unknown">
+        <source>The device reports an error this application does not know. Remove the cartridge and press Reset errors. If it comes back, note the code shown above and call service.</source>
+        <translation>Das Gerät meldet einen dieser Anwendung unbekannten Fehler. Kartusche entnehmen und „Fehler zurücksetzen“ drücken. Tritt er erneut auf, den oben angezeigten Code notieren und den Service rufen.</translation>
+    </message>
+    <message id="error help stopped">
+        <source>The run was stopped before it ended and has no result. Remove the cartridge and press Reset errors; test the sample again with a new cartridge.</source>
+        <translation>Der Lauf wurde vor seinem Ende gestoppt und hat kein Ergebnis. Kartusche entnehmen und „Fehler zurücksetzen“ drücken; die Probe mit einer neuen Kartusche erneut testen.</translation>
+    </message>
+    <message id="warning unknown reason">
+        <source>The device asks for a check (%1). Look at the device and the cartridge, then press Continue to go on or Stop the test.</source>
+        <translation>Das Gerät verlangt eine Prüfung (%1). Gerät und Kartusche ansehen, dann „Fortfahren“ drücken oder „Test stoppen“.</translation>
+    </message>
+    <message id="warning answer sent">
+        <source>answer sent, waiting for the device</source>
+        <translation>Antwort gesendet, warte auf das Gerät</translation>
+    </message>
+    <message id="Reset errors">
+        <source>Reset errors</source>
+        <translation>Fehler zurücksetzen</translation>
+    </message>
+    <message id="Start this test">
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message id="What to do">
+        <source>What to do</source>
+        <translation>Was tun</translation>
+    </message>
+    <message id="wizard check and prepare">
+        <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
+        <translation>Ziele, Schwellenwert und Zeit prüfen, dann Weiter drücken: Das Gerät wird für diesen Test vorbereitet. Gestartet wird er mit „Starten“ im Feld des Geräts oder mit „Alle starten“.</translation>
     </message>
 </context>
 </TS>

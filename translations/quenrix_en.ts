@@ -752,8 +752,8 @@
         <translation>This folder cannot be used for results. Choose an existing folder you can write to.</translation>
     </message>
     <message id="wizard header prepare">
-        <source>Prepare the cartridge</source>
-        <translation>Prepare the cartridge</translation>
+        <source>Prepare the test</source>
+        <translation>Prepare the test</translation>
     </message>
     <message id="wizard header sample name">
         <source>Sample name</source>
@@ -1362,6 +1362,82 @@
     <message id="database no address">
         <source>No code server configured; using the stored test codes</source>
         <translation>No code server configured; using the stored test codes</translation>
+    </message>
+    <message id="error help 1">
+        <source>A part inside the device does not answer. Remove the cartridge and press Reset errors. If the error comes back, switch the device off and on; if it still comes back, call service.</source>
+        <translation>A part inside the device does not answer. Remove the cartridge and press Reset errors. If the error comes back, switch the device off and on; if it still comes back, call service.</translation>
+    </message>
+    <message id="error help 2">
+        <source>The device measured an abnormal current. Remove the cartridge and press Reset errors. If the error comes back, call service.</source>
+        <translation>The device measured an abnormal current. Remove the cartridge and press Reset errors. If the error comes back, call service.</translation>
+    </message>
+    <message id="error help 3">
+        <source>The device overheated. Remove the cartridge, let the device cool for 10 minutes away from heat and sunlight, then press Reset errors.</source>
+        <translation>The device overheated. Remove the cartridge, let the device cool for 10 minutes away from heat and sunlight, then press Reset errors.</translation>
+    </message>
+    <message id="error help 4">
+        <source>The mechanism did not reach its start position. Remove the cartridge, check that nothing blocks the slot and that the device stands level, then press Reset errors.</source>
+        <translation>The mechanism did not reach its start position. Remove the cartridge, check that nothing blocks the slot and that the device stands level, then press Reset errors.</translation>
+    </message>
+    <message id="error help 5">
+        <source>The device was moved or the cartridge was taken out during the test. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new cartridge. Keep the device still while it runs.</source>
+        <translation>The device was moved or the cartridge was taken out during the test. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new cartridge. Keep the device still while it runs.</translation>
+    </message>
+    <message id="error help 6">
+        <source>The cartridge did not build up its pressure. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new, properly closed cartridge.</source>
+        <translation>The cartridge did not build up its pressure. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new, properly closed cartridge.</translation>
+    </message>
+    <message id="error help 7">
+        <source>The device did not reach its test temperature. Make sure the room is not too cold, remove the cartridge, press Reset errors and test the sample again with a new cartridge.</source>
+        <translation>The device did not reach its test temperature. Make sure the room is not too cold, remove the cartridge, press Reset errors and test the sample again with a new cartridge.</translation>
+    </message>
+    <message id="error help 8">
+        <source>The optical readings are not valid. Remove the cartridge, press Reset errors and test the sample again with a new cartridge. If the error comes back, call service.</source>
+        <translation>The optical readings are not valid. Remove the cartridge, press Reset errors and test the sample again with a new cartridge. If the error comes back, call service.</translation>
+    </message>
+    <message id="error help 9">
+        <source>The cartridge's label could not be read or written. Remove the cartridge, press Reset errors and use a new cartridge.</source>
+        <translation>The cartridge's label could not be read or written. Remove the cartridge, press Reset errors and use a new cartridge.</translation>
+    </message>
+    <message id="error help 10">
+        <source>The firmware update failed. Press Reset errors and run the update again; do not disconnect the device while it updates.</source>
+        <translation>The firmware update failed. Press Reset errors and run the update again; do not disconnect the device while it updates.</translation>
+    </message>
+    <message id="error help 11">
+        <source>The battery reports a fault. Connect the charger and press Reset errors. If the error comes back, call service.</source>
+        <translation>The battery reports a fault. Connect the charger and press Reset errors. If the error comes back, call service.</translation>
+    </message>
+    <message id="error help unknown">
+        <source>The device reports an error this application does not know. Remove the cartridge and press Reset errors. If it comes back, note the code shown above and call service.</source>
+        <translation>The device reports an error this application does not know. Remove the cartridge and press Reset errors. If it comes back, note the code shown above and call service.</translation>
+    </message>
+    <message id="error help stopped">
+        <source>The run was stopped before it ended and has no result. Remove the cartridge and press Reset errors; test the sample again with a new cartridge.</source>
+        <translation>The run was stopped before it ended and has no result. Remove the cartridge and press Reset errors; test the sample again with a new cartridge.</translation>
+    </message>
+    <message id="warning unknown reason">
+        <source>The device asks for a check (%1). Look at the device and the cartridge, then press Continue to go on or Stop the test.</source>
+        <translation>The device asks for a check (%1). Look at the device and the cartridge, then press Continue to go on or Stop the test.</translation>
+    </message>
+    <message id="warning answer sent">
+        <source>answer sent, waiting for the device</source>
+        <translation>answer sent, waiting for the device</translation>
+    </message>
+    <message id="Reset errors">
+        <source>Reset errors</source>
+        <translation>Reset errors</translation>
+    </message>
+    <message id="Start this test">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="What to do">
+        <source>What to do</source>
+        <translation>What to do</translation>
+    </message>
+    <message id="wizard check and prepare">
+        <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
+        <translation>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</translation>
     </message>
 </context>
 </TS>

@@ -752,8 +752,8 @@
         <translation>このフォルダーは結果の保存に使用できません。書き込み可能な既存のフォルダーを選択してください。</translation>
     </message>
     <message id="wizard header prepare">
-        <source>Prepare the cartridge</source>
-        <translation>カートリッジの準備</translation>
+        <source>Prepare the test</source>
+        <translation>検査の準備</translation>
     </message>
     <message id="wizard header sample name">
         <source>Sample name</source>
@@ -1362,6 +1362,82 @@
     <message id="database no address">
         <source>No code server configured; using the stored test codes</source>
         <translation>コードサーバーが設定されていません。保存済みの検査コードを使用します</translation>
+    </message>
+    <message id="error help 1">
+        <source>A part inside the device does not answer. Remove the cartridge and press Reset errors. If the error comes back, switch the device off and on; if it still comes back, call service.</source>
+        <translation>装置内部の部品が応答しません。カートリッジを取り出し、「エラーをリセット」を押してください。再発する場合は装置の電源を入れ直し、それでも再発する場合はサービスに連絡してください。</translation>
+    </message>
+    <message id="error help 2">
+        <source>The device measured an abnormal current. Remove the cartridge and press Reset errors. If the error comes back, call service.</source>
+        <translation>装置が異常な電流を検出しました。カートリッジを取り出し、「エラーをリセット」を押してください。再発する場合はサービスに連絡してください。</translation>
+    </message>
+    <message id="error help 3">
+        <source>The device overheated. Remove the cartridge, let the device cool for 10 minutes away from heat and sunlight, then press Reset errors.</source>
+        <translation>装置が過熱しました。カートリッジを取り出し、熱や直射日光を避けて10分間冷ましてから「エラーをリセット」を押してください。</translation>
+    </message>
+    <message id="error help 4">
+        <source>The mechanism did not reach its start position. Remove the cartridge, check that nothing blocks the slot and that the device stands level, then press Reset errors.</source>
+        <translation>機構が開始位置に到達しませんでした。カートリッジを取り出し、スロットに障害物がなく装置が水平であることを確認してから「エラーをリセット」を押してください。</translation>
+    </message>
+    <message id="error help 5">
+        <source>The device was moved or the cartridge was taken out during the test. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new cartridge. Keep the device still while it runs.</source>
+        <translation>検査中に装置が動かされたか、カートリッジが取り出されました。この検査には結果がありません。カートリッジを取り出し、「エラーをリセット」を押して、新しいカートリッジで再検査してください。検査中は装置を動かさないでください。</translation>
+    </message>
+    <message id="error help 6">
+        <source>The cartridge did not build up its pressure. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new, properly closed cartridge.</source>
+        <translation>カートリッジ内の圧力が上がりませんでした。この検査には結果がありません。カートリッジを取り出し、「エラーをリセット」を押して、正しく閉じた新しいカートリッジで再検査してください。</translation>
+    </message>
+    <message id="error help 7">
+        <source>The device did not reach its test temperature. Make sure the room is not too cold, remove the cartridge, press Reset errors and test the sample again with a new cartridge.</source>
+        <translation>装置が検査温度に達しませんでした。室温が低すぎないことを確認し、カートリッジを取り出して「エラーをリセット」を押し、新しいカートリッジで再検査してください。</translation>
+    </message>
+    <message id="error help 8">
+        <source>The optical readings are not valid. Remove the cartridge, press Reset errors and test the sample again with a new cartridge. If the error comes back, call service.</source>
+        <translation>光学測定値が無効です。カートリッジを取り出し、「エラーをリセット」を押して、新しいカートリッジで再検査してください。再発する場合はサービスに連絡してください。</translation>
+    </message>
+    <message id="error help 9">
+        <source>The cartridge's label could not be read or written. Remove the cartridge, press Reset errors and use a new cartridge.</source>
+        <translation>カートリッジのラベルを読み書きできませんでした。カートリッジを取り出し、「エラーをリセット」を押して、新しいカートリッジを使用してください。</translation>
+    </message>
+    <message id="error help 10">
+        <source>The firmware update failed. Press Reset errors and run the update again; do not disconnect the device while it updates.</source>
+        <translation>ファームウェアの更新に失敗しました。「エラーをリセット」を押して更新をやり直してください。更新中は装置を切断しないでください。</translation>
+    </message>
+    <message id="error help 11">
+        <source>The battery reports a fault. Connect the charger and press Reset errors. If the error comes back, call service.</source>
+        <translation>バッテリーに異常があります。充電器を接続して「エラーをリセット」を押してください。再発する場合はサービスに連絡してください。</translation>
+    </message>
+    <message id="error help unknown">
+        <source>The device reports an error this application does not know. Remove the cartridge and press Reset errors. If it comes back, note the code shown above and call service.</source>
+        <translation>このアプリケーションが認識しないエラーを装置が報告しています。カートリッジを取り出し、「エラーをリセット」を押してください。再発する場合は上に表示されたコードを控えてサービスに連絡してください。</translation>
+    </message>
+    <message id="error help stopped">
+        <source>The run was stopped before it ended and has no result. Remove the cartridge and press Reset errors; test the sample again with a new cartridge.</source>
+        <translation>検査は終了前に停止され、結果はありません。カートリッジを取り出し、「エラーをリセット」を押して、新しいカートリッジで再検査してください。</translation>
+    </message>
+    <message id="warning unknown reason">
+        <source>The device asks for a check (%1). Look at the device and the cartridge, then press Continue to go on or Stop the test.</source>
+        <translation>装置が確認を求めています（%1）。装置とカートリッジを確認してから、「続行」または「検査を停止」を押してください。</translation>
+    </message>
+    <message id="warning answer sent">
+        <source>answer sent, waiting for the device</source>
+        <translation>応答を送信しました。装置を待っています</translation>
+    </message>
+    <message id="Reset errors">
+        <source>Reset errors</source>
+        <translation>エラーをリセット</translation>
+    </message>
+    <message id="Start this test">
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message id="What to do">
+        <source>What to do</source>
+        <translation>対処方法</translation>
+    </message>
+    <message id="wizard check and prepare">
+        <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
+        <translation>ターゲット、閾値、時間を確認して「次へ」を押すと、装置がこの検査用に準備されます。装置パネルの「開始」または「すべて開始」で検査を開始してください。</translation>
     </message>
 </context>
 </TS>

@@ -1363,5 +1363,81 @@
         <source>No code server configured; using the stored test codes</source>
         <translation>Nenhum servidor de códigos configurado; a usar os códigos de teste guardados</translation>
     </message>
+    <message id="error help 1">
+        <source>A part inside the device does not answer. Remove the cartridge and press Reset errors. If the error comes back, switch the device off and on; if it still comes back, call service.</source>
+        <translation>Uma peça no interior do dispositivo não responde. Retire o cartucho e prima Repor erros. Se o erro voltar, desligue e volte a ligar o dispositivo; se persistir, contacte a assistência técnica.</translation>
+    </message>
+    <message id="error help 2">
+        <source>The device measured an abnormal current. Remove the cartridge and press Reset errors. If the error comes back, call service.</source>
+        <translation>O dispositivo mediu uma corrente anómala. Retire o cartucho e prima Repor erros. Se o erro voltar, contacte a assistência técnica.</translation>
+    </message>
+    <message id="error help 3">
+        <source>The device overheated. Remove the cartridge, let the device cool for 10 minutes away from heat and sunlight, then press Reset errors.</source>
+        <translation>O dispositivo sobreaqueceu. Retire o cartucho, deixe o dispositivo arrefecer durante 10 minutos longe do calor e da luz solar e prima Repor erros.</translation>
+    </message>
+    <message id="error help 4">
+        <source>The mechanism did not reach its start position. Remove the cartridge, check that nothing blocks the slot and that the device stands level, then press Reset errors.</source>
+        <translation>O mecanismo não atingiu a posição inicial. Retire o cartucho, verifique que nada obstrui a ranhura e que o dispositivo está nivelado e prima Repor erros.</translation>
+    </message>
+    <message id="error help 5">
+        <source>The device was moved or the cartridge was taken out during the test. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new cartridge. Keep the device still while it runs.</source>
+        <translation>O dispositivo foi movido ou o cartucho foi retirado durante o teste. O ensaio não tem resultado: retire o cartucho, prima Repor erros e teste novamente a amostra com um cartucho novo. Mantenha o dispositivo imóvel durante o ensaio.</translation>
+    </message>
+    <message id="error help 6">
+        <source>The cartridge did not build up its pressure. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new, properly closed cartridge.</source>
+        <translation>O cartucho não atingiu a pressão necessária. O ensaio não tem resultado: retire o cartucho, prima Repor erros e teste novamente a amostra com um cartucho novo e bem fechado.</translation>
+    </message>
+    <message id="error help 7">
+        <source>The device did not reach its test temperature. Make sure the room is not too cold, remove the cartridge, press Reset errors and test the sample again with a new cartridge.</source>
+        <translation>O dispositivo não atingiu a temperatura de teste. Verifique que a sala não está demasiado fria, retire o cartucho, prima Repor erros e teste novamente a amostra com um cartucho novo.</translation>
+    </message>
+    <message id="error help 8">
+        <source>The optical readings are not valid. Remove the cartridge, press Reset errors and test the sample again with a new cartridge. If the error comes back, call service.</source>
+        <translation>As leituras óticas não são válidas. Retire o cartucho, prima Repor erros e teste novamente a amostra com um cartucho novo. Se o erro voltar, contacte a assistência técnica.</translation>
+    </message>
+    <message id="error help 9">
+        <source>The cartridge's label could not be read or written. Remove the cartridge, press Reset errors and use a new cartridge.</source>
+        <translation>Não foi possível ler ou escrever a etiqueta do cartucho. Retire o cartucho, prima Repor erros e utilize um cartucho novo.</translation>
+    </message>
+    <message id="error help 10">
+        <source>The firmware update failed. Press Reset errors and run the update again; do not disconnect the device while it updates.</source>
+        <translation>A atualização do firmware falhou. Prima Repor erros e repita a atualização; não desligue o dispositivo durante a atualização.</translation>
+    </message>
+    <message id="error help 11">
+        <source>The battery reports a fault. Connect the charger and press Reset errors. If the error comes back, call service.</source>
+        <translation>A bateria indica uma avaria. Ligue o carregador e prima Repor erros. Se o erro voltar, contacte a assistência técnica.</translation>
+    </message>
+    <message id="error help unknown">
+        <source>The device reports an error this application does not know. Remove the cartridge and press Reset errors. If it comes back, note the code shown above and call service.</source>
+        <translation>O dispositivo indica um erro que esta aplicação não conhece. Retire o cartucho e prima Repor erros. Se voltar, anote o código indicado acima e contacte a assistência técnica.</translation>
+    </message>
+    <message id="error help stopped">
+        <source>The run was stopped before it ended and has no result. Remove the cartridge and press Reset errors; test the sample again with a new cartridge.</source>
+        <translation>O ensaio foi interrompido antes de terminar e não tem resultado. Retire o cartucho e prima Repor erros; teste novamente a amostra com um cartucho novo.</translation>
+    </message>
+    <message id="warning unknown reason">
+        <source>The device asks for a check (%1). Look at the device and the cartridge, then press Continue to go on or Stop the test.</source>
+        <translation>O dispositivo pede uma verificação (%1). Verifique o dispositivo e o cartucho e prima Continuar para prosseguir ou interrompa o teste.</translation>
+    </message>
+    <message id="warning answer sent">
+        <source>answer sent, waiting for the device</source>
+        <translation>resposta enviada, a aguardar o dispositivo</translation>
+    </message>
+    <message id="Reset errors">
+        <source>Reset errors</source>
+        <translation>Repor erros</translation>
+    </message>
+    <message id="Start this test">
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message id="What to do">
+        <source>What to do</source>
+        <translation>O que fazer</translation>
+    </message>
+    <message id="wizard check and prepare">
+        <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
+        <translation>Verifique os alvos, o limiar e o tempo e prima Seguinte: o dispositivo fica preparado para este teste. Inicie-o com Iniciar no painel do dispositivo ou com Iniciar todos.</translation>
+    </message>
 </context>
 </TS>

@@ -752,8 +752,8 @@
         <translation>Эту папку нельзя использовать для результатов. Выберите существующую папку с правом записи.</translation>
     </message>
     <message id="wizard header prepare">
-        <source>Prepare the cartridge</source>
-        <translation>Подготовка картриджа</translation>
+        <source>Prepare the test</source>
+        <translation>Подготовка теста</translation>
     </message>
     <message id="wizard header sample name">
         <source>Sample name</source>
@@ -1362,6 +1362,82 @@
     <message id="database no address">
         <source>No code server configured; using the stored test codes</source>
         <translation>Сервер кодов не настроен; используются сохранённые коды тестов</translation>
+    </message>
+    <message id="error help 1">
+        <source>A part inside the device does not answer. Remove the cartridge and press Reset errors. If the error comes back, switch the device off and on; if it still comes back, call service.</source>
+        <translation>Узел внутри прибора не отвечает. Извлеките картридж и нажмите «Сбросить ошибки». Если ошибка повторится, выключите и включите прибор; если снова — вызовите сервис.</translation>
+    </message>
+    <message id="error help 2">
+        <source>The device measured an abnormal current. Remove the cartridge and press Reset errors. If the error comes back, call service.</source>
+        <translation>Прибор зафиксировал недопустимый ток. Извлеките картридж и нажмите «Сбросить ошибки». Если ошибка повторится, вызовите сервис.</translation>
+    </message>
+    <message id="error help 3">
+        <source>The device overheated. Remove the cartridge, let the device cool for 10 minutes away from heat and sunlight, then press Reset errors.</source>
+        <translation>Прибор перегрелся. Извлеките картридж, дайте прибору остыть 10 минут вдали от тепла и солнца, затем нажмите «Сбросить ошибки».</translation>
+    </message>
+    <message id="error help 4">
+        <source>The mechanism did not reach its start position. Remove the cartridge, check that nothing blocks the slot and that the device stands level, then press Reset errors.</source>
+        <translation>Механизм не вышел в исходное положение. Извлеките картридж, убедитесь, что гнездо свободно и прибор стоит ровно, затем нажмите «Сбросить ошибки».</translation>
+    </message>
+    <message id="error help 5">
+        <source>The device was moved or the cartridge was taken out during the test. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new cartridge. Keep the device still while it runs.</source>
+        <translation>Во время теста прибор сдвинули или извлекли картридж. Результата нет: извлеките картридж, нажмите «Сбросить ошибки» и повторите тест с новым картриджем. Не трогайте прибор во время теста.</translation>
+    </message>
+    <message id="error help 6">
+        <source>The cartridge did not build up its pressure. The run has no result: remove the cartridge, press Reset errors and test the sample again with a new, properly closed cartridge.</source>
+        <translation>В картридже не создалось давление. Результата нет: извлеките картридж, нажмите «Сбросить ошибки» и повторите тест с новым, правильно закрытым картриджем.</translation>
+    </message>
+    <message id="error help 7">
+        <source>The device did not reach its test temperature. Make sure the room is not too cold, remove the cartridge, press Reset errors and test the sample again with a new cartridge.</source>
+        <translation>Прибор не набрал температуру теста. Убедитесь, что в помещении не слишком холодно, извлеките картридж, нажмите «Сбросить ошибки» и повторите тест с новым картриджем.</translation>
+    </message>
+    <message id="error help 8">
+        <source>The optical readings are not valid. Remove the cartridge, press Reset errors and test the sample again with a new cartridge. If the error comes back, call service.</source>
+        <translation>Оптические измерения недостоверны. Извлеките картридж, нажмите «Сбросить ошибки» и повторите тест с новым картриджем. Если ошибка повторится, вызовите сервис.</translation>
+    </message>
+    <message id="error help 9">
+        <source>The cartridge's label could not be read or written. Remove the cartridge, press Reset errors and use a new cartridge.</source>
+        <translation>Не удалось прочитать или записать метку картриджа. Извлеките картридж, нажмите «Сбросить ошибки» и используйте новый картридж.</translation>
+    </message>
+    <message id="error help 10">
+        <source>The firmware update failed. Press Reset errors and run the update again; do not disconnect the device while it updates.</source>
+        <translation>Обновление прошивки не удалось. Нажмите «Сбросить ошибки» и повторите обновление; не отключайте прибор во время обновления.</translation>
+    </message>
+    <message id="error help 11">
+        <source>The battery reports a fault. Connect the charger and press Reset errors. If the error comes back, call service.</source>
+        <translation>Аккумулятор сообщает о неисправности. Подключите зарядное устройство и нажмите «Сбросить ошибки». Если ошибка повторится, вызовите сервис.</translation>
+    </message>
+    <message id="error help unknown">
+        <source>The device reports an error this application does not know. Remove the cartridge and press Reset errors. If it comes back, note the code shown above and call service.</source>
+        <translation>Прибор сообщает неизвестную приложению ошибку. Извлеките картридж и нажмите «Сбросить ошибки». Если ошибка повторится, запишите код, показанный выше, и вызовите сервис.</translation>
+    </message>
+    <message id="error help stopped">
+        <source>The run was stopped before it ended and has no result. Remove the cartridge and press Reset errors; test the sample again with a new cartridge.</source>
+        <translation>Тест остановлен до завершения, результата нет. Извлеките картридж и нажмите «Сбросить ошибки»; повторите тест с новым картриджем.</translation>
+    </message>
+    <message id="warning unknown reason">
+        <source>The device asks for a check (%1). Look at the device and the cartridge, then press Continue to go on or Stop the test.</source>
+        <translation>Прибор просит проверки (%1). Осмотрите прибор и картридж, затем нажмите «Продолжить» или «Остановить тест».</translation>
+    </message>
+    <message id="warning answer sent">
+        <source>answer sent, waiting for the device</source>
+        <translation>ответ отправлен, ждём прибор</translation>
+    </message>
+    <message id="Reset errors">
+        <source>Reset errors</source>
+        <translation>Сбросить ошибки</translation>
+    </message>
+    <message id="Start this test">
+        <source>Start</source>
+        <translation>Запустить</translation>
+    </message>
+    <message id="What to do">
+        <source>What to do</source>
+        <translation>Что делать</translation>
+    </message>
+    <message id="wizard check and prepare">
+        <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
+        <translation>Проверьте мишени, порог и время и нажмите «Далее»: прибор будет подготовлен к этому тесту. Запустите его кнопкой «Запустить» на панели прибора или «Запустить все».</translation>
     </message>
 </context>
 </TS>

@@ -110,7 +110,7 @@ TEST_F(AbortedResultTest, StopAllMidRunThenDetailsThenSaveKeepsItAborted)
     const std::vector<GadgetElement*> els = fleet.AllAvailable();
     ASSERT_EQ(els.size(), 2u);
     ASSERT_TRUE(fleet.Prepare(els));
-    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
     QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
     // A quarter of the 40-minute run: 20 of its 81 points.
     ASSERT_TRUE(fleet.Until([&] {

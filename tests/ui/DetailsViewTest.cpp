@@ -243,9 +243,23 @@ TEST_F(DetailsViewTest, LegendsSwitchCurvesAndDeleteAsksFirst)
     EXPECT_TRUE(Details().GetView().rawToggle);
     view.RawToggle().click();
 
-    QTest::mouseClick(&view.DeleteButton(), Qt::LeftButton);
+    // A double click on Delete asks, and asks again: the confirmation opens elsewhere, and
+    // Delete keeps its place.
+    QPushButton& remove = view.DeleteButton();
+    const QRect before(remove.mapTo(window.get(), QPoint(0, 0)), remove.size());
+    const QPoint pointer = remove.rect().center();
+    QTest::mouseClick(&remove, Qt::LeftButton, Qt::NoModifier, pointer);
+    QCoreApplication::processEvents();
+    QWidget* under = window->childAt(remove.mapTo(window.get(), pointer));
+    QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier,
+                       under->mapFrom(window.get(), remove.mapTo(window.get(), pointer)));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(view.ConfirmDeleteButton().isVisible());
-    EXPECT_FALSE(view.DeleteButton().isVisible());
+    EXPECT_TRUE(remove.isVisible());
+    EXPECT_EQ(QRect(remove.mapTo(window.get(), QPoint(0, 0)), remove.size()), before);
+    const QRect confirm(view.ConfirmDeleteButton().mapTo(window.get(), QPoint(0, 0)),
+                        view.ConfirmDeleteButton().size());
+    EXPECT_FALSE(confirm.intersects(before));
     EXPECT_EQ(fleet.store->progress.completedTests.size(), 2u);
     Shot(QStringLiteral("details_confirm_delete.png"));
     QTest::mouseClick(&view.ConfirmDeleteButton(), Qt::LeftButton);

@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
     ASSERT_EQ(columnA.size(), 4u);
     ASSERT_TRUE(failing && rejected && warning);
     ASSERT_TRUE(fleet.Prepare(columnA));
-    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
     QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
     ASSERT_TRUE(fleet.Until([&] {
         for (const GadgetElement* el : columnA)
@@ -201,8 +201,8 @@ TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
     EXPECT_TRUE(window->OnWorkingScreen());
     EXPECT_TRUE(window->ConnectionText().contains(QStringLiteral("3 masters, 12 devices")))
         << window->ConnectionText().toStdString();
-    EXPECT_TRUE(window->StopAllButton().isVisible());
-    EXPECT_FALSE(window->StartAllButton().isVisible());
+    EXPECT_TRUE(window->StopAllButton().isEnabled());
+    EXPECT_FALSE(window->StartAllButton().isEnabled());
     EXPECT_TRUE(columnA[1]->GetView().selectionFrame);
     EXPECT_EQ(window->Panel().Shown(), columnA[1]);
     EXPECT_TRUE(window->Panel().StateText().contains(QStringLiteral("In progress")));
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
     const std::vector<GadgetElement*> els = fleet.AllAvailable();
     ASSERT_EQ(els.size(), 2u);
     ASSERT_TRUE(fleet.Prepare(els));
-    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
     QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
     ASSERT_TRUE(fleet.Until([&] {
         return VirtualFleet::Ended(*els[0]) && VirtualFleet::Ended(*els[1]);
@@ -404,7 +404,7 @@ TEST_F(MainWindowTest, PanelShowsOnlyTheSelectedDevicesOwnRun)
         ASSERT_TRUE(fleet.sim->SetCurve(Unlisted(el->master_uid), el->nAddress,
                                         Sim::CurveModel::Make(Sim::CurveKind::Positive, 7)));
     ASSERT_TRUE(fleet.Prepare({&positive, &stopped}));
-    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
     QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
 
     // Stopped after a quarter of its points, through the panel's two-step abort.
@@ -593,7 +593,7 @@ TEST_F(MainWindowTest, NewTestWizardByKeyboardAndMouseStartsTheRun)
 
     // The desktop's start makes the device ready; Start all starts it.
     ASSERT_TRUE(fleet.Until([&] { return el.deviceStatus.status == DeviceStatus::Ready; }));
-    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
     QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
     ASSERT_TRUE(fleet.Until([&] { return VirtualFleet::Running(el); }));
     EXPECT_TRUE(window->Panel().StateText().contains(
@@ -729,7 +729,7 @@ TEST_F(MainWindowTest, LanguageChooserRetranslatesTheWindowAndStoresTheChoice)
     const std::vector<GadgetElement*> els = fleet.AllAvailable();
     ASSERT_EQ(els.size(), 4u);
     ASSERT_TRUE(fleet.Prepare({els[1]}));
-    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isVisible(); }));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
     Click(*els[0]);
     ASSERT_EQ(window->Panel().Shown(), els[0]);
 

@@ -343,7 +343,7 @@ void GadgetElement::ApplyStatusLabel()
     }
     case DeviceStatus::Warning:
         SetLabel(QStringLiteral("Warning"));
-        view.background = Colour::Red;
+        view.background = Colour::Yellow;
         break;
     default:
         SetLabel(QStringLiteral("short warming up"));

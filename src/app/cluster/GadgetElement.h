@@ -79,7 +79,8 @@ public:
 class GadgetElement {
 public:
     // Colours of the cell (RGB, opaque).
-    enum class Colour { Grey, Blue, Lime, Red, Amber };
+    // Red is an error, Yellow a warning waiting for an answer, Amber a run the operator stopped.
+    enum class Colour { Grey, Blue, Lime, Red, Amber, Yellow };
 
     // What the cell shows.
     struct View {

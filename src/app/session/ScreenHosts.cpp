@@ -98,6 +98,16 @@ void DesktopSelectedHost::Confirm(const GadgetElement& el, ConfirmType ct)
                              << static_cast<int>(result);
 }
 
+void DesktopSelectedHost::ResetErrors(GadgetElement& el)
+{
+    core.ResetErrors(&el);
+}
+
+void DesktopSelectedHost::StartPreparedTest()
+{
+    core.ClickedExternalStartTest();
+}
+
 void DesktopSelectedHost::CollectPoints(GadgetElement& el)
 {
     el.CollectPoints();

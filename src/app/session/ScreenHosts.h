@@ -59,6 +59,8 @@ public:
     void GetWarningBT(std::uint8_t) override {}
     void ConfirmBT(std::uint8_t, int) override {}
     void Confirm(const GadgetElement& el, ConfirmType ct) override;
+    void ResetErrors(GadgetElement& el) override;
+    void StartPreparedTest() override;
     void CollectPoints(GadgetElement& el) override;
     void ShowDetails(const TestPtr& test) override;
     void OpenNewTest() override;

@@ -187,6 +187,8 @@ void ClusterPass::FlagAllDisconnected()
 void ClusterPass::ShowStatus(const QString& key, const QString& master, std::uint8_t address,
                              const SDeviceStatus& status)
 {
+    if (core.warnings && status.status != DeviceStatus::Warning)
+        core.warnings->Forget(key);
     if (PanelActive())
         core.distributionPanel->UpdateElement(key, master, address, status);
     else if (core.clusterView)

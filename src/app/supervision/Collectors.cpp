@@ -124,6 +124,11 @@ void WarningReasonCollector::StoreData(const QString& key, std::int16_t reason)
     storedWarnings[key] = reason;
 }
 
+void WarningReasonCollector::Forget(const QString& key)
+{
+    storedWarnings.erase(key);
+}
+
 std::int16_t WarningReasonCollector::GetData(const QString& key, const QString& master,
                                              std::uint8_t address)
 {

@@ -69,6 +69,9 @@ public:
     void CollectData(const QString& key, const QString& master, std::uint8_t address);
     void StoreData(const QString& key, std::int16_t reason);
     std::int16_t GetData(const QString& key, const QString& master, std::uint8_t address) override;
+    // The device no longer warns: its next warning is asked about afresh, not shown with the
+    // reason of the last one.
+    void Forget(const QString& key);
 
 private:
     IQuenrix& access;

@@ -172,8 +172,13 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     deleteHint->setStyleSheet(QStringLiteral("color: #ffd640;"));
     deleteHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     actions->addWidget(deleteHint, 1);
-    actions->addWidget(remove);
+    // The confirmation opens left of Delete, in room kept for it, and Delete stays where it is:
+    // a double click on Delete cannot land on the confirmation.
     actions->addWidget(confirmRemove);
+    actions->addWidget(remove);
+    QSizePolicy keepRoom = confirmRemove->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    confirmRemove->setSizePolicy(keepRoom);
     for (QPushButton* b : {save, report, email, savePdf, print, remove, confirmRemove}) {
         b->setMinimumHeight(42);
         b->setMinimumWidth(130);
@@ -282,7 +287,7 @@ void DetailsView::Render()
     certificate->setVisible(!v.certificateNote.isEmpty());
     certificate->setText(v.certificateNote);
     sending->setVisible(v.isEmailing);
-    remove->setVisible(v.deleteButton && !v.confirmDeleteButton);
+    remove->setVisible(v.deleteButton);
     confirmRemove->setVisible(v.deleteButton && v.confirmDeleteButton);
     deleteHint->setVisible(v.deleteButton && v.confirmDeleteButton);
     previous->setVisible(static_cast<bool>(onPrevious));

@@ -207,6 +207,9 @@ void SelectedDeviceView::Retranslate()
     warningConfirm->setText(tr(QStringLiteral("Sure? Continue")));
     warningRefuse->setText(tr(QStringLiteral("Stop the test")));
     rename->setText(tr(QStringLiteral("Rename")));
+    start->setText(tr(QStringLiteral("Start this test")));
+    resetErrors->setText(tr(QStringLiteral("Reset errors")));
+    errorTitle->setText(tr(QStringLiteral("What to do")));
     details->setText(tr(QStringLiteral("Results")));
     previous->setText(tr(QStringLiteral("Previous result")));
     abort->setText(tr(QStringLiteral("Abort test")));
@@ -304,11 +307,35 @@ QWidget* SelectedDeviceView::BuildSingle()
         "background: #11131c; border: 1px solid #59639a; border-radius: 6px; padding: 8px;"));
     layout->addWidget(result);
 
+    // An error says what to do about it, and offers the reset right there.
+    errorBox = new QWidget(page);
+    errorBox->setObjectName(QStringLiteral("errorBox"));
+    errorBox->setAttribute(Qt::WA_StyledBackground);
+    errorBox->setStyleSheet(
+        QStringLiteral("QWidget#errorBox { background: #3d1720; border: 2px solid #e84855;"
+                       " border-radius: 6px; }"));
+    auto* errorLayout = new QVBoxLayout(errorBox);
+    errorTitle = new QLabel(errorBox);
+    errorTitle->setFont(UiFont(15, true));
+    errorTitle->setStyleSheet(QStringLiteral("color: #ff9aa3;"));
+    errorHelp = new QLabel(errorBox);
+    errorHelp->setFont(UiFont(15));
+    errorHelp->setWordWrap(true);
+    resetErrors = new QPushButton(errorBox);
+    resetErrors->setObjectName(QStringLiteral("resetErrors"));
+    resetErrors->setMinimumHeight(36);
+    errorLayout->addWidget(errorTitle);
+    errorLayout->addWidget(errorHelp);
+    errorLayout->addWidget(resetErrors);
+    layout->addWidget(errorBox);
+    connect(resetErrors, &QPushButton::clicked, this, [this] { presenter.ClickedResetErrors(); });
+
     warning = new QWidget(page);
     warning->setObjectName(QStringLiteral("warningPanel"));
     warning->setAttribute(Qt::WA_StyledBackground);
+    // Yellow, as the warning's cell: a warning waits for an answer, it is not an error.
     warning->setStyleSheet(
-        QStringLiteral("QWidget#warningPanel { background: #4a1d26; border: 2px solid #e84855;"
+        QStringLiteral("QWidget#warningPanel { background: #3d3512; border: 2px solid #f6d02e;"
                        " border-radius: 6px; }"));
     auto* warningLayout = new QVBoxLayout(warning);
     warningText = new QLabel(warning);
@@ -325,9 +352,14 @@ QWidget* SelectedDeviceView::BuildSingle()
     warningRefuse = new QPushButton(warning);
     warningRefuse->setObjectName(QStringLiteral("stopAll"));
     answers->addWidget(warningProceed);
-    answers->addWidget(warningConfirm);
     answers->addWidget(warningRefuse);
     warningLayout->addLayout(answers);
+    // The confirmation opens on a row of its own below, never where Continue was clicked, and
+    // keeps its room while closed so nothing moves: a double click cannot confirm.
+    QSizePolicy keepRoom = warningConfirm->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    warningConfirm->setSizePolicy(keepRoom);
+    warningLayout->addWidget(warningConfirm);
     layout->addWidget(warning);
     connect(warningProceed, &QPushButton::clicked, this,
             [this] { presenter.WarningConfirm().ClickedButton(); });
@@ -339,24 +371,42 @@ QWidget* SelectedDeviceView::BuildSingle()
 
     auto* buttons = new QGridLayout();
     buttons->setSpacing(6);
-    newTest = new QPushButton(page); // its caption follows the state
+    newTest = new QPushButton(page);
     newTest->setObjectName(QStringLiteral("startAll"));
+    start = new QPushButton(page);
+    start->setObjectName(QStringLiteral("startAll"));
     rename = new QPushButton(page);
     details = new QPushButton(page);
     previous = new QPushButton(page);
-    abort = new QPushButton(page);
-    abort->setObjectName(QStringLiteral("stopAll"));
-    confirmAbort = new QPushButton(page);
-    confirmAbort->setObjectName(QStringLiteral("confirmStop"));
     help = new QPushButton(page);
-    const std::array<QPushButton*, 7> all{newTest, rename,       details, previous,
-                                          abort,   confirmAbort, help};
+    const std::array<QPushButton*, 5> all{newTest, start, rename, details, previous};
     for (std::size_t i = 0; i < all.size(); ++i) {
         all[i]->setMinimumHeight(36);
         buttons->addWidget(all[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
+    help->setMinimumHeight(36);
+    buttons->addWidget(help, 3, 0, 1, 2);
     layout->addLayout(buttons);
+
+    // Abort stays where it is while its confirmation opens beside it, in room kept for it.
+    abortRow = new QWidget(page);
+    auto* abortLayout = new QHBoxLayout(abortRow);
+    abortLayout->setContentsMargins(0, 0, 0, 0);
+    abortLayout->setSpacing(6);
+    abort = new QPushButton(abortRow);
+    abort->setObjectName(QStringLiteral("stopAll"));
+    confirmAbort = new QPushButton(abortRow);
+    confirmAbort->setObjectName(QStringLiteral("confirmStop"));
+    QSizePolicy abortRoom = confirmAbort->sizePolicy();
+    abortRoom.setRetainSizeWhenHidden(true);
+    confirmAbort->setSizePolicy(abortRoom);
+    for (QPushButton* b : {abort, confirmAbort}) {
+        b->setMinimumHeight(36);
+        abortLayout->addWidget(b, 1);
+    }
+    layout->addWidget(abortRow);
     connect(newTest, &QPushButton::clicked, this, [this] { presenter.ClickedStartNewTest(); });
+    connect(start, &QPushButton::clicked, this, [this] { presenter.ClickedLaunchTest(); });
     connect(rename, &QPushButton::clicked, this, [this] { presenter.ClickedStartNewTest(); });
     connect(details, &QPushButton::clicked, this, [this] { presenter.ExpandClicked(); });
     connect(previous, &QPushButton::clicked, this, [this] { presenter.ExpandOldClicked(); });
@@ -455,6 +505,21 @@ bool SelectedDeviceView::CurvesShown() const
     return chart->isVisibleTo(this) && chart->HasCurves();
 }
 
+QString SelectedDeviceView::ErrorHelpText() const
+{
+    return errorBox->isVisibleTo(this) ? errorHelp->text() : QString();
+}
+
+QString SelectedDeviceView::WarningText() const
+{
+    return warning->isVisibleTo(this) ? warningText->text() : QString();
+}
+
+QString SelectedDeviceView::HelpText() const
+{
+    return helpPanel->isVisibleTo(this) ? helpText->text() : QString();
+}
+
 bool SelectedDeviceView::WarningPanelShown() const
 {
     return warning->isVisibleTo(this);
@@ -524,27 +589,36 @@ void SelectedDeviceView::RenderSingle()
                              ? tr(QStringLiteral("Remove the sticker from the cartridge"))
                              : QString());
     warningHint->setVisible(v.imgCartridge || v.imgSticker);
-    const bool finalShown = presenter.WarningConfirm().GetView().finalButton;
-    warningProceed->setVisible(!finalShown);
-    warningConfirm->setVisible(finalShown);
+    warningConfirm->setVisible(presenter.WarningConfirm().GetView().finalButton);
 
-    newTest->setVisible(v.btnStartNaming || v.btnLaunchTest);
-    newTest->setText(
-        tr(v.btnLaunchTest ? QStringLiteral("Prepare again") : QStringLiteral("New test")));
+    errorBox->setVisible(v.btnError && !v.errorHelp.isEmpty());
+    errorHelp->setText(v.errorHelp);
+    resetErrors->setVisible(v.btnResetErrors);
+
+    newTest->setVisible(v.btnStartNaming);
+    newTest->setText(tr(QStringLiteral("New test")));
+    start->setVisible(v.btnLaunchTest);
     rename->setVisible(v.btnRename);
     details->setVisible(v.panelFinished || v.btnError);
     previous->setVisible(v.btnExpandOldData);
-    abort->setVisible(v.panelWorking && !v.areYouSureButton);
+    abortRow->setVisible(v.panelWorking);
+    abort->setVisible(v.panelWorking);
     confirmAbort->setVisible(v.panelWorking && v.areYouSureButton);
 
     const WhatNextDesktop::View& w = presenter.WhatNext().GetView();
     helpPanel->setVisible(w.shown);
     help->setVisible(!w.shown);
-    helpText->setText(
-        w.panel1 ? tr(QStringLiteral("When a run ends, the result appears here and is saved to "
-                                     "the results folder. Remove the cartridge to start again."))
-                 : tr(QStringLiteral("Insert a new cartridge, then press New test to name the "
-                                     "sample and enter the cartridge code.")));
+    // The first page speaks of what the device shows now: its error, its warning.
+    const QString firstPage =
+        v.btnError && !v.errorHelp.isEmpty() ? v.errorHelp
+        : v.btnDropWarning
+            ? warningText->text()
+            : tr(QStringLiteral("When a run ends, the result appears here and is saved to "
+                                "the results folder. Remove the cartridge to start again."));
+    helpText->setText(w.panel1 ? firstPage
+                               : tr(QStringLiteral("Insert a new cartridge, then press New test "
+                                                   "to name the sample and enter the cartridge "
+                                                   "code.")));
     helpBack->setEnabled(w.panel2);
     helpNext->setEnabled(w.panel1);
 

@@ -55,6 +55,16 @@ public:
     QPushButton& NewTestButton() const { return *newTest; }
     QPushButton& AbortButton() const { return *abort; }
     QPushButton& ConfirmAbortButton() const { return *confirmAbort; }
+    QPushButton& StartButton() const { return *start; }
+    QPushButton& ResetErrorsButton() const { return *resetErrors; }
+    QPushButton& WarningProceedButton() const { return *warningProceed; }
+    QPushButton& WarningConfirmButton() const { return *warningConfirm; }
+    QPushButton& WarningRefuseButton() const { return *warningRefuse; }
+    QPushButton& HelpButton() const { return *help; }
+    // What the panel tells the operator to do about the error or warning shown ("" if none).
+    QString ErrorHelpText() const;
+    QString WarningText() const;
+    QString HelpText() const;
 
 private:
     void RenderSingle();
@@ -91,6 +101,10 @@ private:
     RingWidget* ring = nullptr;
     QLabel* noPoints = nullptr;
     QLabel* result = nullptr;
+    QWidget* errorBox = nullptr;
+    QLabel* errorTitle = nullptr;
+    QLabel* errorHelp = nullptr;
+    QPushButton* resetErrors = nullptr;
     QWidget* warning = nullptr;
     QLabel* warningText = nullptr;
     QLabel* warningHint = nullptr;
@@ -98,6 +112,8 @@ private:
     QPushButton* warningConfirm = nullptr;
     QPushButton* warningRefuse = nullptr;
     QPushButton* newTest = nullptr;
+    QPushButton* start = nullptr;
+    QWidget* abortRow = nullptr;
     QPushButton* rename = nullptr;
     QPushButton* details = nullptr;
     QPushButton* previous = nullptr;

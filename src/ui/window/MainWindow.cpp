@@ -45,6 +45,8 @@ namespace {
 // count as the left one.
 constexpr quint32 kXkControlR = 0xffe4;
 constexpr int kStopButtonWidth = 274;
+// Between a button and the confirmation it opens: far enough apart for a double click.
+constexpr int kConfirmGap = 14;
 
 bool IsRightControl(const QKeyEvent& key)
 {
@@ -268,15 +270,22 @@ QWidget* MainWindow::BuildWorkingScreen()
     startAll->setObjectName(QStringLiteral("startAll"));
     stopAll = new QPushButton(topBar);
     stopAll->setObjectName(QStringLiteral("stopAll"));
-    confirmStop = new QPushButton(topBar);
-    confirmStop->setObjectName(QStringLiteral("confirmStop"));
-    for (QPushButton* b : {startAll, stopAll, confirmStop}) {
+    // Start all and Stop all have their slots from the start, shown disabled while there is
+    // nothing to start or stop, so nothing in the bar moves under the pointer when they come.
+    // No set minimum width: their captions are what may not be cut, in every language.
+    for (QPushButton* b : {startAll, stopAll}) {
         b->setMinimumHeight(40);
-        b->setMinimumWidth(150);
         b->setMaximumWidth(kStopButtonWidth);
-        b->hide();
         bar->addWidget(b);
     }
+    startAll->setEnabled(false);
+    stopAll->setEnabled(false);
+    // The confirmation floats below Stop all, over the grid, outside the bar's layout: it
+    // moves nothing, and a double click on Stop all cannot reach it.
+    confirmStop = new QPushButton(screen);
+    confirmStop->setObjectName(QStringLiteral("confirmStop"));
+    confirmStop->setMinimumHeight(40);
+    confirmStop->hide();
     ClusterStartStop& buttons = session.Clusters().StartStop();
     connect(startAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStartAll(); });
     connect(stopAll, &QPushButton::clicked, this, [&buttons] { buttons.ClickedStopAll(); });
@@ -661,8 +670,15 @@ void MainWindow::RefreshHeader()
 {
     ClusterDesktop& cd = session.Clusters();
     const ClusterDesktop::View& v = cd.GetView();
-    startAll->setVisible(v.startAllVisible);
-    stopAll->setVisible(v.stopAllVisible);
+    startAll->setEnabled(v.startAllVisible);
+    stopAll->setEnabled(v.stopAllVisible && !v.confirmStopVisible);
+    if (v.confirmStopVisible) {
+        const QSize size = confirmStop->sizeHint().expandedTo(QSize(stopAll->width(), 40));
+        const QPoint below =
+            stopAll->mapTo(confirmStop->parentWidget(), QPoint(0, stopAll->height() + kConfirmGap));
+        confirmStop->setGeometry(QRect(below, size));
+        confirmStop->raise();
+    }
     confirmStop->setVisible(v.confirmStopVisible);
     if (v.confirmStopVisible && v.confirmStopWidenPlays != confirmPlays)
         ShowMessage(Translate(QStringLiteral("Click Confirm stop to stop every run in progress")));

@@ -15,14 +15,18 @@ QColor ElementColour(GadgetElement::Colour colour)
         return {232, 72, 85};
     case GadgetElement::Colour::Amber:
         return {214, 128, 24};
+    case GadgetElement::Colour::Yellow:
+        return {246, 208, 46};
     }
     return {106, 111, 147};
 }
 
 QColor ElementTextColour(GadgetElement::Colour colour)
 {
-    // White on lime fails contrast; near-black reads at a distance.
-    return colour == GadgetElement::Colour::Lime ? QColor(20, 24, 10) : QColor(255, 255, 255);
+    // White on lime or yellow fails contrast; near-black reads at a distance.
+    const bool light =
+        colour == GadgetElement::Colour::Lime || colour == GadgetElement::Colour::Yellow;
+    return light ? QColor(20, 24, 10) : QColor(255, 255, 255);
 }
 
 QColor ChannelColour(int channel)

@@ -282,7 +282,7 @@ TEST_F(Element, LabelAndColourByStatus)
         {5, "Error", C::Red},
         {6, nullptr, C::Grey},
         {7, nullptr, C::Grey},
-        {8, "Warning", C::Red},
+        {8, "Warning", C::Yellow}, // not the red of an error
         {9, "short warming up", C::Grey},
         {200, "short warming up", C::Grey},
     };

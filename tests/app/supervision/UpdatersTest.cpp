@@ -531,6 +531,21 @@ TEST_F(UpdatersTest, WarningReasonIsMinusOneFirstThenTheDevicesReason)
     Tick(updater);
     EXPECT_EQ(warnings->GetData(key, Master(1), 2), 0x303);
     EXPECT_EQ(sender->Pending(), 0u);
+
+    // Answered; the next warning has another reason, and is asked about afresh.
+    std::int16_t reason = 0;
+    ASSERT_EQ(layer->Confirm({Master(1).toStdString(), 2}, ConfirmType::Proceed, reason),
+              Result::Success);
+    Refresh();
+    Tick(updater);
+    ASSERT_NE(views.clusterShown.at(key).status.status, DeviceStatus::Warning);
+    ASSERT_TRUE(sim->RaiseWarning(sim->ListSerials()[1], 2, 0x301));
+    Refresh();
+    Tick(updater);
+    ASSERT_EQ(views.clusterShown.at(key).status.status, DeviceStatus::Warning);
+    EXPECT_EQ(warnings->GetData(key, Master(1), 2), -1);
+    Tick(updater);
+    EXPECT_EQ(warnings->GetData(key, Master(1), 2), 0x301);
 }
 
 struct StartCase {

@@ -362,6 +362,8 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
     if (state.refreshWorkingData)
         UpdateWorkingData();
     // Another device's ring does not ease into this one's: it shows this one's at once.
+    if (otherElement && warningConfirm.GetView().finalButton)
+        warningConfirm.HideButton();
     if (otherElement) {
         currentCircle = targetCircle;
         view.ringFill = currentCircle;
@@ -376,6 +378,8 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
         view.imgSticker = false;
         warningConfirm.HideButton();
     }
+    if (!ble)
+        HoldAnsweredWarning(*el);
     if (!ble && el->deviceStatus.status == DeviceStatus::Warning)
         qCInfo(lcSelected).noquote()
             << "Got warning code = " + warningCode
@@ -453,6 +457,8 @@ void SelectedDeviceDesktop::ApplyState(const SelectedDeviceState& state)
     view.btnRename = state.btnRename;
     view.btnLaunchTest = state.btnLaunchTest;
     view.btnError = state.btnError;
+    view.btnResetErrors = state.btnResetErrors;
+    view.errorHelp = state.errorHelp;
     if (state.btnDropWarning)
         view.btnDropWarning = *state.btnDropWarning;
     if (state.btnExpandOldData)
@@ -462,6 +468,10 @@ void SelectedDeviceDesktop::ApplyState(const SelectedDeviceState& state)
         isShowingDropWarning = *state.showingDropWarning;
     if (state.warningCode)
         warningCode = *state.warningCode;
+    if (state.warningReason && state.warningCode)
+        ShowWarningReason(*state.warningCode, *state.warningReason);
+    else if (!host.IsBluetooth() && state.btnDropWarning.value_or(false))
+        view.warningReason = T(QStringLiteral("Loading"));
     if (state.hideCharts)
         view.chartsContainer = false;
 }
@@ -634,21 +644,26 @@ void SelectedDeviceDesktop::NeedUpdate()
 
 void SelectedDeviceDesktop::GotReasonBT(const QString& _warningCode)
 {
-    warningCode = _warningCode;
-    if (_warningCode == QLatin1String("W301") || _warningCode == QLatin1String("W302")
-        || _warningCode == QLatin1String("W304")) {
-        view.imgDefault = false;
-        view.imgCartridge = true;
-        view.imgSticker = false;
-    } else if (_warningCode == QLatin1String("W303")) {
-        view.imgDefault = false;
-        view.imgCartridge = false;
-        view.imgSticker = true;
-    }
     const BasicParamsData& params = host.Store().basicParamsData;
     const bool hole = _warningCode == QLatin1String("W303") && params.isManual && params.isPuncture;
-    view.warningReason = T(hole ? QStringLiteral("W303h") : _warningCode);
+    ShowWarningReason(_warningCode,
+                      WarningReasonText(hole ? QStringLiteral("W303h") : _warningCode,
+                                        [this](const QString& key) { return T(key); }));
     Changed();
+}
+
+void SelectedDeviceDesktop::ShowWarningReason(const QString& code, const QString& text)
+{
+    warningCode = code;
+    const bool cartridge = code == QLatin1String("W301") || code == QLatin1String("W302")
+                           || code == QLatin1String("W304");
+    const bool sticker = code == QLatin1String("W303") || code == QLatin1String("W303h");
+    if (cartridge || sticker) {
+        view.imgDefault = false;
+        view.imgCartridge = cartridge;
+        view.imgSticker = sticker;
+    }
+    view.warningReason = text;
 }
 
 void SelectedDeviceDesktop::ClickedStartNewTest()
@@ -699,9 +714,33 @@ void SelectedDeviceDesktop::AnswerWarning(int bleCommand, ConfirmType ct)
         if (_el)
             host.ConfirmBT(_el->nAddress, bleCommand);
     } else if (_el) {
+        answeredWarningOf = _el->uid;
+        answeredAt = host.Timers().Now();
+        warningConfirm.HideButton();
         host.Confirm(*_el, ct);
     }
     Changed();
+}
+
+void SelectedDeviceDesktop::HoldAnsweredWarning(const GadgetElement& el)
+{
+    if (el.deviceStatus.status != DeviceStatus::Warning) {
+        // A confirmation left open belongs to the warning it was opened for.
+        if (warningConfirm.GetView().finalButton)
+            warningConfirm.HideButton();
+        if (el.uid == answeredWarningOf)
+            answeredWarningOf.clear();
+        return;
+    }
+    if (el.uid != answeredWarningOf)
+        return;
+    if (host.Timers().Now() - answeredAt >= kAnswerWaitSeconds) {
+        answeredWarningOf.clear();
+        return;
+    }
+    view.btnDropWarning = false;
+    view.header +=
+        QStringLiteral(" (") + T(QStringLiteral("warning answer sent")) + QLatin1Char(')');
 }
 
 void SelectedDeviceDesktop::ClickedResetWarning()
@@ -712,6 +751,26 @@ void SelectedDeviceDesktop::ClickedResetWarning()
 void SelectedDeviceDesktop::ClickedDenyWarning()
 {
     AnswerWarning(1, ConfirmType::Refuse);
+}
+
+void SelectedDeviceDesktop::ClickedResetErrors()
+{
+    // One press resets once: the button is back only if the next update still shows the error.
+    if (!_el || !view.btnResetErrors || _el->deviceStatus.status != DeviceStatus::Error)
+        return;
+    view.btnResetErrors = false;
+    host.ResetErrors(*_el);
+    Changed();
+}
+
+void SelectedDeviceDesktop::ClickedLaunchTest()
+{
+    if (!_el || !view.btnLaunchTest)
+        return;
+    // One press starts once: the button is back only if the next update still shows Ready.
+    view.btnLaunchTest = false;
+    host.StartPreparedTest();
+    Changed();
 }
 
 void SelectedDeviceDesktop::ExpandClicked()

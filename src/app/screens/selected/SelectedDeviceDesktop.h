@@ -57,6 +57,10 @@ public:
     virtual void AutoResetErrorsBT() = 0;
     virtual void GetWarningBT(std::uint8_t addr) = 0;
     virtual void ConfirmBT(std::uint8_t addr, int com) = 0;
+    // Desktop: the device's errors reset through the prioritized sender.
+    virtual void ResetErrors(GadgetElement& el) = 0;
+    // Starts the single selected device's prepared test (ClickedExternalStartTest).
+    virtual void StartPreparedTest() = 0;
     // Desktop: the access layer's Confirm for the element's master and address.
     virtual void Confirm(const GadgetElement& el, ConfirmType ct) = 0;
     virtual void CollectPoints(GadgetElement& el) = 0;
@@ -215,6 +219,8 @@ public:
         bool btnRename = false;
         bool btnLaunchTest = false;
         bool btnError = false;
+        bool btnResetErrors = false;
+        QString errorHelp;           // what to do about the error, translated
         bool btnDropWarning = false; // the warning panel
         bool btnExpandOldData = false;
         bool areYouSureButton = false;
@@ -271,6 +277,9 @@ public:
     void ClickedAbortConfirmed(); // the abort confirmation's own action
     void ClickedResetWarning();
     void ClickedDenyWarning();
+    // Desktop: the error panel's reset, and the start of a prepared (named, Ready) test.
+    void ClickedResetErrors();
+    void ClickedLaunchTest();
     void ExpandClicked();
     void ShowDetails() { ExpandClicked(); }
     void ExpandOldClicked();
@@ -323,6 +332,9 @@ public:
     bool graphLast = false;
     bool isWhatsNext = false;
     bool isMulti = false;
+    // Desktop: how long an answered warning waits for the device to leave Warning before
+    // its panel asks again (the answer may have been lost).
+    static constexpr double kAnswerWaitSeconds = 5.0;
 
 private:
     friend class SelectedDevicePointHandler;
@@ -347,6 +359,10 @@ private:
     // No progress: what a device that is not running shows.
     void ClearProgress();
     void AnswerWarning(int bleCommand, ConfirmType ct);
+    // The warning's picture and text, for the phone's answer and the desktop's collector alike.
+    void ShowWarningReason(const QString& code, const QString& text);
+    // Desktop: keeps an answered warning's panel closed until the device has moved on.
+    void HoldAnsweredWarning(const GadgetElement& el);
 
     ISelectedDeviceHost& host;
     Layout layout;
@@ -357,6 +373,10 @@ private:
     SelectedDevicePointHandler pointHandler;
     WhatNextDesktop whatNext;
     ConfirmButtonScript warningConfirm;
+    // The device whose warning was answered, and when: statuses read before the answer
+    // reached it still say Warning, and must not ask the operator again.
+    QString answeredWarningOf;
+    double answeredAt = 0;
 };
 
 } // namespace Quenrix

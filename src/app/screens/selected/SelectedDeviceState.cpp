@@ -5,6 +5,8 @@
 #include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -185,12 +187,10 @@ void Decision::Ready()
     s.header = HeaderOf(QStringLiteral("Ready"));
     s.btnLaunchTest = true;
     s.btnRename = true;
-    if (!ble) {
+    if (!ble)
         s.assayId = SampleLabel();
-        return;
-    }
-    // The phone launches only a named test; an unnamed one is named first.
-    if (!test || test->cartridgeID.isEmpty() || test->cartridgeID == T(QStringLiteral("Not set"))) {
+    // Only a named test is started; an unnamed one is named first.
+    if (!NamedTest(test, f.tr)) {
         s.btnLaunchTest = false;
         s.btnRename = false;
         s.btnStartNaming = true;
@@ -243,6 +243,9 @@ void Decision::Error()
             s.btnExpandOldData = true;
         s.header = HeaderOf(QStringLiteral("Error")) + QLatin1Char('\n') + errorText;
         s.btnError = true;
+        s.errorHelp =
+            T(interrupted ? QStringLiteral("error help stopped") : ErrorHelpKey(ds.uLastError));
+        s.btnResetErrors = true;
         s.refreshWorkingData = true;
         return;
     }
@@ -282,7 +285,8 @@ void Decision::Warning()
         // With the manual puncture step the sticker warning asks for the hole instead.
         if (code == QLatin1String("W303") && f.manualPuncture)
             code = QStringLiteral("W303h");
-        s.header += T(code);
+        s.warningReason = WarningReasonText(code, f.tr);
+        s.header += *s.warningReason;
         s.warningCode = code;
     }
     if (f.layout.hasWarningPanel)
@@ -314,6 +318,30 @@ SelectedBattery DecideBattery(int percent)
                                                          : p > 20 ? QStringLiteral("yellow")
                                                                   : QStringLiteral("red"));
     return battery;
+}
+
+QString ErrorHelpKey(int errorCode)
+{
+    const int unit = (errorCode >> 8) & 0xFF;
+    if (Errors::GetTag(errorCode) == "ErrorUnknown" || unit < 1 || unit > 11)
+        return QStringLiteral("error help unknown");
+    return QStringLiteral("error help %1").arg(unit);
+}
+
+QString WarningReasonText(const QString& code, const Translator& tr)
+{
+    static const QStringList worded{QStringLiteral("W301"), QStringLiteral("W302"),
+                                    QStringLiteral("W303"), QStringLiteral("W303h"),
+                                    QStringLiteral("W304")};
+    if (worded.contains(code))
+        return tr(code);
+    return tr(QStringLiteral("warning unknown reason")).arg(code);
+}
+
+bool NamedTest(const CompletedTests* test, const Translator& tr)
+{
+    return test && !test->cartridgeID.isEmpty()
+           && test->cartridgeID != tr(QStringLiteral("Not set"));
 }
 
 SelectedResult DecideSelectedResult(const SelectedDeviceFacts& f)

@@ -98,12 +98,17 @@ struct SelectedDeviceState {
     bool btnRename = false;
     bool btnLaunchTest = false;
     bool btnError = false;
+    // Desktop: an error names what to do about it and offers its reset.
+    QString errorHelp;
+    bool btnResetErrors = false;
     // nullopt where the layout lacks the part, or the state leaves it as it is.
     std::optional<bool> btnDropWarning;
     std::optional<bool> btnExpandOldData;
     bool circleContainer = false;
     std::optional<bool> showingDropWarning;
     std::optional<QString> warningCode;
+    // Desktop: the warning's reason in words, once the collector has it.
+    std::optional<QString> warningReason;
     bool hideCharts = false;
     // What SetData does besides showing.
     bool repositionIndicators = false;
@@ -115,6 +120,12 @@ struct SelectedDeviceState {
 };
 
 SelectedBattery DecideBattery(int percent);
+// What the operator is told to do about a device error: by the unit in its high byte.
+QString ErrorHelpKey(int errorCode);
+// A warning code ("W303", "W303h") in words; a reason without words of its own says its code.
+QString WarningReasonText(const QString& code, const Translator& tr);
+// Whether a prepared test carries the name a run needs before it can start.
+bool NamedTest(const CompletedTests* test, const Translator& tr);
 // Reads the device status, the test, the setting, the translator and the three-covid rule.
 SelectedResult DecideSelectedResult(const SelectedDeviceFacts& facts);
 SelectedDeviceState DecideSelectedDevice(const SelectedDeviceFacts& facts);

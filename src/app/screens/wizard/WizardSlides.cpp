@@ -139,8 +139,8 @@ WizardElement KindSelector()
 WizardElement FinalSlide()
 {
     WizardElement e;
-    e.customHeader = TrKey("wizard header start");
-    e.textKey = TrKey("wizard check and start");
+    e.customHeader = TrKey("wizard header prepare");
+    e.textKey = TrKey("wizard check and prepare");
     e.isAcceptParams = true;
     e.isFinal = true;
     e.isSkipToThis = true;

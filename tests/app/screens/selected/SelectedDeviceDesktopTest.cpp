@@ -60,6 +60,8 @@ public:
     void GetWarningBT(std::uint8_t) override { ++warningRequests; }
     void ConfirmBT(std::uint8_t, int com) override { bleConfirms.push_back(com); }
     void Confirm(const GadgetElement&, ConfirmType ct) override { confirms.push_back(ct); }
+    void ResetErrors(GadgetElement&) override { ++errorResets; }
+    void StartPreparedTest() override { ++starts; }
     void CollectPoints(GadgetElement&) override { ++collects; }
     void ShowDetails(const TestPtr& test) override { details.push_back(test); }
     void OpenNewTest() override { ++newTests; }
@@ -87,7 +89,7 @@ public:
     std::int16_t reason = -1;
     GadgetElement* selected = nullptr;
     int stops = 0, readies = 0, autoResets = 0, warningRequests = 0, collects = 0;
-    int newTests = 0, menuBattery = -1, scrolls = 0, deselects = 0;
+    int newTests = 0, menuBattery = -1, scrolls = 0, deselects = 0, errorResets = 0, starts = 0;
     std::vector<int> bleConfirms;
     std::vector<ConfirmType> confirms;
     std::vector<TestPtr> details;
@@ -635,6 +637,108 @@ TEST_F(SelectedDevice, ConfirmButtonHidesAfterFiveSeconds)
     EXPECT_TRUE(button.GetView().finalButton);
     host.scheduler.Advance(0.1);
     EXPECT_FALSE(button.GetView().finalButton);
+}
+
+// The error panel says what to do and offers the reset; the reset goes out once.
+TEST_F(SelectedDevice, ErrorPanelExplainsAndResetsTheErrors)
+{
+    WithTest();
+    Status(DeviceStatus::Error, 0);
+    el.deviceStatus.uLastError = 0x503;
+    screen->SetData(&el);
+    EXPECT_EQ(View().errorHelp, "T:error help 5");
+    ASSERT_TRUE(View().btnResetErrors);
+    screen->ClickedResetErrors();
+    screen->ClickedResetErrors();
+    EXPECT_EQ(host.errorResets, 1);
+    EXPECT_FALSE(View().btnResetErrors);
+
+    // Back to Available: nothing left to reset or explain.
+    Status(DeviceStatus::Available);
+    screen->SetData(&el);
+    EXPECT_FALSE(View().btnResetErrors);
+    EXPECT_TRUE(View().errorHelp.isEmpty());
+    screen->ClickedResetErrors();
+    EXPECT_EQ(host.errorResets, 1);
+}
+
+// A named prepared test starts from its own panel, once a press; an unnamed one cannot.
+TEST_F(SelectedDevice, PreparedTestStartsFromThePanel)
+{
+    auto test = WithTest();
+    Status(DeviceStatus::Ready);
+    screen->SetData(&el);
+    ASSERT_TRUE(View().btnLaunchTest);
+    screen->ClickedLaunchTest();
+    screen->ClickedLaunchTest();
+    EXPECT_EQ(host.starts, 1);
+
+    test->cartridgeID.clear();
+    screen->SetData(&el);
+    EXPECT_FALSE(View().btnLaunchTest);
+    EXPECT_TRUE(View().btnStartNaming);
+    screen->ClickedLaunchTest();
+    EXPECT_EQ(host.starts, 1);
+}
+
+// An answer, Continue or Refuse, is sent once; statuses read before it reached the device
+// still say Warning and do not ask again, until the device moves on or the wait runs out.
+TEST_F(SelectedDevice, AnsweredWarningDoesNotAskAgainWhileTheDeviceCatchesUp)
+{
+    struct Case {
+        bool proceed;
+        ConfirmType sent;
+        DeviceStatus after;
+    };
+    for (const Case& c : {Case{true, ConfirmType::Proceed, DeviceStatus::InProgress},
+                          Case{false, ConfirmType::Refuse, DeviceStatus::Finished}}) {
+        SCOPED_TRACE(c.proceed ? "proceed" : "refuse");
+        host.confirms.clear();
+        WithTest();
+        Status(DeviceStatus::Warning, 3);
+        host.reason = 0x301;
+        screen->SetData(&el);
+        ASSERT_TRUE(View().btnDropWarning);
+        EXPECT_EQ(View().warningReason, "T:W301");
+        EXPECT_TRUE(View().imgCartridge);
+
+        // The confirmation stays open across updates of the same warning.
+        screen->WarningConfirm().ClickedButton();
+        host.scheduler.Advance(1.0);
+        screen->SetData(&el);
+        EXPECT_TRUE(screen->WarningConfirm().GetView().finalButton);
+
+        if (c.proceed)
+            screen->ClickedResetWarning();
+        else
+            screen->ClickedDenyWarning();
+        EXPECT_EQ(host.confirms, std::vector<ConfirmType>{c.sent});
+        EXPECT_FALSE(screen->WarningConfirm().GetView().finalButton);
+
+        host.scheduler.Advance(1.0);
+        screen->SetData(&el); // read before the answer arrived
+        EXPECT_FALSE(View().btnDropWarning);
+        EXPECT_TRUE(View().header.endsWith("(T:warning answer sent)"))
+            << View().header.toStdString();
+
+        Status(c.after, 4);
+        screen->SetData(&el);
+        EXPECT_FALSE(View().btnDropWarning);
+
+        // A new warning asks at once.
+        Status(DeviceStatus::Warning, 4);
+        screen->SetData(&el);
+        EXPECT_TRUE(View().btnDropWarning);
+    }
+
+    // An answer the device never took: the panel asks again after the wait.
+    screen->ClickedResetWarning();
+    host.scheduler.Advance(SelectedDeviceDesktop::kAnswerWaitSeconds - 0.5);
+    screen->SetData(&el);
+    EXPECT_FALSE(View().btnDropWarning);
+    host.scheduler.Advance(0.5);
+    screen->SetData(&el);
+    EXPECT_TRUE(View().btnDropWarning);
 }
 
 TEST_F(SelectedDevice, NewTestWaitsForTheThermoDeviceToBeReady)

@@ -57,11 +57,14 @@ struct Shown {
     bool rename = false;
     bool launch = false;
     bool error = false;
+    QString errorHelp{};
+    bool resetErrors = false;
     std::optional<bool> dropWarning = false;
     std::optional<bool> expandOld = false;
     bool ring = false;
     std::optional<bool> asked{};
     std::optional<QString> warningCode{};
+    std::optional<QString> warningReason{};
     bool hideCharts = false;
     bool reposition = false;
     bool workingData = false;
@@ -87,6 +90,11 @@ const RgbColour kYellow{192, 255, 0};
 const RgbColour kRed{255, 82, 0};
 const QString kPhoneDebug = "1.2 Quenrix-7 351 t2100";
 const QString kErrorTag = "T:ErrorNoConnectServomotor";
+
+// Keys with a placeholder keep it, as their translations do.
+const Translator kTr = [](const QString& key) {
+    return "T:" + key + (key == "warning unknown reason" ? " %1" : "");
+};
 
 class SelectedDeviceStateTable : public ::testing::TestWithParam<Row> {};
 
@@ -117,7 +125,7 @@ TEST_P(SelectedDeviceStateTable, Decides)
     facts.test = in.noTest ? nullptr : &test;
     facts.ble = in.ble;
     facts.layout = in.layout;
-    facts.tr = [](const QString& key) { return "T:" + key; };
+    facts.tr = kTr;
     facts.manufacturer = "M7";
     if (in.ble)
         facts.debug = SelectedDebugFacts{"1.2", "Quenrix-7", 351, in.several};
@@ -151,11 +159,14 @@ TEST_P(SelectedDeviceStateTable, Decides)
     EXPECT_EQ(s.btnRename, out.rename);
     EXPECT_EQ(s.btnLaunchTest, out.launch);
     EXPECT_EQ(s.btnError, out.error);
+    EXPECT_EQ(s.errorHelp, out.errorHelp);
+    EXPECT_EQ(s.btnResetErrors, out.resetErrors);
     EXPECT_EQ(s.btnDropWarning, out.dropWarning);
     EXPECT_EQ(s.btnExpandOldData, out.expandOld);
     EXPECT_EQ(s.circleContainer, out.ring);
     EXPECT_EQ(s.showingDropWarning, out.asked);
     EXPECT_EQ(s.warningCode, out.warningCode);
+    EXPECT_EQ(s.warningReason, out.warningReason);
     EXPECT_EQ(s.hideCharts, out.hideCharts);
     EXPECT_EQ(s.repositionIndicators, out.reposition);
     EXPECT_EQ(s.refreshWorkingData, out.workingData);
@@ -238,12 +249,18 @@ INSTANTIATE_TEST_SUITE_P(
              .rename = true,
              .launch = true,
              .asked = false}},
+        // Nothing to start without a named test: it is named first.
         Row{"ReadyWithoutTest",
             {.status = S::Ready, .noTest = true},
             {.header = "T:status: T:Ready",
              .assayId = "T:assay id: T:Not set",
-             .rename = true,
-             .launch = true,
+             .naming = true,
+             .asked = false}},
+        Row{"ReadyUnnamed",
+            {.status = S::Ready, .cartridge = ""},
+            {.header = "T:status: T:Ready",
+             .assayId = "T:assay id: T:Not set",
+             .naming = true,
              .asked = false}},
         Row{"ReadyPhone",
             {.status = S::Ready, .ble = true},
@@ -389,6 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
             {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
              .assayId = "T:assay id: C-1",
              .error = true,
+             .errorHelp = "T:error help 1",
+             .resetErrors = true,
              .expandOld = true,
              .asked = false,
              .workingData = true,
@@ -399,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
              .assayId = "T:assay id: C-1",
              .graph = true,
              .error = true,
+             .errorHelp = "T:error help 1",
+             .resetErrors = true,
              .asked = false,
              .workingData = true,
              .run = SelectedRun::Failed,
@@ -409,6 +430,8 @@ INSTANTIATE_TEST_SUITE_P(
             {.header = "T:status: T:Error\n" + kErrorTag + " (E:101)",
              .assayId = "T:assay id: C-1",
              .error = true,
+             .errorHelp = "T:error help 1",
+             .resetErrors = true,
              .asked = false,
              .workingData = true,
              .run = SelectedRun::Failed}},
@@ -417,6 +440,8 @@ INSTANTIATE_TEST_SUITE_P(
             {.header = "T:status: T:Error\nT:error aborted",
              .assayId = "T:assay id: C-1",
              .error = true,
+             .errorHelp = "T:error help stopped",
+             .resetErrors = true,
              .asked = false,
              .workingData = true,
              .run = SelectedRun::Stopped}},
@@ -483,25 +508,37 @@ INSTANTIATE_TEST_SUITE_P(
             {.header = "T:status: T:Warning\nT:W303",
              .assayId = "T:assay id: C-1",
              .dropWarning = true,
-             .warningCode = "W303"}},
+             .warningCode = "W303",
+             .warningReason = "T:W303"}},
         Row{"WarningPunctureHole",
             {.status = S::Warning, .reason = 0x303, .puncture = true},
             {.header = "T:status: T:Warning\nT:W303h",
              .assayId = "T:assay id: C-1",
              .dropWarning = true,
-             .warningCode = "W303h"}},
+             .warningCode = "W303h",
+             .warningReason = "T:W303h"}},
         Row{"WarningCartridgeWithPuncture",
             {.status = S::Warning, .reason = 0x301, .puncture = true},
             {.header = "T:status: T:Warning\nT:W301",
              .assayId = "T:assay id: C-1",
              .dropWarning = true,
-             .warningCode = "W301"}},
+             .warningCode = "W301",
+             .warningReason = "T:W301"}},
+        // A reason without words of its own says so, with its code, rather than the bare code.
+        Row{"WarningUnworded",
+            {.status = S::Warning, .reason = 1},
+            {.header = "T:status: T:Warning\nT:warning unknown reason W1",
+             .assayId = "T:assay id: C-1",
+             .dropWarning = true,
+             .warningCode = "W1",
+             .warningReason = "T:warning unknown reason W1"}},
         Row{"WarningWithoutPanel",
             {.status = S::Warning, .layout = LayoutWith(true, true, false), .reason = 0x302},
             {.header = "T:status: T:Warning\nT:W302",
              .assayId = "T:assay id: C-1",
              .dropWarning = std::nullopt,
-             .warningCode = "W302"}},
+             .warningCode = "W302",
+             .warningReason = "T:W302"}},
         Row{"WarningPhoneAsks",
             {.status = S::Warning, .ble = true},
             {.header = "\n",
@@ -583,5 +620,24 @@ INSTANTIATE_TEST_SUITE_P(
              .naming = true,
              .asked = false}}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// The help an error gives follows the unit in its high byte; a code the table does not know
+// gets the general advice.
+TEST(SelectedDeviceErrorHelp, ByUnit)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0x101, "error help 1"},   {0x10A, "error help 1"},       {0x203, "error help 2"},
+        {0x302, "error help 3"},   {0x401, "error help 4"},       {0x503, "error help 5"},
+        {0x601, "error help 6"},   {0x701, "error help 7"},       {0x801, "error help 8"},
+        {0x902, "error help 9"},   {0xA01, "error help 10"},      {0xB03, "error help 11"},
+        {0, "error help unknown"}, {0x1FF, "error help unknown"}, {0xC01, "error help unknown"},
+    };
+    for (const auto& [code, key] : cases)
+        EXPECT_EQ(ErrorHelpKey(code), QString::fromLatin1(key)) << std::hex << code;
+}
 
 } // namespace

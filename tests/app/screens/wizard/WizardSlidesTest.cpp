@@ -71,7 +71,7 @@ const Look kLooks[] = {
     {"wizard header sample name", "wizard enter name", "", kNameFirst},
     {"wizard header code", "wizard enter code", "", kCode},
     {"wizard header sample kind", "wizard choose sample kind", "", kSelector},
-    {"wizard header start", "wizard check and start", "", kStart},
+    {"wizard header prepare", "wizard check and prepare", "", kStart},
 };
 static_assert(std::size(kLooks) == Start + 1);
 
