@@ -131,8 +131,9 @@ TEST_F(StartUpTest, TheLineTellsHowTheDownloadEndedAndAFailureKeepsTheTable)
         EXPECT_EQ(Line().contains(QStringLiteral(" (")), c.reason) << Line().toStdString();
         EXPECT_TRUE(Line().endsWith(T("database version") + QLatin1Char(' ') + c.version))
             << Line().toStdString();
-        if (!c.address)
+        if (!c.address) {
             EXPECT_EQ(JsonDownloader::TransactStatus(), JsonDownloader::Idle);
+        }
         if (!c.served && c.address) {
             ui.window->resize(1366, 768);
             QCoreApplication::processEvents();
