@@ -32,6 +32,14 @@ void ClusterColumn::SetVisible(bool visible)
     Changed();
 }
 
+void ClusterColumn::SetMasterLost(bool lost)
+{
+    if (view.masterLost == lost)
+        return;
+    view.masterLost = lost;
+    Changed();
+}
+
 void ClusterColumn::PressedDrag()
 {
     qCInfo(lcColumn) << "PressedDrag";

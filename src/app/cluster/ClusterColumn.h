@@ -35,6 +35,7 @@ public:
         bool sensorAnimating = false;
         double sensorButtonAlpha = 0.4;
         bool removeButtonVisible = false;
+        bool masterLost = false; // the column's master stopped answering; its devices wait
     };
 
     // `rows` elements made with `host`; `isOptionsGadget` for the distribution panel's side.
@@ -55,6 +56,7 @@ public:
 
     void SetHeader(const QString& letter);
     void SetVisible(bool visible);
+    void SetMasterLost(bool lost);
     const View& GetView() const { return view; }
     std::function<void()> viewChanged;
 

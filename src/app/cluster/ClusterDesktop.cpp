@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <iterator>
 
 namespace Quenrix {
 
@@ -14,6 +15,19 @@ Q_LOGGING_CATEGORY(lcClusters, "quenrix.cluster")
 namespace {
 
 const QString kLetters = QStringLiteral("ABCDEFGHIJKL");
+
+bool Contains(const std::vector<QString>& list, const QString& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// A run still going on: its points and its end are still to come.
+bool RunInProgress(const GadgetElement& el)
+{
+    const DeviceStatus s = el.deviceStatus.status;
+    return el.CurTest() && !el.isFinished
+           && (s == DeviceStatus::InProgress || s == DeviceStatus::Warning);
+}
 
 } // namespace
 
@@ -66,12 +80,14 @@ void ClusterDesktop::Init()
     view.unassignedSignVisible = false;
     selectedGadgets.clear();
     currentGadgets.clear();
+    lostMasters.clear();
 
     MainDataStorage& store = host.Store();
     const bool autoPosition = store.basicParamsData.autoPosition;
     for (std::size_t i = 0; i < clusters.size(); ++i) {
         ClusterColumn& col = *clusters[i];
         col.myParentSerial.clear();
+        col.SetMasterLost(false);
         col.SetHeader(kLetters.mid(static_cast<qsizetype>(i), 1));
         for (std::size_t r = 0; r < col.Rows(); ++r) {
             GadgetElement& el = col.At(r);
@@ -279,15 +295,67 @@ bool ClusterDesktop::IsStartable(const GadgetElement& el) const
            && test->cartridgeID != host.Translate(QStringLiteral("Not set")) && el.isReadyToStart;
 }
 
+std::vector<GadgetElement*> ClusterDesktop::KeepLostMasters()
+{
+    std::vector<GadgetElement*> kept;
+    if (host.IsBluetooth()) {
+        lostMasters.clear();
+        return kept;
+    }
+    std::vector<QString> answering;
+    std::vector<QString> silent;
+    for (const auto& [key, el] : currentGadgets) {
+        std::vector<QString>& list = el->isOnline ? answering : silent;
+        if (!Contains(list, el->master_uid))
+            list.push_back(el->master_uid);
+    }
+    std::erase_if(lostMasters, [&](const LostMaster& m) {
+        return Contains(answering, m.serial) || !Contains(silent, m.serial);
+    });
+    Scheduler& clock = host.Timers();
+    for (const QString& serial : silent) {
+        // A silent device behind a master that answers is gone, not its master.
+        if (serial.isEmpty() || Contains(answering, serial))
+            continue;
+        auto it = std::find_if(lostMasters.begin(), lostMasters.end(),
+                               [&](const LostMaster& m) { return m.serial == serial; });
+        if (it == lostMasters.end()) {
+            qCWarning(lcClusters).noquote() << "Master" << serial << "stopped answering";
+            lostMasters.push_back({serial, clock.UnixNow(), clock.Now()});
+            it = std::prev(lostMasters.end());
+        }
+        std::vector<GadgetElement*> its;
+        bool running = false;
+        for (const auto& [key, el] : currentGadgets) {
+            if (el->isOnline || el->master_uid != serial)
+                continue;
+            its.push_back(el);
+            running = running || RunInProgress(*el);
+        }
+        if (!running && clock.Now() - it->since >= kLostMasterGraceSeconds) {
+            qCWarning(lcClusters).noquote() << "Master" << serial << "given up";
+            lostMasters.erase(it);
+            continue;
+        }
+        kept.insert(kept.end(), its.begin(), its.end());
+    }
+    return kept;
+}
+
 void ClusterDesktop::DataCollectedManagingDevices()
 {
+    const std::vector<GadgetElement*> kept = KeepLostMasters();
     std::vector<QString> gone;
     bool running = false;
     bool startable = false;
     for (const auto& [key, el] : currentGadgets) {
         if (!el->isOnline) {
-            gone.push_back(key);
             std::erase(selectedGadgets, el);
+            if (std::find(kept.begin(), kept.end(), el) != kept.end()) {
+                el->SetConnectionLost();
+                continue;
+            }
+            gone.push_back(key);
             el->SetOffline();
         } else if (el->CurTest()) {
             if (el->deviceStatus.status == DeviceStatus::InProgress)
@@ -301,12 +369,18 @@ void ClusterDesktop::DataCollectedManagingDevices()
 
     if (host.Store().basicParamsData.autoPosition) {
         for (auto& col : clusters) {
-            bool anyOnline = false;
+            bool held = false;
             for (std::size_t r = 0; r < col->Rows(); ++r)
-                anyOnline = anyOnline || col->At(r).isOnline;
-            if (!anyOnline)
+                held = held || col->At(r).isOnline || col->At(r).GetView().connectionLost;
+            if (!held)
                 col->myParentSerial.clear();
         }
+    }
+    for (auto& col : clusters) {
+        const QString& serial = col->myParentSerial;
+        col->SetMasterLost(!serial.isEmpty()
+                           && std::any_of(lostMasters.begin(), lostMasters.end(),
+                                          [&](const LostMaster& m) { return m.serial == serial; }));
     }
 
     view.startAllVisible = startable;

@@ -42,6 +42,19 @@ class ClusterDesktop final : public IClusterSelection, public IClusterStatusSink
 public:
     static constexpr int kMaxColumns = 12;
     static constexpr int kButtonWidth = 274;
+    // How long a master that stopped answering keeps its column while none of its runs is in
+    // progress (a run in progress keeps it for as long as it takes). Long enough for a cable
+    // moved to another port, a hub or a master restarted, so that its devices come back to
+    // their places; short enough that a master taken away for good does not hold a column
+    // from a waiting one for the rest of the day.
+    static constexpr double kLostMasterGraceSeconds = 10 * 60;
+
+    // A master whose devices are kept in the grid while it does not answer.
+    struct LostMaster {
+        QString serial;
+        double sinceUnix = 0; // wall clock, for the operator
+        double since = 0;     // the scheduler's monotonic clock, for the grace time
+    };
 
     // What the selected-device screen shows.
     enum class Screen { Hidden, Single, Multi };
@@ -114,6 +127,8 @@ public:
     const View& GetView() const { return view; }
     const Charts& GetCharts() const { return charts; }
     const std::vector<QString>& UidsToRemove() const { return uidsToRemove; }
+    // The masters missing now, in the order they went missing.
+    const std::vector<LostMaster>& LostMasters() const { return lostMasters; }
 
     ClusterSelectorTool& SelectorTool() { return selector; }
     ClusterStartStop& StartStop() { return startStop; }
@@ -139,6 +154,9 @@ private:
     void SelectElement(GadgetElement& el);
     void DeselectElement(GadgetElement& el);
     bool IsStartable(const GadgetElement& el) const;
+    // Desktop: the silent elements whose master is missing and still keeps its place; notes
+    // when each master went missing and forgets those that answer again or were given up.
+    std::vector<GadgetElement*> KeepLostMasters();
     // The selected-device screen.
     void ShowSingle(GadgetElement& el);
     void ShowMulti();
@@ -151,6 +169,7 @@ private:
     std::vector<std::pair<QString, GadgetElement*>> currentGadgets;
     std::vector<GadgetElement*> selectedGadgets; // in selection order
     std::vector<QString> uidsToRemove;
+    std::vector<LostMaster> lostMasters;
     int multiCounter = 0;
     View view;
     Charts charts;

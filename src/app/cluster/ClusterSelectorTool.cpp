@@ -44,18 +44,24 @@ void ClusterSelectorTool::SelectAll()
         DeselectAll();
         qCInfo(lcSelector) << "Control clicked. Selecting elements with points";
         for (const auto& [key, el] : cd->currentGadgets) {
+            if (!el->isOnline) // a master's device kept while its master is missing
+                continue;
             const DeviceStatus s = el->deviceStatus.status;
             const bool withPoints = (s == DeviceStatus::InProgress || s == DeviceStatus::Error)
                                     && el->deviceStatus.uCntPoints >= 3;
             if (s == DeviceStatus::Finished || withPoints)
                 cd->SelectElement(*el);
         }
-    } else if (cd->selectedGadgets.size() == cd->currentGadgets.size()) {
-        DeselectAll();
     } else {
-        for (const auto& [key, el] : cd->currentGadgets)
-            if (!el->isSelected)
-                cd->SelectElement(*el);
+        const auto online = std::count_if(cd->currentGadgets.begin(), cd->currentGadgets.end(),
+                                          [](const auto& pair) { return pair.second->isOnline; });
+        if (cd->selectedGadgets.size() == static_cast<std::size_t>(online)) {
+            DeselectAll();
+        } else {
+            for (const auto& [key, el] : cd->currentGadgets)
+                if (el->isOnline && !el->isSelected)
+                    cd->SelectElement(*el);
+        }
     }
     GadgetsSelectedShowOnScreen();
 }

@@ -100,6 +100,7 @@ void GadgetElement::SetElement(const QString& uid_, const QString& master_serial
     isRegisteredSave = false;
     isOnline = true;
     view.alpha = 1.0;
+    view.connectionLost = false;
     Changed();
 }
 
@@ -127,6 +128,7 @@ void GadgetElement::SetOffline()
         isFinished = false;
     }
     isOnline = false;
+    view.connectionLost = false;
     view.background = Colour::Grey;
     view.alpha = 0.5;
     SetLabel(QStringLiteral("Offline"));
@@ -143,6 +145,17 @@ void GadgetElement::SetOffline()
     view.warningSign = false;
     if (isSelected)
         Deselect();
+    Changed();
+}
+
+void GadgetElement::SetConnectionLost()
+{
+    isOnline = false;
+    if (isSelected)
+        Deselect();
+    if (view.connectionLost)
+        return;
+    view.connectionLost = true;
     Changed();
 }
 
@@ -217,6 +230,7 @@ void GadgetElement::UpdateElement(const SDeviceStatus& status)
     view.progressVisible = false;
     view.warningSign = false;
     view.cartridgeSign = false;
+    view.connectionLost = false;
     deviceStatus = status;
 
     LookForSavedData();

@@ -95,6 +95,8 @@ public:
         bool cartridgeSign = false;
         bool selectionFrame = false;
         bool draggable = false;
+        // The device's master stopped answering: the cell keeps the last state it showed.
+        bool connectionLost = false;
     };
 
     GadgetElement(IGadgetHost& host, bool isOptionsGadget);
@@ -109,6 +111,9 @@ public:
     void SetAssigned();
     void SetUnassigned();
     void SetOffline();
+    // The master went away: offline, but the device and its run stay with the cell (last
+    // state shown, marked) until the master returns or the cluster view gives the cell up.
+    void SetConnectionLost();
     void Select();
     void Deselect();
     void Clicked();

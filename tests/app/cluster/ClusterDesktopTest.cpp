@@ -185,22 +185,145 @@ TEST_F(Clusters, AutomaticPlacementFillsTheMastersColumnAndGivesNewMastersAndLod
     EXPECT_EQ(Desk().CurrentGadgets().size(), 6u);
 }
 
-TEST_F(Clusters, AMasterThatStopsAnsweringFreesItsColumnAfterOneCycle)
+// An idle master that stops answering keeps its column for the grace time, its devices
+// marked; only then is the column free for another master.
+TEST_F(Clusters, AMasterThatStopsAnsweringFreesItsColumnOnlyAfterTheGraceTime)
 {
     Cycle({{U(1), M1}, {U(3), M2}, {U(4), M2}});
     ASSERT_EQ(CellOf(U(3)), Cell(1, 0));
     GadgetElement& gone = El(U(3));
 
     Cycle({{U(1), M1}});
+    EXPECT_EQ(CellOf(U(3)), Cell(1, 0));
+    EXPECT_FALSE(gone.isOnline);
+    EXPECT_TRUE(gone.GetView().connectionLost);
+    EXPECT_EQ(Desk().Column(1).myParentSerial, M2);
+
+    gadgets.scheduler.Advance(ClusterDesktop::kLostMasterGraceSeconds);
+    Cycle({{U(1), M1}});
     EXPECT_EQ(Desk().Bound(U(3)), nullptr);
     EXPECT_EQ(Desk().Bound(U(4)), nullptr);
     EXPECT_FALSE(gone.isOnline);
+    EXPECT_FALSE(gone.GetView().connectionLost);
     EXPECT_TRUE(gone.uid.isEmpty());
     EXPECT_TRUE(Desk().Column(1).myParentSerial.isEmpty());
     EXPECT_EQ(Desk().Column(0).myParentSerial, M1);
 
     Cycle({{U(1), M1}, {U(7), M3}});
     EXPECT_EQ(CellOf(U(7)), Cell(1, 0));
+}
+
+// A device that stops answering while its master answers is gone at once, as before.
+TEST_F(Clusters, ASilentDeviceBehindAnAnsweringMasterGoesOfflineAfterOneCycle)
+{
+    Cycle({{U(1), M1}, {U(2), M1}});
+    GadgetElement& second = El(U(2));
+    Cycle({{U(1), M1}});
+    EXPECT_EQ(Desk().Bound(U(2)), nullptr);
+    EXPECT_FALSE(second.GetView().connectionLost);
+    EXPECT_TRUE(Desk().LostMasters().empty());
+}
+
+// Master M1 (column A, two devices) goes missing while M2 (column B) answers, with M3 waiting
+// for a column or not; the grid has two columns.
+TEST_F(Clusters, ALostMastersColumnIsKeptWhileItRunsOrWithinTheGraceTime)
+{
+    struct Case {
+        int silentCycles; // one second apart
+        bool running;
+        bool waiting;
+        bool kept;
+    };
+    const int many = static_cast<int>(ClusterDesktop::kLostMasterGraceSeconds) + 5;
+    const std::vector<Case> cases = {
+        {1, false, false, true},   {1, false, true, true},      {1, true, false, true},
+        {1, true, true, true},     {many, false, false, false}, {many, false, true, false},
+        {many, true, false, true}, {many, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cycles " << c.silentCycles << " running " << c.running
+                                        << " waiting " << c.waiting);
+        desk.reset();
+        desk = std::make_unique<ClusterDesktop>(*this, 2, 8);
+        desk->Init();
+        const DeviceStatus state = c.running ? DeviceStatus::InProgress : DeviceStatus::Available;
+        const std::vector<Dev> m1 = {{U(1), M1, false, state}, {U(2), M1, false, state}};
+        std::vector<Dev> others = {{U(3), M2}};
+        if (c.waiting)
+            others.push_back({U(9), M3});
+        std::vector<Dev> all = m1;
+        all.insert(all.end(), others.begin(), others.end());
+        Cycle(all);
+        ASSERT_EQ(CellOf(U(1)), Cell(0, 0));
+        ASSERT_EQ(CellOf(U(2)), Cell(0, 1));
+        ASSERT_EQ(Desk().Bound(U(9)), nullptr); // no room
+        GadgetElement& first = El(U(1));
+        GadgetElement& second = El(U(2));
+        const double lostAt = gadgets.scheduler.UnixNow() + 1;
+
+        for (int i = 0; i < c.silentCycles; ++i) {
+            gadgets.scheduler.Advance(1);
+            Cycle(others);
+        }
+        EXPECT_EQ(CellOf(U(3)), Cell(1, 0));
+        if (c.kept) {
+            EXPECT_EQ(CellOf(U(1)), Cell(0, 0));
+            EXPECT_EQ(CellOf(U(2)), Cell(0, 1));
+            for (const GadgetElement* el : {&first, &second}) {
+                EXPECT_FALSE(el->isOnline);
+                EXPECT_TRUE(el->GetView().connectionLost);
+                ASSERT_TRUE(el->CurTest());
+                EXPECT_EQ(el->GetView().labelKey,
+                          c.running ? QStringLiteral("In progress") : QStringLiteral("Available"));
+            }
+            EXPECT_EQ(Desk().Column(0).myParentSerial, M1);
+            EXPECT_TRUE(Desk().Column(0).GetView().masterLost);
+            EXPECT_FALSE(Desk().Column(1).GetView().masterLost);
+            ASSERT_EQ(Desk().LostMasters().size(), 1u);
+            EXPECT_EQ(Desk().LostMasters().front().serial, M1);
+            EXPECT_DOUBLE_EQ(Desk().LostMasters().front().sinceUnix, lostAt);
+            EXPECT_EQ(Desk().Bound(U(9)), nullptr);
+            EXPECT_EQ(Desk().GetView().stopAllVisible, false); // nothing online runs
+
+            // Back: the same cells, the runs followed again.
+            gadgets.scheduler.Advance(1);
+            Cycle(all);
+            EXPECT_EQ(CellOf(U(1)), Cell(0, 0));
+            EXPECT_EQ(CellOf(U(2)), Cell(0, 1));
+            EXPECT_TRUE(first.isOnline);
+            EXPECT_FALSE(first.GetView().connectionLost);
+            EXPECT_FALSE(second.GetView().connectionLost);
+            EXPECT_TRUE(Desk().LostMasters().empty());
+            EXPECT_FALSE(Desk().Column(0).GetView().masterLost);
+            EXPECT_EQ(Desk().GetView().stopAllVisible, c.running);
+        } else {
+            EXPECT_EQ(Desk().Bound(U(1)), nullptr);
+            EXPECT_EQ(Desk().Bound(U(2)), nullptr);
+            EXPECT_FALSE(first.GetView().connectionLost);
+            EXPECT_TRUE(Desk().LostMasters().empty());
+            EXPECT_FALSE(Desk().Column(0).GetView().masterLost);
+            if (c.waiting) {
+                EXPECT_EQ(CellOf(U(9)), Cell(0, 0));
+                EXPECT_EQ(Desk().Column(0).myParentSerial, M3);
+            } else {
+                EXPECT_TRUE(Desk().Column(0).myParentSerial.isEmpty());
+            }
+        }
+    }
+}
+
+// A lost master's devices leave the selection and are not taken by select-all.
+TEST_F(Clusters, ALostMastersDevicesLeaveTheSelectionAndSelectAllPassesThemBy)
+{
+    Cycle({{U(1), M1}, {U(3), M2}});
+    Desk().ClickedGadget(El(U(1)));
+    Cycle({{U(3), M2}});
+    EXPECT_TRUE(SelectedUids().empty());
+    EXPECT_FALSE(El(U(1)).isSelected);
+    Desk().SelectorTool().SelectAll();
+    EXPECT_EQ(SelectedUids(), Qs{U(3)});
+    Desk().SelectorTool().SelectAll(); // all that can be selected are: deselects
+    EXPECT_TRUE(SelectedUids().empty());
 }
 
 TEST_F(Clusters, WithoutRoomADeviceIsNotShown)
