@@ -1439,5 +1439,13 @@
         <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
         <translation>Ziele, Schwellenwert und Zeit prüfen, dann Weiter drücken: Das Gerät wird für diesen Test vorbereitet. Gestartet wird er mit „Starten“ im Feld des Geräts oder mit „Alle starten“.</translation>
     </message>
+    <message id="Connection lost">
+        <source>Connection lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message id="Master %1 lost since %2">
+        <source>Master %1 lost since %2</source>
+        <translation>Master %1 weg seit %2</translation>
+    </message>
 </context>
 </TS>

@@ -1439,5 +1439,13 @@
         <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
         <translation>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</translation>
     </message>
+    <message id="Connection lost">
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message id="Master %1 lost since %2">
+        <source>Master %1 lost since %2</source>
+        <translation>Master %1 lost since %2</translation>
+    </message>
 </context>
 </TS>

@@ -1439,5 +1439,13 @@
         <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
         <translation>ターゲット、閾値、時間を確認して「次へ」を押すと、装置がこの検査用に準備されます。装置パネルの「開始」または「すべて開始」で検査を開始してください。</translation>
     </message>
+    <message id="Connection lost">
+        <source>Connection lost</source>
+        <translation>接続が切れました</translation>
+    </message>
+    <message id="Master %1 lost since %2">
+        <source>Master %1 lost since %2</source>
+        <translation>マスター %1 は %2 から切断</translation>
+    </message>
 </context>
 </TS>

@@ -1439,5 +1439,13 @@
         <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
         <translation>Verifique os alvos, o limiar e o tempo e prima Seguinte: o dispositivo fica preparado para este teste. Inicie-o com Iniciar no painel do dispositivo ou com Iniciar todos.</translation>
     </message>
+    <message id="Connection lost">
+        <source>Connection lost</source>
+        <translation>Conexão perdida</translation>
+    </message>
+    <message id="Master %1 lost since %2">
+        <source>Master %1 lost since %2</source>
+        <translation>Mestre %1 perdido desde %2</translation>
+    </message>
 </context>
 </TS>

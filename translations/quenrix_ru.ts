@@ -1439,5 +1439,13 @@
         <source>Check the targets, threshold and time, then press Next: the device is prepared for this test. Start it with Start on the device's panel, or with Start all.</source>
         <translation>Проверьте мишени, порог и время и нажмите «Далее»: прибор будет подготовлен к этому тесту. Запустите его кнопкой «Запустить» на панели прибора или «Запустить все».</translation>
     </message>
+    <message id="Connection lost">
+        <source>Connection lost</source>
+        <translation>Связь потеряна</translation>
+    </message>
+    <message id="Master %1 lost since %2">
+        <source>Master %1 lost since %2</source>
+        <translation>Мастер %1 потерян с %2</translation>
+    </message>
 </context>
 </TS>

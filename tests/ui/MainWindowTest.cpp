@@ -676,6 +676,64 @@ TEST_F(MainWindowTest, IdleCyclesOfAFullGridRepaintNothingAndOneChangeRepaintsOn
     ExpectLayoutFits(QStringLiteral("12 columns at 1366x768"));
 }
 
+// A master unplugged mid-run: its devices stay in their cells, greyed and marked, and the
+// header says which master is missing and since when; once it is back the marks go.
+TEST_F(MainWindowTest, ALostMastersColumnStaysMarkedAndTheHeaderNamesTheMaster)
+{
+    Open("sim:3?devices=4&seed=3", 8);
+    LogInDirectly();
+    std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 12u);
+    const std::string master = fleet.sim->ListSerials().front();
+    std::vector<GadgetElement*> away;
+    for (GadgetElement* el : els)
+        if (Unlisted(el->master_uid) == master)
+            away.push_back(el);
+    ASSERT_EQ(away.size(), 4u);
+    ASSERT_TRUE(fleet.Prepare(away));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
+    QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] {
+        for (const GadgetElement* el : away)
+            if (!VirtualFleet::Running(*el) || el->deviceStatus.uCntPoints < 20)
+                return false;
+        return true;
+    }));
+
+    ASSERT_TRUE(fleet.sim->Unplug(master));
+    ASSERT_TRUE(fleet.Until([&] {
+        return std::all_of(away.begin(), away.end(),
+                           [](const GadgetElement* el) { return el->GetView().connectionLost; });
+    }));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(fleet.Step());
+    QCoreApplication::processEvents();
+    Shot(1366, 768, QStringLiteral("lost_master_1366x768.png"));
+    ExpectLayoutFits(QStringLiteral("a lost master at 1366x768"));
+    EXPECT_TRUE(window->ConnectionText().contains(
+        QStringLiteral("Master %1 lost since ").arg(QString::fromStdString(master))))
+        << window->ConnectionText().toStdString();
+    for (const GadgetElement* el : away) {
+        SCOPED_TRACE(el->uid.toStdString());
+        EXPECT_TRUE(CellOf(*el).isVisible());
+        EXPECT_EQ(CellOf(*el).Label(), QStringLiteral("Connection lost\nIn progress"));
+    }
+
+    ASSERT_TRUE(fleet.sim->Replug(master));
+    ASSERT_TRUE(fleet.Until([&] {
+        // The last state is kept while away: back means online again.
+        return std::all_of(away.begin(), away.end(), [](const GadgetElement* el) {
+            return el->isOnline && VirtualFleet::Running(*el);
+        });
+    }));
+    QCoreApplication::processEvents();
+    window->RefreshNow();
+    EXPECT_FALSE(window->ConnectionText().contains(QStringLiteral("lost since")));
+    for (const GadgetElement* el : away)
+        EXPECT_EQ(CellOf(*el).Label(), QStringLiteral("In progress"));
+    Shot(1366, 768, QStringLiteral("lost_master_back_1366x768.png"));
+}
+
 // The demo's panel steers the simulated fleet: the device selected in the grid becomes its
 // target, and an error raised there shows in the grid and the panel.
 TEST_F(MainWindowTest, SimulatorDockRaisesAnErrorOnTheSelectedDevice)

@@ -31,6 +31,14 @@ public:
         subText = sub;
         update();
     }
+    // The column's master is missing: the header is outlined in red, its serial in red.
+    void SetAlert(bool value)
+    {
+        if (alert == value)
+            return;
+        alert = value;
+        update();
+    }
     QSize sizeHint() const override { return {60, 48}; }
     QSize minimumSizeHint() const override { return {30, 30}; }
 
@@ -40,7 +48,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(QPen(QColor(69, 76, 112), 1));
+        p.setPen(alert ? QPen(QColor(232, 72, 85), 2) : QPen(QColor(69, 76, 112), 1));
         p.setBrush(isDown()       ? QColor(30, 34, 50)
                    : underMouse() ? QColor(61, 68, 98)
                                   : QColor(46, 51, 72));
@@ -56,7 +64,7 @@ protected:
             p.setFont(UiFont(size, true));
             while (size > 8 && p.fontMetrics().horizontalAdvance(subText) > r.width() - 6)
                 p.setFont(UiFont(--size, true));
-            p.setPen(kMutedText);
+            p.setPen(alert ? QColor(255, 130, 140) : kMutedText);
             const QRectF bottom(r.left() + 3, top.bottom() - 2, r.width() - 6,
                                 r.bottom() - top.bottom());
             p.drawText(bottom, Qt::AlignCenter,
@@ -68,6 +76,7 @@ protected:
 private:
     QString mainText;
     QString subText;
+    bool alert = false;
 };
 
 const QString kHeaderStyle = QStringLiteral(
@@ -201,12 +210,17 @@ void ClusterGridWidget::RefreshColumns()
         QString letter =
             v.columnHeader.isEmpty() ? QString(QChar(u'A' + static_cast<int>(c))) : v.columnHeader;
         const QString master = Unlisted(column.myParentSerial);
-        const QString text = letter + QLatin1Char('\n') + master;
+        const QString text = letter + QLatin1Char('\n') + master
+                             + (v.masterLost ? QStringLiteral("\n!") : QString());
         if (text != shownHeaders[c]) {
             shownHeaders[c] = text;
-            static_cast<HeaderButton*>(columnHeaders[c])->SetTexts(letter, master);
-            columnHeaders[c]->setToolTip(master.isEmpty() ? tr(QStringLiteral("Select this column"))
-                                                          : master);
+            auto* header = static_cast<HeaderButton*>(columnHeaders[c]);
+            header->SetTexts(letter, master);
+            header->SetAlert(v.masterLost);
+            QString tip = master.isEmpty() ? tr(QStringLiteral("Select this column")) : master;
+            if (v.masterLost)
+                tip += QStringLiteral(": ") + tr(QStringLiteral("Connection lost"));
+            columnHeaders[c]->setToolTip(tip);
         }
         if (v.visible != shownVisible[c]) {
             shownVisible[c] = v.visible;

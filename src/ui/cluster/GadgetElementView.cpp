@@ -85,7 +85,7 @@ bool GadgetElementView::Same(const Shown& a, const Shown& b)
            && x.background == y.background && x.alpha == y.alpha
            && x.progressVisible == y.progressVisible && x.percentText == y.percentText
            && x.warningSign == y.warningSign && x.cartridgeSign == y.cartridgeSign
-           && x.selectionFrame == y.selectionFrame;
+           && x.selectionFrame == y.selectionFrame && x.connectionLost == y.connectionLost;
 }
 
 void GadgetElementView::SetCompact(bool value, int cellWidth)
@@ -110,7 +110,13 @@ bool GadgetElementView::Refresh()
 QString GadgetElementView::Label() const
 {
     const GadgetElement::View& v = shown.view;
-    return v.labelPrefix + (tr ? tr(v.labelKey) : v.labelKey);
+    QString label = v.labelPrefix + (tr ? tr(v.labelKey) : v.labelKey);
+    if (v.connectionLost) {
+        // The last state stays readable under the mark: the run is the device's, not gone.
+        const QString lost = QStringLiteral("Connection lost");
+        label = (tr ? tr(lost) : lost) + QLatin1Char('\n') + label;
+    }
+    return label;
 }
 
 void GadgetElementView::mousePressEvent(QMouseEvent* event)
@@ -141,12 +147,24 @@ void GadgetElementView::paintEvent(QPaintEvent*)
     }
 
     const GadgetElement::View& v = shown.view;
-    QColor bg = ElementColour(v.background);
-    const QColor ink = ElementTextColour(v.background);
-    p.setOpacity(std::clamp(v.alpha, 0.15, 1.0));
+    // A device whose master is missing is greyed whatever its last state, with a dashed
+    // outline in that state's colour so that the last state can still be told apart.
+    const GadgetElement::Colour face =
+        v.connectionLost ? GadgetElement::Colour::Grey : v.background;
+    QColor bg = ElementColour(face);
+    const QColor ink = ElementTextColour(face);
+    p.setOpacity(std::clamp(v.connectionLost ? 0.8 : v.alpha, 0.15, 1.0));
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
     p.drawRoundedRect(cell, radius, radius);
+    if (v.connectionLost) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ElementColour(v.background == GadgetElement::Colour::Grey
+                                        ? GadgetElement::Colour::Red
+                                        : v.background),
+                      2.5, Qt::DashLine));
+        p.drawRoundedRect(cell.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    }
 
     // Top line: the device's display name, then the signs at the right.
     const int nameSize = std::clamp(static_cast<int>(h * 0.18), 12, 16);

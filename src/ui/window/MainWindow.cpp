@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -693,16 +694,37 @@ void MainWindow::RefreshHeader()
     if (menu.infoPanel && menu.infoKey != shownInfo)
         ShowMessage(Translate(menu.infoKey));
     shownInfo = menu.infoPanel ? menu.infoKey : QString();
-    const QString dot = connected ? QStringLiteral("#bdd600") : QStringLiteral("#e84855");
-    const QString text = connected ? Translate(QStringLiteral("Connected"))
-                                         + QStringLiteral(": %1 %2, %3 %4")
-                                               .arg(masters)
-                                               .arg(Translate(QStringLiteral("masters")))
-                                               .arg(online)
-                                               .arg(Translate(QStringLiteral("devices")))
-                                   : Translate(QStringLiteral("No devices connected"));
+    QString dot = connected ? QStringLiteral("#bdd600") : QStringLiteral("#e84855");
+    QString text = connected ? Translate(QStringLiteral("Connected"))
+                                   + QStringLiteral(": %1 %2, %3 %4")
+                                         .arg(masters)
+                                         .arg(Translate(QStringLiteral("masters")))
+                                         .arg(online)
+                                         .arg(Translate(QStringLiteral("devices")))
+                             : Translate(QStringLiteral("No devices connected"));
+    // A missing master's devices are kept in the grid: the header says whose and since when,
+    // in place of the counts (the bar has no room for both at 1366 wide); the tooltip has all.
+    QStringList lost;
+    for (const ClusterDesktop::LostMaster& m : cd.LostMasters()) {
+        const QString since =
+            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(m.sinceUnix * 1000.0))
+                .toString(QStringLiteral("HH:mm"));
+        QString serial = m.serial;
+        serial.remove(QChar(u'\0'));
+        lost << Translate(QStringLiteral("Master %1 lost since %2")).arg(serial, since);
+    }
+    QString tip = Translate(QStringLiteral("Masters / devices online"));
+    if (!lost.isEmpty()) {
+        tip = text + QLatin1Char('\n') + lost.join(QLatin1Char('\n'));
+        dot = QStringLiteral("#e84855");
+        text = QStringLiteral("<span style='color:#ff8c96'>%1</span>")
+                   .arg(lost.size() == 1 ? lost.front().toHtmlEscaped()
+                                         : QStringLiteral("%1 (+%2)")
+                                               .arg(lost.front().toHtmlEscaped())
+                                               .arg(lost.size() - 1));
+    }
     connection->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> %2").arg(dot, text));
-    connection->setToolTip(Translate(QStringLiteral("Masters / devices online")));
+    connection->setToolTip(tip);
     if (!options.users) {
         const UserPtr& user = session.Store().progress.currentUser;
         SetUserLabel(user ? user->username : QString());
