@@ -5,6 +5,7 @@
 // of forty device minutes takes a fraction of a second and each step sees the same fleet.
 // One scenario also runs on Qt's event loop against a fast real-time fleet, the timer path
 // of the application itself.
+#include "app/cluster/ClusterDesktop.h"
 #include "app/cluster/GadgetElement.h"
 #include "app/core/WizardController.h"
 #include "app/services/Scheduler.h"
@@ -607,6 +608,102 @@ TEST_F(DesktopEndToEnd, MasterUnpluggedMidRunIsPickedUpAgainAndEachTestSavedOnce
     }
     ExpectFilesOnce(6);
     EXPECT_EQ(ErrorLogEntries(), 0);
+}
+
+// Twelve columns, thirteen masters: the last one waits for a column. The first master is
+// unplugged mid-run for a while: its column is kept and its device marked, the waiting master
+// does not take the column, and once it is back its run is followed to its end and saved once.
+TEST_F(DesktopEndToEnd, LostMasterKeepsItsColumnFromAWaitingMasterAndItsRunIsSavedOnce)
+{
+    Open("sim:13?devices=1&seed=8", true);
+    ClusterDesktop& cd = session->Clusters();
+    ASSERT_EQ(cd.ColumnCount(), 12u);
+    ASSERT_TRUE(Until([&] {
+        for (std::size_t c = 0; c < cd.ColumnCount(); ++c)
+            if (cd.Column(c).myParentSerial.isEmpty())
+                return false;
+        return static_cast<int>(Online().size()) == 12;
+    })) << "the grid did not fill";
+    QString waiting;
+    for (const std::string& serial : sim->ListSerials()) {
+        bool placed = false;
+        for (std::size_t c = 0; c < cd.ColumnCount(); ++c)
+            placed = placed || Unlisted(cd.Column(c).myParentSerial) == serial;
+        if (!placed)
+            waiting = QString::fromStdString(serial);
+    }
+    ASSERT_FALSE(waiting.isEmpty()) << "no master waits for a column";
+    const auto waitingShown = [&] {
+        for (const auto& [key, el] : cd.CurrentGadgets())
+            if (Unlisted(el->master_uid) == waiting.toStdString())
+                return true;
+        return false;
+    };
+
+    GadgetElement& el = cd.Column(0).At(0);
+    const QString uid = el.uid;
+    const QString master = el.master_uid;
+    ASSERT_TRUE(Until([&] {
+        return el.deviceStatus.status == DeviceStatus::Available
+               && el.deviceStatus.assayStatus == AssayStatus::Injected;
+    }));
+    WizardCodeParser parser;
+    parser.Init(store->basicCodes, store->basicParamsData.isManual);
+    WizardSelectedPreset preset;
+    ASSERT_TRUE(parser.ParseCode(kCode, preset));
+    WizardController wizard(session->Core());
+    ASSERT_TRUE(wizard.CheckPermissions(&el));
+    wizard.StartTest(&el, QStringLiteral("Sample"), preset);
+    ASSERT_TRUE(Until([&] { return el.deviceStatus.status == DeviceStatus::Ready; }));
+    cd.StartStop().ClickedStartAll();
+    ASSERT_TRUE(Until([&] { return Running(el) && el.deviceStatus.uCntPoints >= 3; }))
+        << "the run did not start";
+    const QString cartridge = el.CurTest()->cartridgeID;
+    const int started = el.CurTest()->timeDateUnix;
+
+    ASSERT_TRUE(sim->Unplug(Unlisted(master)));
+    ASSERT_TRUE(Until([&] { return el.GetView().connectionLost; })) << "not marked lost";
+    const double lostAt = scheduler->UnixNow();
+    // Thirty cycles away (ten device minutes): kept, marked, the column not given away.
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(Step());
+        ASSERT_EQ(cd.Bound(uid), &el);
+        ASSERT_TRUE(el.GetView().connectionLost);
+        ASSERT_FALSE(el.isOnline);
+        ASSERT_EQ(cd.Column(0).myParentSerial, master);
+        ASSERT_FALSE(waitingShown()) << "the waiting master took the lost master's column";
+    }
+    ASSERT_EQ(cd.LostMasters().size(), 1u);
+    EXPECT_EQ(cd.LostMasters().front().serial, master);
+    EXPECT_LE(cd.LostMasters().front().sinceUnix, lostAt);
+    EXPECT_EQ(saves[uid], 0);
+
+    ASSERT_TRUE(sim->Replug(Unlisted(master)));
+    ASSERT_TRUE(Until([&] { return el.isOnline && Running(el); })) << "not followed again";
+    EXPECT_FALSE(el.GetView().connectionLost);
+    EXPECT_EQ(cd.Bound(uid), &el);
+    EXPECT_TRUE(cd.LostMasters().empty());
+    ASSERT_TRUE(Until([&] { return Ended(el); })) << "the run did not end";
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Step());
+
+    EXPECT_EQ(el.CurTest()->status, TestStatus::completed);
+    EXPECT_EQ(el.CurTest()->cntPoints, kRunPoints);
+    EXPECT_EQ(el.CurTest()->cartridgeID, cartridge);
+    EXPECT_EQ(el.CurTest()->timeDateUnix, started);
+    EXPECT_EQ(saves[uid], 1);
+    EXPECT_EQ(firstSaves[uid].status, TestStatus::completed);
+    EXPECT_EQ(CsvStatusOf(el), SampleStatus::Finished);
+    ExpectFilesOnce(1);
+    const auto& archive = session->Store().progress.completedTests;
+    EXPECT_EQ(std::count_if(archive.begin(), archive.end(),
+                            [&](const TestPtr& t) {
+                                return t && t->timeDateUnix == started
+                                       && t->cartridgeID == cartridge;
+                            }),
+              1);
+    EXPECT_EQ(archive.size(), 1u);
+    EXPECT_FALSE(waitingShown()); // every column is still held
 }
 
 // A device added behind a running master: the cluster is enumerated again and the new
