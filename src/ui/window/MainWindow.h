@@ -108,6 +108,12 @@ public:
     QPushButton& OptionsButton() const { return *optionsButton; }
     // "Log out" in the header (with a users presenter only): back to the login screen.
     QPushButton& LogOutButton() const { return *logOutButton; }
+    QPushButton& FullScreenButton() const { return *fullScreen; }
+    // The header bar (above the dock too) and whether its buttons show icons for captions.
+    QWidget& HeaderBar() const { return *topBar; }
+    bool HeaderCompact() const { return compactHeader; }
+    QLabel& ConnectionLabel() const { return *connection; }
+    QLabel& OperatorLabel() const { return *operatorName; }
     // The archive list, shown in the cluster grid's place while the main menu shows it.
     ArchiveView& Archive() const { return *archive; }
     bool ArchiveShown() const;
@@ -119,6 +125,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString Translate(const QString& key) const;
@@ -127,6 +134,10 @@ private:
     void ScheduleRefresh();
     void SyncLoginPage();
     void RefreshHeader();
+    // Options, Log out and Full screen as icons (captions in their tooltips) while the bar is
+    // too narrow for every caption beside the connection state and the operator's name.
+    void FitHeader();
+    void SyncHeaderShown();
     void RefreshPanel();
     void RenderCodeTableLine();
     void OpenNewTest();
@@ -146,6 +157,7 @@ private:
     QWidget* topBar = nullptr;
     QLabel* connection = nullptr;
     QLabel* operatorName = nullptr;
+    bool compactHeader = false;
     QPushButton* startAll = nullptr;
     QPushButton* stopAll = nullptr;
     QPushButton* confirmStop = nullptr;
@@ -167,6 +179,7 @@ private:
     QLabel* message = nullptr;
     QLabel* codeTableLine = nullptr;
     QString shownInfo;
+    QString shownConnection;
     QString userName;
     int languageListener = 0;
     bool refreshPending = false;
