@@ -440,6 +440,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FitHeader();
+    FitStatusLine();
 }
 
 void MainWindow::FitHeader()
@@ -539,6 +540,7 @@ void MainWindow::ShowWorkingScreen()
 void MainWindow::ShowMessage(const QString& text)
 {
     message->setText(text);
+    FitStatusLine();
     // The message is a view concern: it fades with the next one or after a while.
     QTimer::singleShot(6000, message, [label = message, text] {
         if (label->text() == text)
@@ -730,14 +732,29 @@ bool MainWindow::SummaryShown() const
 
 QString MainWindow::CodeTableLineText() const
 {
-    return codeTableLine->text();
+    return codeTableText;
 }
 
 void MainWindow::RenderCodeTableLine()
 {
-    const QString text = session.CodeTableLine().Text(options.translate);
-    codeTableLine->setText(text);
-    codeTableLine->setVisible(!text.isEmpty());
+    codeTableText = session.CodeTableLine().Text(options.translate);
+    codeTableLine->setToolTip(codeTableText);
+    codeTableLine->setVisible(!codeTableText.isEmpty());
+    FitStatusLine();
+}
+
+void MainWindow::FitStatusLine()
+{
+    // The counts are read whole; the code table's line gives way (whole in its tooltip).
+    int room = width() - 80; // the bar's margins and separators
+    if (summary->isVisibleTo(this))
+        room -= summary->sizeHint().width();
+    if (!message->text().isEmpty())
+        room -= message->sizeHint().width();
+    const QString shown =
+        codeTableLine->fontMetrics().elidedText(codeTableText, Qt::ElideRight, std::max(room, 40));
+    if (shown != codeTableLine->text())
+        codeTableLine->setText(shown);
 }
 
 void MainWindow::RefreshHeader()
@@ -796,6 +813,7 @@ void MainWindow::RefreshHeader()
         parts << Translate(QString::fromLatin1(key)) + QStringLiteral(": ")
                      + QString::number(count);
     summary->setText(parts.join(QStringLiteral("     ")));
+    FitStatusLine();
 }
 
 void MainWindow::RefreshPanel()

@@ -93,7 +93,7 @@ public:
     // The status bar's counts of the online devices.
     QString SummaryText() const;
     bool SummaryShown() const;
-    // The start screen's code-table line, as shown in the status bar.
+    // The start screen's code-table line (the status bar shortens it where room is short).
     QString CodeTableLineText() const;
     QPushButton& StartAllButton() const { return *startAll; }
     QPushButton& StopAllButton() const { return *stopAll; }
@@ -138,6 +138,7 @@ private:
     // too narrow for every caption beside the connection state and the operator's name.
     void FitHeader();
     void SyncHeaderShown();
+    void FitStatusLine();
     void RefreshPanel();
     void RenderCodeTableLine();
     void OpenNewTest();
@@ -180,6 +181,7 @@ private:
     QLabel* codeTableLine = nullptr;
     QString shownInfo;
     QString shownConnection;
+    QString codeTableText; // whole; the status bar may show it shortened
     QString userName;
     int languageListener = 0;
     bool refreshPending = false;
