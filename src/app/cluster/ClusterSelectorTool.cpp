@@ -239,7 +239,7 @@ GadgetElement* ClusterSelectorTool::SelectNeighbour(int dColumn, int dRow)
     }
     if (!target)
         return nullptr;
-    target->Clicked();
+    cd->ClickedGadget(*target);
     return target;
 }
 
