@@ -6,6 +6,8 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace Quenrix {
 
@@ -178,6 +180,73 @@ GadgetElement* ClusterSelectorTool::GetCurrentSingleSelected() const
     if (!cd || cd->selectedGadgets.empty())
         return nullptr;
     return cd->selectedGadgets.front();
+}
+
+GadgetElement* ClusterSelectorTool::Neighbour(const GadgetElement& from, int dColumn,
+                                              int dRow) const
+{
+    if (!cd || (dColumn == 0) == (dRow == 0))
+        return nullptr;
+    const auto shown = [this](std::size_t c) { return cd->Column(c).GetView().visible; };
+    int fromColumn = -1;
+    int fromRow = -1;
+    for (std::size_t c = 0; c < cd->ColumnCount() && fromColumn < 0; ++c)
+        for (std::size_t r = 0; r < cd->Column(c).Rows(); ++r)
+            if (&cd->Column(c).At(r) == &from) {
+                fromColumn = static_cast<int>(c);
+                fromRow = static_cast<int>(r);
+                break;
+            }
+    if (fromColumn < 0)
+        return nullptr;
+    GadgetElement* best = nullptr;
+    std::pair<int, int> bestCost;
+    for (std::size_t c = 0; c < cd->ColumnCount(); ++c) {
+        if (!shown(c))
+            continue;
+        ClusterColumn& column = cd->Column(c);
+        for (std::size_t r = 0; r < column.Rows(); ++r) {
+            GadgetElement& el = column.At(r);
+            if (el.uid.isEmpty() || !el.isOnline)
+                continue;
+            const int across = static_cast<int>(c) - fromColumn;
+            const int down = static_cast<int>(r) - fromRow;
+            // Along the step, then beside it.
+            const int along = dColumn != 0 ? across * dColumn : down * dRow;
+            const int beside = std::abs(dColumn != 0 ? down : across);
+            if (along <= 0)
+                continue;
+            const std::pair<int, int> cost{along, beside};
+            if (!best || cost < bestCost) {
+                best = &el;
+                bestCost = cost;
+            }
+        }
+    }
+    return best;
+}
+
+GadgetElement* ClusterSelectorTool::SelectNeighbour(int dColumn, int dRow)
+{
+    if (!cd)
+        return nullptr;
+    GadgetElement* target = nullptr;
+    if (const GadgetElement* current = GetCurrentSingleSelected()) {
+        target = Neighbour(*current, dColumn, dRow);
+    } else {
+        for (std::size_t c = 0; c < cd->ColumnCount() && !target; ++c) {
+            ClusterColumn& column = cd->Column(c);
+            if (!column.GetView().visible)
+                continue;
+            for (std::size_t r = 0; r < column.Rows() && !target; ++r)
+                if (!column.At(r).uid.isEmpty() && column.At(r).isOnline)
+                    target = &column.At(r);
+        }
+    }
+    if (!target)
+        return nullptr;
+    cd->ClickedGadget(*target);
+    return target;
 }
 
 MobileScrollHelper::~MobileScrollHelper()

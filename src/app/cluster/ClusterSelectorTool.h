@@ -49,6 +49,14 @@ public:
     void DeselectAll() override;
     void GadgetsSelectedShowOnScreen();
     void GridUpdater();
+    // The nearest online device one step from `from` in a grid direction (`dColumn`, `dRow`:
+    // -1, 0 or 1, one of them 0) among the shown columns: the nearest column (row) that way
+    // holding one, and in it the nearest row (column). Null at the edge.
+    GadgetElement* Neighbour(const GadgetElement& from, int dColumn, int dRow) const;
+    // The keyboard's step: the neighbour of the current device becomes the single selection as
+    // a plain click on it makes it; with nothing selected the first online device does.
+    // Returns the element selected, null when nothing changed.
+    GadgetElement* SelectNeighbour(int dColumn, int dRow);
 
 private:
     void SelectMatching(const std::function<bool(const GadgetElement&)>& matches);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -79,6 +80,36 @@ private:
     bool alert = false;
 };
 
+// Drawn over the cells, transparent to the mouse: the keyboard focus's frame.
+class FocusOverlay final : public QWidget {
+public:
+    FocusOverlay(QWidget* parent, std::function<QRect()> frame)
+        : QWidget(parent), frameOf(std::move(frame))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect r = frameOf();
+        if (r.isEmpty())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        // White and dashed: it reads apart from the yellow selection frame it surrounds.
+        QPen pen(QColor(255, 255, 255), 2, Qt::DashLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 6, 6);
+    }
+
+private:
+    std::function<QRect()> frameOf;
+};
+
 const QString kHeaderStyle = QStringLiteral(
     "QPushButton { background: #2e3348; border: 1px solid #454c70; border-radius: 4px;"
     " padding: 2px; font-size: 17px; font-weight: bold; color: #ffffff; }"
@@ -98,7 +129,12 @@ ClusterGridWidget::ClusterGridWidget(ClusterDesktop& clusters, Translator transl
     : QWidget(parent), cd(clusters), tr(std::move(translate)), nameOf(std::move(displayName))
 {
     setObjectName(QStringLiteral("clusterGrid"));
+    // A click on a cell or a header gives the grid the focus, so the arrow keys reach it.
+    setFocusPolicy(Qt::StrongFocus);
     Build();
+    focusOverlay = new FocusOverlay(this, [this] { return shownFrame; });
+    focusOverlay->setGeometry(rect());
+    focusOverlay->raise();
 }
 
 ClusterGridWidget::~ClusterGridWidget()
@@ -123,6 +159,7 @@ void ClusterGridWidget::Build()
         QString(kHeaderStyle)
             .replace(QStringLiteral("font-size: 17px"), QStringLiteral("font-size: 12px")));
     corner->setFixedSize(44, 48);
+    corner->setFocusPolicy(Qt::NoFocus);
     connect(corner, &QPushButton::clicked, this, [this] {
         if (beforeClick)
             beforeClick(QGuiApplication::keyboardModifiers());
@@ -138,6 +175,7 @@ void ClusterGridWidget::Build()
         auto* header = new HeaderButton(this);
         header->SetTexts(QString::number(r + 1), QString());
         header->setFixedWidth(44);
+        header->setFocusPolicy(Qt::NoFocus);
         header->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         connect(header, &QPushButton::clicked, this, [this, r] {
             if (beforeClick)
@@ -157,6 +195,7 @@ void ClusterGridWidget::Build()
         auto* header = new HeaderButton(this);
         header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         header->setFixedHeight(48);
+        header->setFocusPolicy(Qt::NoFocus);
         connect(header, &QPushButton::clicked, this, [this, c] {
             if (beforeClick)
                 beforeClick(QGuiApplication::keyboardModifiers());
@@ -232,6 +271,8 @@ void ClusterGridWidget::RefreshColumns()
         }
     }
     UpdateRows();
+    // The selection may have moved: the frame follows it.
+    UpdateFocusFrame();
 }
 
 void ClusterGridWidget::UpdateRows()
@@ -258,6 +299,84 @@ void ClusterGridWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     UpdateCompact();
+    if (focusOverlay)
+        focusOverlay->setGeometry(rect());
+    UpdateFocusFrame();
+}
+
+void ClusterGridWidget::UpdateFocusFrame()
+{
+    if (!focusOverlay)
+        return;
+    const QRect now = FocusFrame();
+    if (now == shownFrame)
+        return;
+    // Only the frames' outlines: the cells below repaint where a frame was or comes.
+    const auto outline = [](const QRect& r) {
+        return r.isEmpty() ? QRegion() : QRegion(r) - QRegion(r.adjusted(4, 4, -4, -4));
+    };
+    focusOverlay->update(outline(shownFrame) + outline(now));
+    shownFrame = now;
+}
+
+void ClusterGridWidget::keyPressEvent(QKeyEvent* event)
+{
+    int dColumn = 0;
+    int dRow = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        dColumn = -1;
+        break;
+    case Qt::Key_Right:
+        dColumn = 1;
+        break;
+    case Qt::Key_Up:
+        dRow = -1;
+        break;
+    case Qt::Key_Down:
+        dRow = 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The panel shows the selected device already: Enter opens nothing more.
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A step is a plain click on the neighbour: no Control held.
+    if (beforeClick)
+        beforeClick(Qt::NoModifier);
+    cd.SelectorTool().SelectNeighbour(dColumn, dRow);
+    UpdateFocusFrame();
+}
+
+void ClusterGridWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    UpdateFocusFrame();
+}
+
+void ClusterGridWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    UpdateFocusFrame();
+}
+
+QRect ClusterGridWidget::FocusFrame() const
+{
+    if (!hasFocus())
+        return {};
+    if (const GadgetElement* current = cd.SelectorTool().GetCurrentSingleSelected())
+        if (const GadgetElementView* cell = ViewOf(*current); cell && cell->isVisible())
+            return cell->geometry().adjusted(-2, -2, 2, 2);
+    return rect().adjusted(2, 2, -2, -2);
 }
 
 void ClusterGridWidget::UpdateCompact()

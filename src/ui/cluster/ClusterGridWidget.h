@@ -15,7 +15,9 @@ class QPushButton;
 // The cluster grid: one column per master (A to L), one element view per device position,
 // column headers that select a column, row headers that select a row and a corner button
 // that selects all. Renders ClusterDesktop's columns and elements; every click goes to the
-// presenters. Element views repaint on their element's change hook only.
+// presenters. Element views repaint on their element's change hook only. With the keyboard
+// focus, the arrow keys step the single selection to the neighbouring device and a focus
+// frame marks the current device (the whole grid while none is selected).
 namespace Quenrix::Ui {
 
 class GadgetElementView;
@@ -44,13 +46,20 @@ public:
     std::size_t ViewCount() const { return cells.size(); }
     QAbstractButton& ColumnHeader(std::size_t column) const { return *columnHeaders.at(column); }
     QPushButton& Corner() const { return *corner; }
+    // Where the focus frame is drawn, in grid coordinates; empty while the grid has no focus.
+    QRect FocusFrame() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Build();
     void UpdateCompact();
+    // Repaints the focus frame where it was and where it goes, when it moved.
+    void UpdateFocusFrame();
     // Rows past the last one with a device stay hidden (at least kMinRows shown), so a
     // fleet of small clusters keeps large cells and a cluster of sixteen still fits.
     void UpdateRows();
@@ -59,6 +68,8 @@ private:
     Translator tr;
     std::function<QString(const QString&)> nameOf;
     QGridLayout* grid = nullptr;
+    QWidget* focusOverlay = nullptr;
+    QRect shownFrame;
     QPushButton* corner = nullptr;
     std::vector<QAbstractButton*> columnHeaders;
     std::vector<QAbstractButton*> rowHeaders;

@@ -61,7 +61,8 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     // Title and navigation.
     auto* top = new QHBoxLayout();
     title = Label(this, 24, true);
-    title->setWordWrap(false);
+    // On two lines rather than cut where the navigation leaves it little room.
+    title->setWordWrap(true);
     top->addWidget(title, 1);
     previous = new QPushButton(this);
     next = new QPushButton(this);

@@ -6,6 +6,7 @@
 #include "reports/ChartPainter.h"
 #include "ui/screens/ChartWidget.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -70,6 +72,42 @@ QGridLayout* LegendRow(QWidget* page, std::array<QPushButton*, 4>& buttons,
 }
 
 } // namespace
+
+// Two buttons side by side while their captions fit so, one above the other otherwise.
+class PairRow final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        Arrange();
+    }
+    // A new caption (another language) asks for a new layout.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            Arrange();
+        return QWidget::event(event);
+    }
+
+private:
+    void Arrange()
+    {
+        auto* box = qobject_cast<QBoxLayout*>(layout());
+        if (!box)
+            return;
+        int needed = box->spacing() * std::max(0, box->count() - 1);
+        for (int i = 0; i < box->count(); ++i)
+            if (QWidget* w = box->itemAt(i)->widget())
+                needed += w->sizeHint().width();
+        const auto direction =
+            needed <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (box->direction() != direction)
+            box->setDirection(direction);
+    }
+};
 
 // A label whose font shrinks (down to a floor) until its longest line fits: device error
 // names are single long words that cannot wrap.
@@ -388,9 +426,10 @@ QWidget* SelectedDeviceView::BuildSingle()
     buttons->addWidget(help, 3, 0, 1, 2);
     layout->addLayout(buttons);
 
-    // Abort stays where it is while its confirmation opens beside it, in room kept for it.
-    abortRow = new QWidget(page);
-    auto* abortLayout = new QHBoxLayout(abortRow);
+    // Abort stays where it is while its confirmation opens beside it (below it where the
+    // panel is too narrow for both captions), in room kept for it.
+    abortRow = new PairRow(page);
+    auto* abortLayout = new QBoxLayout(QBoxLayout::LeftToRight, abortRow);
     abortLayout->setContentsMargins(0, 0, 0, 0);
     abortLayout->setSpacing(6);
     abort = new QPushButton(abortRow);

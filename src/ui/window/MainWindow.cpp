@@ -89,6 +89,8 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
         };
     }
     setCentralWidget(pages);
+    connect(pages, &QStackedWidget::currentChanged, this, [this] { SyncHeaderShown(); });
+    SyncHeaderShown();
 
     summary = new QLabel(this);
     summary->setFont(UiFont(15, true));
@@ -184,9 +186,13 @@ void MainWindow::SyncLoginPage()
 void MainWindow::SetUserLabel(const QString& name)
 {
     userName = name;
-    operatorName->setText(name.isEmpty() ? QString()
-                                         : Translate(QStringLiteral("Operator"))
-                                               + QStringLiteral(": ") + name);
+    const QString text = name.isEmpty()
+                             ? QString()
+                             : Translate(QStringLiteral("Operator")) + QStringLiteral(": ") + name;
+    if (text == operatorName->text())
+        return;
+    operatorName->setText(text);
+    FitHeader();
 }
 
 MainWindow::~MainWindow()
@@ -223,7 +229,9 @@ QWidget* MainWindow::BuildWorkingScreen()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    topBar = new QWidget(screen);
+    // The header spans the whole window, above the demo's dock too (the menu widget's place),
+    // and shows with the working screen only.
+    topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("topBar"));
     topBar->setAttribute(Qt::WA_StyledBackground);
     auto* bar = new QHBoxLayout(topBar);
@@ -232,18 +240,20 @@ QWidget* MainWindow::BuildWorkingScreen()
     auto* title = new QLabel(options.productWord, topBar);
     title->setFont(UiFont(24, true));
     bar->addWidget(title);
+    // The connection state over the operator's name: both are read whole, never cut.
+    auto* who = new QVBoxLayout();
+    who->setContentsMargins(0, 0, 0, 0);
+    who->setSpacing(0);
     connection = new QLabel(topBar);
     connection->setFont(UiFont(16, true));
     connection->setObjectName(QStringLiteral("connection"));
-    // On a narrow window the status text gives way, never the buttons or the language chooser.
-    // (A set minimum width lets a label shrink below its text.)
-    connection->setMinimumWidth(120);
-    bar->addWidget(connection);
-    bar->addSpacing(6);
+    who->addWidget(connection);
     operatorName = new QLabel(topBar);
+    operatorName->setObjectName(QStringLiteral("operatorName"));
     operatorName->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 15px;"));
-    operatorName->setMinimumWidth(60);
-    bar->addWidget(operatorName);
+    who->addWidget(operatorName);
+    bar->addSpacing(4);
+    bar->addLayout(who);
     bar->addStretch(1);
 
     archiveButton = new QPushButton(topBar);
@@ -283,7 +293,7 @@ QWidget* MainWindow::BuildWorkingScreen()
     stopAll->setEnabled(false);
     // The confirmation floats below Stop all, over the grid, outside the bar's layout: it
     // moves nothing, and a double click on Stop all cannot reach it.
-    confirmStop = new QPushButton(screen);
+    confirmStop = new QPushButton(this);
     confirmStop->setObjectName(QStringLiteral("confirmStop"));
     confirmStop->setMinimumHeight(40);
     confirmStop->hide();
@@ -327,7 +337,8 @@ QWidget* MainWindow::BuildWorkingScreen()
     fullScreen->setMinimumHeight(40);
     connect(fullScreen, &QPushButton::clicked, this, [this] { ToggleFullScreen(); });
     bar->addWidget(fullScreen);
-    layout->addWidget(topBar);
+    setMenuWidget(topBar);
+    topBar->hide();
 
     auto* split = new QSplitter(Qt::Horizontal, screen);
     split->setChildrenCollapsible(false);
@@ -384,8 +395,6 @@ void MainWindow::Retranslate()
     stopAll->setText(Translate(QStringLiteral("Stop all")));
     confirmStop->setText(Translate(QStringLiteral("Confirm stop")));
     confirmStop->setToolTip(Translate(QStringLiteral("Stops every run in progress")));
-    fullScreen->setText(
-        Translate(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
     if (languages) {
         const QSignalBlocker quiet(languages);
         for (int i = 0; i < languages->count(); ++i)
@@ -409,9 +418,6 @@ void MainWindow::Retranslate()
         selected.SetData(selected.Element());
     panel->Retranslate();
     wizard->Retranslate();
-    optionsButton->setText(Translate(QStringLiteral("Options")));
-    logOutButton->setText(Translate(QStringLiteral("Log out")));
-    logOutButton->setToolTip(Translate(QStringLiteral("Log out tip")));
     optionsPage->Retranslate();
     session.Details().Retranslate();
     details->Retranslate();
@@ -420,6 +426,76 @@ void MainWindow::Retranslate()
     message->clear();
     shownInfo.clear();
     RefreshNow();
+    FitHeader();
+}
+
+void MainWindow::SyncHeaderShown()
+{
+    const bool onWorking = OnWorkingScreen();
+    topBar->setVisible(onWorking);
+    if (!onWorking)
+        confirmStop->hide();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitHeader();
+    FitStatusLine();
+}
+
+void MainWindow::FitHeader()
+{
+    if (!fullScreen)
+        return; // still being built
+    struct Compactable {
+        QPushButton* button;
+        QString caption;
+        HeaderIcon icon;
+        QString tip;
+    };
+    const bool full = isFullScreen();
+    const Compactable compactable[] = {
+        {optionsButton, Translate(QStringLiteral("Options")), HeaderIcon::Options,
+         QStringLiteral("Ctrl+O")},
+        {logOutButton, Translate(QStringLiteral("Log out")), HeaderIcon::LogOut,
+         Translate(QStringLiteral("Log out tip"))},
+        {fullScreen, Translate(full ? QStringLiteral("Windowed") : QStringLiteral("Full screen")),
+         full ? HeaderIcon::Windowed : HeaderIcon::FullScreen, QStringLiteral("F11")},
+    };
+    // What the bar needs with every caption written out; buttons keep a caption's padding.
+    constexpr int kCaptionPadding = 34;
+    const auto* bar = static_cast<QHBoxLayout*>(topBar->layout());
+    const QMargins margins = bar->contentsMargins();
+    int needed = margins.left() + margins.right();
+    int shown = 0;
+    for (int i = 0; i < bar->count(); ++i) {
+        QLayoutItem* item = bar->itemAt(i);
+        QWidget* w = item->widget();
+        if (w && w->isHidden())
+            continue;
+        const auto it = std::find_if(std::begin(compactable), std::end(compactable),
+                                     [w](const Compactable& c) { return w && c.button == w; });
+        if (it != std::end(compactable)) {
+            w->ensurePolished();
+            needed += w->fontMetrics().horizontalAdvance(it->caption) + kCaptionPadding;
+        } else {
+            needed += item->sizeHint().width();
+        }
+        if (w || item->layout())
+            ++shown;
+    }
+    needed += bar->spacing() * std::max(0, shown - 1);
+    compactHeader = needed > width();
+    for (const Compactable& c : compactable) {
+        c.button->setText(compactHeader ? QString() : c.caption);
+        c.button->setIcon(compactHeader ? MakeHeaderIcon(c.icon) : QIcon());
+        c.button->setIconSize(QSize(22, 22));
+        c.button->setToolTip(
+            compactHeader ? c.caption + QStringLiteral(" (") + c.tip + QStringLiteral(")") : c.tip);
+        c.button->setAccessibleName(c.caption);
+        c.button->setMinimumWidth(compactHeader ? 46 : 0);
+    }
 }
 
 void MainWindow::AddHeaderWidget(QWidget* widget)
@@ -465,6 +541,7 @@ void MainWindow::ShowWorkingScreen()
 void MainWindow::ShowMessage(const QString& text)
 {
     message->setText(text);
+    FitStatusLine();
     // The message is a view concern: it fades with the next one or after a while.
     QTimer::singleShot(6000, message, [label = message, text] {
         if (label->text() == text)
@@ -534,8 +611,7 @@ void MainWindow::ToggleFullScreen()
         showNormal();
     else
         showFullScreen();
-    fullScreen->setText(
-        Translate(isFullScreen() ? QStringLiteral("Windowed") : QStringLiteral("Full screen")));
+    FitHeader();
 }
 
 void MainWindow::ScheduleRefresh()
@@ -657,14 +733,29 @@ bool MainWindow::SummaryShown() const
 
 QString MainWindow::CodeTableLineText() const
 {
-    return codeTableLine->text();
+    return codeTableText;
 }
 
 void MainWindow::RenderCodeTableLine()
 {
-    const QString text = session.CodeTableLine().Text(options.translate);
-    codeTableLine->setText(text);
-    codeTableLine->setVisible(!text.isEmpty());
+    codeTableText = session.CodeTableLine().Text(options.translate);
+    codeTableLine->setToolTip(codeTableText);
+    codeTableLine->setVisible(!codeTableText.isEmpty());
+    FitStatusLine();
+}
+
+void MainWindow::FitStatusLine()
+{
+    // The counts are read whole; the code table's line gives way (whole in its tooltip).
+    int room = width() - 80; // the bar's margins and separators
+    if (summary->isVisibleTo(this))
+        room -= summary->sizeHint().width();
+    if (!message->text().isEmpty())
+        room -= message->sizeHint().width();
+    const QString shown =
+        codeTableLine->fontMetrics().elidedText(codeTableText, Qt::ElideRight, std::max(room, 40));
+    if (shown != codeTableLine->text())
+        codeTableLine->setText(shown);
 }
 
 void MainWindow::RefreshHeader()
@@ -680,7 +771,7 @@ void MainWindow::RefreshHeader()
         confirmStop->setGeometry(QRect(below, size));
         confirmStop->raise();
     }
-    confirmStop->setVisible(v.confirmStopVisible);
+    confirmStop->setVisible(v.confirmStopVisible && OnWorkingScreen());
     if (v.confirmStopVisible && v.confirmStopWidenPlays != confirmPlays)
         ShowMessage(Translate(QStringLiteral("Click Confirm stop to stop every run in progress")));
     confirmPlays = v.confirmStopWidenPlays;
@@ -725,6 +816,11 @@ void MainWindow::RefreshHeader()
     }
     connection->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> %2").arg(dot, text));
     connection->setToolTip(tip);
+    // A longer state may not fit beside every caption any more.
+    if (connection->text() != shownConnection) {
+        shownConnection = connection->text();
+        FitHeader();
+    }
     if (!options.users) {
         const UserPtr& user = session.Store().progress.currentUser;
         SetUserLabel(user ? user->username : QString());
@@ -739,6 +835,7 @@ void MainWindow::RefreshHeader()
         parts << Translate(QString::fromLatin1(key)) + QStringLiteral(": ")
                      + QString::number(count);
     summary->setText(parts.join(QStringLiteral("     ")));
+    FitStatusLine();
 }
 
 void MainWindow::RefreshPanel()

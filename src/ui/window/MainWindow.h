@@ -93,7 +93,7 @@ public:
     // The status bar's counts of the online devices.
     QString SummaryText() const;
     bool SummaryShown() const;
-    // The start screen's code-table line, as shown in the status bar.
+    // The start screen's code-table line (the status bar shortens it where room is short).
     QString CodeTableLineText() const;
     QPushButton& StartAllButton() const { return *startAll; }
     QPushButton& StopAllButton() const { return *stopAll; }
@@ -108,6 +108,12 @@ public:
     QPushButton& OptionsButton() const { return *optionsButton; }
     // "Log out" in the header (with a users presenter only): back to the login screen.
     QPushButton& LogOutButton() const { return *logOutButton; }
+    QPushButton& FullScreenButton() const { return *fullScreen; }
+    // The header bar (above the dock too) and whether its buttons show icons for captions.
+    QWidget& HeaderBar() const { return *topBar; }
+    bool HeaderCompact() const { return compactHeader; }
+    QLabel& ConnectionLabel() const { return *connection; }
+    QLabel& OperatorLabel() const { return *operatorName; }
     // The archive list, shown in the cluster grid's place while the main menu shows it.
     ArchiveView& Archive() const { return *archive; }
     bool ArchiveShown() const;
@@ -119,6 +125,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString Translate(const QString& key) const;
@@ -127,6 +134,11 @@ private:
     void ScheduleRefresh();
     void SyncLoginPage();
     void RefreshHeader();
+    // Options, Log out and Full screen as icons (captions in their tooltips) while the bar is
+    // too narrow for every caption beside the connection state and the operator's name.
+    void FitHeader();
+    void SyncHeaderShown();
+    void FitStatusLine();
     void RefreshPanel();
     void RenderCodeTableLine();
     void OpenNewTest();
@@ -146,6 +158,7 @@ private:
     QWidget* topBar = nullptr;
     QLabel* connection = nullptr;
     QLabel* operatorName = nullptr;
+    bool compactHeader = false;
     QPushButton* startAll = nullptr;
     QPushButton* stopAll = nullptr;
     QPushButton* confirmStop = nullptr;
@@ -167,6 +180,8 @@ private:
     QLabel* message = nullptr;
     QLabel* codeTableLine = nullptr;
     QString shownInfo;
+    QString shownConnection;
+    QString codeTableText; // whole; the status bar may show it shortened
     QString userName;
     int languageListener = 0;
     bool refreshPending = false;

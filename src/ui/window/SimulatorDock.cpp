@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,6 +30,11 @@ SimulatorDock::SimulatorDock(std::shared_ptr<Sim::Simulator> simulator,
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("panel"));
     body->setAttribute(Qt::WA_StyledBackground);
+    // A smaller face than the operator's screens: the demo's panel leaves the room to them.
+    body->setStyleSheet(QStringLiteral(
+        "QPushButton { font-size: 13px; padding: 4px 8px; }"
+        " QLabel, QGroupBox { font-size: 13px; }"
+        " QComboBox, QSpinBox, QDoubleSpinBox, QLineEdit { font-size: 13px; padding: 2px 4px; }"));
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(8);
@@ -36,7 +42,7 @@ SimulatorDock::SimulatorDock(std::shared_ptr<Sim::Simulator> simulator,
     auto* target = new QGroupBox(QStringLiteral("Device"), body);
     auto* form = new QFormLayout(target);
     master = new QComboBox(target);
-    master->setMinimumWidth(140);
+    master->setMinimumWidth(110);
     address = new QSpinBox(target);
     address->setRange(0, 15);
     form->addRow(QStringLiteral("Master"), master);
@@ -154,7 +160,14 @@ SimulatorDock::SimulatorDock(std::shared_ptr<Sim::Simulator> simulator,
     outcome->setStyleSheet(QStringLiteral("color: #ffd640; font-weight: bold;"));
     layout->addWidget(outcome);
     layout->addStretch(1);
-    setWidget(body);
+    // Scrolls where the window is too low for every control.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    scroll->setMinimumWidth(body->minimumSizeHint().width());
+    setWidget(scroll);
 
     RefreshMasters();
     // Masters come and go through other controls too (scenario events).

@@ -1,5 +1,9 @@
 #include "ui/window/Style.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
 namespace Quenrix::Ui {
 
 QColor ElementColour(GadgetElement::Colour colour)
@@ -51,6 +55,67 @@ QFont UiFont(int pixelSize, bool bold)
     return font;
 }
 
+QIcon MakeHeaderIcon(HeaderIcon kind)
+{
+    // Drawn, not taken from a font or the platform theme: the same on every machine, white
+    // on the dark buttons.
+    constexpr int kSize = 48;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(255, 255, 255), 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case HeaderIcon::Options:
+        // Three sliders.
+        for (int i = 0; i < 3; ++i) {
+            const double y = 10 + i * 14;
+            const double knob = i == 1 ? 30 : 16;
+            p.drawLine(QPointF(6, y), QPointF(42, y));
+            p.setBrush(QColor(255, 255, 255));
+            p.drawEllipse(QPointF(knob, y), 4.5, 4.5);
+            p.setBrush(Qt::NoBrush);
+        }
+        break;
+    case HeaderIcon::LogOut: {
+        // A door left open and an arrow leaving through it.
+        QPainterPath door;
+        door.moveTo(26, 8);
+        door.lineTo(8, 8);
+        door.lineTo(8, 40);
+        door.lineTo(26, 40);
+        p.drawPath(door);
+        p.drawLine(QPointF(18, 24), QPointF(42, 24));
+        p.drawLine(QPointF(34, 16), QPointF(42, 24));
+        p.drawLine(QPointF(34, 32), QPointF(42, 24));
+        break;
+    }
+    case HeaderIcon::FullScreen:
+    case HeaderIcon::Windowed: {
+        // Four corners, pointing out for full screen and in for windowed.
+        const bool out = kind == HeaderIcon::FullScreen;
+        const double tip = out ? 6 : 18; // the corner's point, in the top left quarter
+        for (int corner = 0; corner < 4; ++corner) {
+            const double sx = corner % 2 == 0 ? 1 : -1;
+            const double sy = corner < 2 ? 1 : -1;
+            const auto at = [&](double x, double y) {
+                return QPointF(24 + sx * (x - 24), 24 + sy * (y - 24));
+            };
+            QPainterPath path;
+            path.moveTo(at(tip, out ? 18 : 6));
+            path.lineTo(at(tip, tip));
+            path.lineTo(at(out ? 18 : 6, tip));
+            p.drawPath(path);
+        }
+        break;
+    }
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
 QString StyleSheet()
 {
     return QStringLiteral(R"(
@@ -85,6 +150,18 @@ QProgressBar { background: #11131c; border: 1px solid #59639a; border-radius: 4p
                text-align: center; color: #ffffff; height: 20px; }
 QProgressBar::chunk { background: #bdd600; border-radius: 3px; }
 QSplitter::handle { background: #2e3348; }
+QFileDialog QAbstractItemView { background: #11131c; color: #eceef5; border: 1px solid #3a4060;
+              alternate-background-color: #181b26; selection-background-color: #4a548a;
+              selection-color: #ffffff; font-size: 15px; }
+QFileDialog QHeaderView::section { background: #2e3348; color: #eceef5; padding: 4px 6px;
+              border: none; border-right: 1px solid #3a4060; font-weight: bold; }
+QFileDialog QToolButton { background: #c8cde0; border: 1px solid #59639a; border-radius: 4px;
+              padding: 3px; }
+QFileDialog QToolButton:hover { background: #e4e7f2; }
+QFileDialog QToolButton:disabled { background: #5a6078; }
+QFileDialog QLabel { color: #eceef5; font-size: 15px; }
+QMenu { background: #22263a; color: #eceef5; border: 1px solid #3a4060; }
+QMenu::item:selected { background: #4a548a; }
 )");
 }
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -32,5 +33,9 @@ QColor ChannelColour(int channel);
 QString StyleSheet();
 
 QFont UiFont(int pixelSize, bool bold = false);
+
+// The header's buttons drawn as icons when the window is too narrow for their captions.
+enum class HeaderIcon { Options, LogOut, FullScreen, Windowed };
+QIcon MakeHeaderIcon(HeaderIcon kind);
 
 } // namespace Quenrix::Ui

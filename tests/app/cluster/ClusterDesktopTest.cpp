@@ -535,6 +535,45 @@ TEST_F(Clusters, SelectColumnAndRow)
     }
 }
 
+// The keyboard's steps: the nearest column (row) that way with a device, in it the nearest
+// row (column); nothing at an edge; the first device when nothing is selected.
+TEST_F(Clusters, StepsToTheNeighbouringDeviceSkipEmptyCells)
+{
+    // Columns: A = M1 (rows 0 to 2), B = M2 (row 0), C = M3 (rows 0, 1); D shown, empty.
+    store.basicParamsData.numClusters = 4;
+    Cycle({{U(1), M1}, {U(2), M1}, {U(3), M1}, {U(4), M2}, {U(5), M3}, {U(6), M3}});
+    ASSERT_EQ(CellOf(U(3)), (Cell{0, 2}));
+    ASSERT_EQ(CellOf(U(4)), (Cell{1, 0}));
+    ASSERT_EQ(CellOf(U(6)), (Cell{2, 1}));
+    ClusterSelectorTool& tool = Desk().SelectorTool();
+    struct Step {
+        int dColumn;
+        int dRow;
+        QString selected;
+        bool moved;
+    };
+    const std::vector<Step> steps = {
+        {1, 0, U(1), true}, // nothing selected: the first device
+        {0, 1, U(2), true},   {0, 1, U(3), true},  {0, 1, U(3), false},  // the bottom
+        {1, 0, U(4), true},                                              // B has row 0 only
+        {1, 0, U(5), true},   {0, 1, U(6), true},  {1, 0, U(6), false},  // no device further right
+        {-1, 0, U(4), true},  {-1, 0, U(1), true}, {0, -1, U(1), false}, // the top
+        {-1, 0, U(1), false},                                            // the left edge
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const GadgetElement* moved = tool.SelectNeighbour(steps[i].dColumn, steps[i].dRow);
+        EXPECT_EQ(moved != nullptr, steps[i].moved) << "step " << i;
+        EXPECT_EQ(SelectedUids(), Qs{steps[i].selected}) << "step " << i;
+        EXPECT_EQ(Desk().GetView().shownElement, &El(steps[i].selected)) << "step " << i;
+    }
+    // From several selected, one step leaves a single device.
+    tool.SelectColumn(Desk().Column(0));
+    ASSERT_EQ(SelectedUids().size(), 3u);
+    tool.SelectNeighbour(0, 1);
+    EXPECT_EQ(SelectedUids(), Qs{U(2)});
+    EXPECT_EQ(tool.Neighbour(El(U(1)), 1, 1), nullptr) << "one direction at a time";
+}
+
 TEST_F(Clusters, SelectionByTypeNarrowsAndRelaysTheGridLater)
 {
     types = {{U(1), 1}, {U(2), 0}}; // U(3) of unknown type
