@@ -20,6 +20,16 @@ RunEnd RunEndOf(const CompletedTests& test)
     }
 }
 
+RunEnd EndedRunOf(const SDeviceStatus& status, const CompletedTests* test)
+{
+    const RunEnd recorded = test ? RunEndOf(*test) : RunEnd::Completed;
+    if (HasFlag(status.Flags, Flag::UserInterrupted) || recorded == RunEnd::Aborted)
+        return RunEnd::Aborted;
+    if (status.status == DeviceStatus::Error || recorded == RunEnd::Error)
+        return RunEnd::Error;
+    return RunEnd::Completed;
+}
+
 bool IsIncomplete(RunEnd end)
 {
     return end == RunEnd::Aborted || end == RunEnd::Error;

@@ -16,6 +16,11 @@ enum class RunEnd { Completed, InProgress, Aborted, Error };
 // From the test's status; a device error caused by the operator's stop is an abort.
 RunEnd RunEndOf(const CompletedTests& test);
 
+// How a run the device reports as over (Finished or Error) reads in the grid and its counts:
+// the operator's stop, flagged by the device or known to the record, then an error of the
+// device or of the record, else completed. `test` may be null.
+RunEnd EndedRunOf(const SDeviceStatus& status, const CompletedTests* test);
+
 // Aborted or failed: the curves are partial and no verdict is a result.
 bool IsIncomplete(RunEnd end);
 bool IsIncomplete(const CompletedTests& test);

@@ -8,17 +8,6 @@
 
 namespace Quenrix {
 
-namespace {
-
-// How the element's run ended, as far as its current test knows.
-std::optional<RunEnd> EndOf(const GadgetElement& el)
-{
-    const TestPtr& test = el.CurTest();
-    return test ? std::optional(RunEndOf(*test)) : std::nullopt;
-}
-
-} // namespace
-
 ClusterSummary ClusterSummary::Of(const std::vector<const GadgetElement*>& elements, int masters)
 {
     ClusterSummary s;
@@ -27,12 +16,14 @@ ClusterSummary ClusterSummary::Of(const std::vector<const GadgetElement*>& eleme
         if (!el || !el->isOnline)
             continue;
         ++s.online;
-        const std::optional<RunEnd> end = EndOf(*el);
         switch (el->deviceStatus.status) {
         case DeviceStatus::InProgress:
             ++s.inProgress;
             break;
         case DeviceStatus::Finished:
+        case DeviceStatus::Error: {
+            // Counted as the cell reads it.
+            const RunEnd end = EndedRunOf(el->deviceStatus, el->CurTest().get());
             if (end == RunEnd::Aborted)
                 ++s.stopped;
             else if (end == RunEnd::Error)
@@ -40,13 +31,7 @@ ClusterSummary ClusterSummary::Of(const std::vector<const GadgetElement*>& eleme
             else
                 ++s.completed;
             break;
-        case DeviceStatus::Error:
-            // The device's error after the operator's stop is the stop.
-            if (end == RunEnd::Aborted)
-                ++s.stopped;
-            else
-                ++s.error;
-            break;
+        }
         case DeviceStatus::Warning:
             ++s.warning;
             break;

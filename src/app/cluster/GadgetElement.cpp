@@ -339,12 +339,11 @@ void GadgetElement::ApplyStatusLabel()
     case DeviceStatus::Error: {
         // The device says the run is over; how it ended is the test's, not the device's word:
         // a stopped run reports Finished (or Error) like any other.
-        const bool interrupted = HasFlag(status.Flags, Flag::UserInterrupted);
-        const RunEnd end = curTest ? RunEndOf(*curTest) : RunEnd::Completed;
-        if (interrupted || end == RunEnd::Aborted) {
+        const RunEnd end = EndedRunOf(status, curTest.get());
+        if (end == RunEnd::Aborted) {
             SetLabel(QStringLiteral("Stopped"));
             view.background = Colour::Amber;
-        } else if (status.status == DeviceStatus::Error || end == RunEnd::Error) {
+        } else if (end == RunEnd::Error) {
             SetLabel(QStringLiteral("Error"));
             view.labelBold = true;
             view.background = Colour::Red;

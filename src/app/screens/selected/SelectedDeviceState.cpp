@@ -4,6 +4,7 @@
 #include "protocol/Enums.h"
 #include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
+#include "records/RunOutcome.h"
 
 #include <QStringList>
 
@@ -355,12 +356,15 @@ SelectedResult DecideSelectedResult(const SelectedDeviceFacts& f)
     if (!runState || !test)
         return r;
     // The device flags a stop when it ends the run; the record knows it from the stop command.
-    const bool stopped =
-        HasFlag(ds.Flags, Flag::UserInterrupted) || test->status == TestStatus::user_aborted;
-    r.run = stopped                               ? SelectedRun::Stopped
-            : ds.status == DeviceStatus::Error    ? SelectedRun::Failed
-            : ds.status == DeviceStatus::Finished ? SelectedRun::Finished
-                                                  : SelectedRun::Running;
+    if (ds.status == DeviceStatus::InProgress && !HasFlag(ds.Flags, Flag::UserInterrupted)
+        && test->status != TestStatus::user_aborted) {
+        r.run = SelectedRun::Running;
+    } else {
+        const RunEnd end = EndedRunOf(ds, test);
+        r.run = end == RunEnd::Aborted ? SelectedRun::Stopped
+                : end == RunEnd::Error ? SelectedRun::Failed
+                                       : SelectedRun::Finished;
+    }
     r.curves =
         ds.uCntPoints > 2 && test->sample && test->sample->Points && !test->sample->Points->empty();
     if (!r.curves)
