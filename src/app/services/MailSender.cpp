@@ -346,12 +346,16 @@ private:
                     break;
             }
             curl_multi_remove_handle(multi, easy);
-            if (!ended) {
+            bool stopped = false;
+            {
                 const std::lock_guard lock(mutex);
-                if (stopping)
-                    result = std::nullopt;
-                else
-                    *error = QStringLiteral("the mail transfer stopped unexpectedly");
+                stopped = stopping;
+            }
+            // A transfer that fails once Stop() has shut its socket was cancelled, not refused.
+            if (stopped && (!ended || code != CURLE_OK)) {
+                result = std::nullopt;
+            } else if (!ended) {
+                *error = QStringLiteral("the mail transfer stopped unexpectedly");
             } else if (code == CURLE_OK) {
                 result = true;
             } else {
