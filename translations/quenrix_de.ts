@@ -1447,5 +1447,13 @@
         <source>Master %1 lost since %2</source>
         <translation>Master %1 weg seit %2</translation>
     </message>
+    <message id="master">
+        <source>master</source>
+        <translation>Master</translation>
+    </message>
+    <message id="device">
+        <source>device</source>
+        <translation>Gerät</translation>
+    </message>
 </context>
 </TS>

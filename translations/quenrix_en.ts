@@ -1447,5 +1447,13 @@
         <source>Master %1 lost since %2</source>
         <translation>Master %1 lost since %2</translation>
     </message>
+    <message id="master">
+        <source>master</source>
+        <translation>master</translation>
+    </message>
+    <message id="device">
+        <source>device</source>
+        <translation>device</translation>
+    </message>
 </context>
 </TS>

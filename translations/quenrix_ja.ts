@@ -1447,5 +1447,13 @@
         <source>Master %1 lost since %2</source>
         <translation>マスター %1 は %2 から切断</translation>
     </message>
+    <message id="master">
+        <source>master</source>
+        <translation>マスター</translation>
+    </message>
+    <message id="device">
+        <source>device</source>
+        <translation>デバイス</translation>
+    </message>
 </context>
 </TS>

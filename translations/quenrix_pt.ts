@@ -1447,5 +1447,13 @@
         <source>Master %1 lost since %2</source>
         <translation>Mestre %1 perdido desde %2</translation>
     </message>
+    <message id="master">
+        <source>master</source>
+        <translation>mestre</translation>
+    </message>
+    <message id="device">
+        <source>device</source>
+        <translation>dispositivo</translation>
+    </message>
 </context>
 </TS>

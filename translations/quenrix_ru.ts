@@ -1447,5 +1447,13 @@
         <source>Master %1 lost since %2</source>
         <translation>Мастер %1 потерян с %2</translation>
     </message>
+    <message id="master">
+        <source>master</source>
+        <translation>мастер</translation>
+    </message>
+    <message id="device">
+        <source>device</source>
+        <translation>устройство</translation>
+    </message>
 </context>
 </TS>

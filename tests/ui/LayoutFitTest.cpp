@@ -7,6 +7,7 @@
 #include "app/services/Localization.h"
 #include "ui/cluster/ClusterGridWidget.h"
 #include "ui/cluster/GadgetElementView.h"
+#include "ui/screens/ChartWidget.h"
 #include "ui/screens/DetailsView.h"
 #include "ui/screens/SelectedDeviceView.h"
 #include "ui/window/MainWindow.h"
@@ -135,12 +136,26 @@ protected:
         for (const QWidget* w : area.findChildren<QWidget*>()) {
             if (!w->isVisible() || w->parentWidget()->inherits("QAbstractScrollArea"))
                 continue;
-            const QRect r(w->mapTo(&area, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(area.rect().contains(r))
+            // Inside a scrolled page a widget must lie within the page, which may be taller
+            // than the area.
+            const QWidget* bounds = &area;
+            for (const QWidget* p = w; p && p != &area; p = p->parentWidget())
+                if (p->parentWidget() && p->parentWidget()->parentWidget()
+                    && p->parentWidget()->parentWidget()->inherits("QScrollArea")) {
+                    bounds = p;
+                    break;
+                }
+            const QRect r(w->mapTo(bounds, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(bounds->rect().contains(r))
                 << w->metaObject()->className() << " " << w->objectName().toStdString();
             if (const auto* b = qobject_cast<const QPushButton*>(w); b && !b->text().isEmpty()) {
                 EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12)
                     << b->text().toStdString();
+            }
+            // A wrapped text gets the height its lines need, so nothing is drawn over it.
+            if (const auto* l = qobject_cast<const QLabel*>(w);
+                l && l->wordWrap() && !l->text().isEmpty()) {
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
             }
             if (const auto* l = qobject_cast<const QLabel*>(w);
                 l && !l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().contains('<')
@@ -262,6 +277,90 @@ TEST_F(LayoutFitTest, GridAndDetailsFitAtBothSizesWithAndWithoutTheDockInTheLong
             }
         }
     }
+}
+
+// The selected-device panel in every state an operator meets (available, ready, running,
+// completed, aborted, in error, with a warning), in Japanese and Portuguese at both monitor
+// sizes: nothing cut, and each panel says its own state in the language chosen.
+TEST_F(LayoutFitTest, PanelInEveryStateFitsInJapaneseAndPortuguese)
+{
+    GadgetElement& completed = *els[2];
+    ASSERT_TRUE(fleet.Prepare({&completed}));
+    ASSERT_TRUE(fleet.Until([&] { return Window().StartAllButton().isEnabled(); }));
+    QTest::mouseClick(&Window().StartAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] { return VirtualFleet::Ended(completed); }));
+
+    GadgetElement& running = *els[0];
+    GadgetElement& error = *els[3];
+    GadgetElement& warning = *els[4];
+    GadgetElement& aborted = *els[6];
+    ASSERT_TRUE(fleet.Prepare({&running, &error, &warning, &aborted}));
+    ASSERT_TRUE(fleet.Until([&] { return Window().StartAllButton().isEnabled(); }));
+    QTest::mouseClick(&Window().StartAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] { return running.deviceStatus.uCntPoints >= 20; }));
+    ASSERT_TRUE(fleet.sim->RaiseError(Testing::Unlisted(error.master_uid), error.nAddress, 0x503));
+    ASSERT_TRUE(
+        fleet.sim->RaiseWarning(Testing::Unlisted(warning.master_uid), warning.nAddress, 0x301));
+    Click(aborted);
+    QTest::mouseClick(&Window().Panel().AbortButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(&Window().Panel().ConfirmAbortButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(fleet.Until([&] {
+        return error.deviceStatus.status == DeviceStatus::Error
+               && warning.deviceStatus.status == DeviceStatus::Warning
+               && VirtualFleet::Ended(aborted);
+    }));
+    EXPECT_EQ(aborted.CurTest()->status, TestStatus::user_aborted);
+    // The warning's reason is asked for while its device is shown.
+    Click(warning);
+    ASSERT_TRUE(fleet.Until([&] {
+        return Window().Panel().WarningText() == localization->Translate("W301");
+    })) << Window().Panel().WarningText().toStdString();
+    GadgetElement& ready = *els[1];
+    ASSERT_TRUE(fleet.Prepare({&ready}));
+    GadgetElement& available = *els[5];
+
+    const std::pair<const char*, GadgetElement*> states[] = {
+        {"available", &available}, {"ready", &ready},     {"running", &running},
+        {"completed", &completed}, {"aborted", &aborted}, {"error", &error},
+        {"warning", &warning}};
+    for (const char* language : {"ja", "pt"}) {
+        ASSERT_TRUE(localization->SetLanguage(QString::fromLatin1(language)));
+        QCoreApplication::processEvents();
+        for (const auto& [state, el] : states) {
+            Click(*el);
+            ASSERT_EQ(Window().Panel().Shown(), el) << state;
+            for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+                const QString name = QStringLiteral("panel_%1_%2_%3x%4")
+                                         .arg(QString::fromLatin1(state))
+                                         .arg(QString::fromLatin1(language))
+                                         .arg(width)
+                                         .arg(height);
+                SCOPED_TRACE(name.toStdString());
+                Shot(width, height, name + QStringLiteral(".png"));
+                ExpectHeaderFits();
+                ExpectAreaFits(Window().Panel(), "panel");
+                // The cell says "Stopped"; the panel says who stopped it.
+                const QString stateKey =
+                    el == &aborted ? QStringLiteral("error aborted") : el->GetView().labelKey;
+                EXPECT_TRUE(
+                    Window().Panel().StateText().contains(localization->Translate(stateKey)))
+                    << Window().Panel().StateText().toStdString();
+                if (el == &warning) {
+                    EXPECT_EQ(Window().Panel().WarningText(), localization->Translate("W301"));
+                }
+            }
+        }
+    }
+    // The running device's chart names its axes in the language shown last.
+    Click(running);
+    EXPECT_EQ(Window().Panel().Chart().TimeTitle(),
+              localization->Translate(ChartPainter::TimeTitleKey()));
+    EXPECT_NE(Window().Panel().Chart().TimeTitle(), ChartPainter::TimeTitleKey());
+    EXPECT_EQ(Window().Panel().Chart().ValueTitle(),
+              localization->Translate(ChartPainter::ValueTitleKey()));
+    EXPECT_NE(Window().Panel().Chart().ValueTitle(), ChartPainter::ValueTitleKey());
 }
 
 // The arrow keys move the single selection to the neighbouring device, skipping empty cells;

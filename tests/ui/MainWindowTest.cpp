@@ -307,6 +307,8 @@ TEST_F(MainWindowTest, SmokeLogInRunToCompletionAndShowTheResult)
 
     const std::vector<GadgetElement*> els = fleet.AllAvailable();
     ASSERT_EQ(els.size(), 2u);
+    EXPECT_TRUE(window->ConnectionText().contains(QStringLiteral("Connected: 1 master, 2 devices")))
+        << window->ConnectionText().toStdString();
     ASSERT_TRUE(fleet.Prepare(els));
     ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
     QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
@@ -850,6 +852,25 @@ TEST_F(MainWindowTest, LanguageChooserRetranslatesTheWindowAndStoresTheChoice)
     ASSERT_TRUE(localization->SetLanguage(QStringLiteral("ja")));
     EXPECT_EQ(chooser->currentData().toString(), QStringLiteral("ja"));
     EXPECT_EQ(window->StartAllButton().text(), QStringLiteral("すべて開始"));
+    // The options in Japanese: every caption readable at both sizes.
+    QTest::mouseClick(&window->OptionsButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->OptionsShown());
+    EXPECT_EQ(window->OptionsScreen().HeaderTitle().text(), localization->Translate("Options"));
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1366, 768}}) {
+        const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+        Shot(width, height, QStringLiteral("options_ja_%1.png").arg(size));
+        ExpectOptionsFits(*window, size);
+    }
+    QTest::mouseClick(&window->OptionsScreen().CloseButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->OptionsShown());
+    // The options deselected the device and the next pass fills the cluster view again.
+    ASSERT_TRUE(fleet.Until([&] {
+        return els[0]->GetView().labelKey == QStringLiteral("Available")
+               && CellOf(*els[0]).Label() == localization->Translate("Available");
+    }));
+    Click(*els[0]);
 
     chooser->setCurrentIndex(chooser->findData(QStringLiteral("en")));
     QCoreApplication::processEvents();

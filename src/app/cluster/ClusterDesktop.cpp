@@ -485,11 +485,13 @@ void ClusterDesktop::ShowAllCharts()
         const TestPtr& test = el->CurTest();
         if (!test || !test->preset)
             continue;
+        // The reference's own threshold counts too: with one preset among the selection the
+        // line belongs at its threshold, not at 0.
+        threshold = std::max(threshold, static_cast<double>(test->preset->threshold));
         if (!reference) {
             reference = &*test->preset;
             continue;
         }
-        threshold = std::max(threshold, static_cast<double>(test->preset->threshold));
         if (test->preset->code != reference->code)
             mixed = true;
     }

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -208,7 +209,20 @@ SelectedDeviceView::SelectedDeviceView(SelectedDeviceDesktop& selected, MultiCha
     empty->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 17px;"));
     layout->addWidget(empty, 1);
     singlePage = BuildSingle();
-    layout->addWidget(singlePage, 1);
+    // An error with its help, the result and the badges can need more height than a 768-line
+    // screen leaves: the panel scrolls then instead of pressing texts over each other.
+    singleScroll = new QScrollArea(this);
+    singleScroll->setObjectName(QStringLiteral("panelScroll"));
+    singleScroll->setWidgetResizable(true);
+    singleScroll->setFrameShape(QFrame::NoFrame);
+    singleScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    singleScroll->viewport()->setObjectName(QStringLiteral("panelViewport"));
+    singlePage->setObjectName(QStringLiteral("panelPage"));
+    singleScroll->setStyleSheet(
+        QStringLiteral("QScrollArea#panelScroll, QWidget#panelViewport, QWidget#panelPage "
+                       "{ background: transparent; }"));
+    singleScroll->setWidget(singlePage);
+    layout->addWidget(singleScroll, 1);
     multiPage = BuildMulti();
     layout->addWidget(multiPage, 1);
 
@@ -570,6 +584,7 @@ void SelectedDeviceView::Render()
     const bool showMulti = shown && several;
     const bool showSingle = shown && !several && presenter.Element();
     empty->setVisible(!showMulti && !showSingle);
+    singleScroll->setVisible(showSingle);
     singlePage->setVisible(showSingle);
     multiPage->setVisible(showMulti);
     if (showSingle)
@@ -690,9 +705,8 @@ void SelectedDeviceView::RenderMulti()
     std::vector<CurveSet> sets;
     for (const auto& [uid, manager] : multi.UidToChart())
         sets.push_back(manager.Curves());
-    // The devices' smoothed curves rise from 0, as the common threshold line does.
     multiChart->ShowOverlay(std::move(sets),
-                            ChartScale{0, v.maxValue, ChartScale::MinutesOf(v.maxPoints)},
+                            ChartScale{v.minValue, v.maxValue, ChartScale::MinutesOf(v.maxPoints)},
                             v.threshold, multiVersion);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 class QLabel;
+class QScrollArea;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -61,6 +62,9 @@ public:
     QPushButton& WarningConfirmButton() const { return *warningConfirm; }
     QPushButton& WarningRefuseButton() const { return *warningRefuse; }
     QPushButton& HelpButton() const { return *help; }
+    // The single device's chart and the multi-device overlay.
+    const ChartWidget& Chart() const { return *chart; }
+    const ChartWidget& MultiChart() const { return *multiChart; }
     // What the panel tells the operator to do about the error or warning shown ("" if none).
     QString ErrorHelpText() const;
     QString WarningText() const;
@@ -83,6 +87,7 @@ private:
     QPushButton* helpClose = nullptr;
     QLabel* multiHint = nullptr;
     QWidget* singlePage = nullptr;
+    QScrollArea* singleScroll = nullptr; // holds singlePage: a tall state scrolls, never squeezes
     QWidget* multiPage = nullptr;
     // One device.
     FitLabel* header = nullptr;

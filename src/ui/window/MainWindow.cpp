@@ -789,9 +789,11 @@ void MainWindow::RefreshHeader()
     QString text = connected ? Translate(QStringLiteral("Connected"))
                                    + QStringLiteral(": %1 %2, %3 %4")
                                          .arg(masters)
-                                         .arg(Translate(QStringLiteral("masters")))
+                                         .arg(Translate(masters == 1 ? QStringLiteral("master")
+                                                                     : QStringLiteral("masters")))
                                          .arg(online)
-                                         .arg(Translate(QStringLiteral("devices")))
+                                         .arg(Translate(online == 1 ? QStringLiteral("device")
+                                                                    : QStringLiteral("devices")))
                              : Translate(QStringLiteral("No devices connected"));
     // A missing master's devices are kept in the grid: the header says whose and since when,
     // in place of the counts (the bar has no room for both at 1366 wide); the tooltip has all.

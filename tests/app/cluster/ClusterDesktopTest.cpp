@@ -679,6 +679,23 @@ public:
     QString legend;
 };
 
+// The first preset met counts for the threshold as much as the later ones.
+TEST_F(Clusters, MultiChartsThresholdIsTheLargestOfAllSelectedPresets)
+{
+    RecordingCharts charts;
+    Desk().SetChartView(&charts);
+    const std::vector<Dev> fleet = {{U(1), M1}, {U(2), M1}};
+    Cycle(fleet);
+    El(U(1)).CurTest()->preset = WizardSelectedPreset{QStringLiteral("P1"), {}, {}, {}, {}, 900};
+    El(U(2)).SetCurTest(nullptr); // an idle device in the selection
+    control = true;
+    Desk().ClickedGadget(El(U(1)));
+    Desk().ClickedGadget(El(U(2)));
+    EXPECT_EQ(charts.threshold, 900);
+    EXPECT_EQ(charts.finalScale, 900);
+    EXPECT_TRUE(charts.thresholdVisible);
+}
+
 TEST_F(Clusters, MultiChartsFollowThePresetsAndRedrawEverySixthCycle)
 {
     RecordingCharts charts;

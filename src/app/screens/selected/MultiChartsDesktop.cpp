@@ -117,11 +117,16 @@ void ChartsManager::SetChartsVisible(const std::map<QString, bool>& status)
         set.curves[static_cast<std::size_t>(c)].visible = On(status, c);
 }
 
-void ChartsManager::FinalizeData(double max)
+void ChartsManager::FinalizeData(double max, double min)
 {
-    for (GraphDataLowLevel& line : set.curves)
-        line.FinalizeData(max);
+    for (GraphDataLowLevel& line : set.curves) {
+        if (line.visible)
+            line.FinalizeData(max, min);
+        else
+            line.FinalizeData(max);
+    }
     set.scaleMax = max;
+    set.scaleMin = min;
 }
 
 // ---- MultiChartsDesktop ----
@@ -163,6 +168,8 @@ void MultiChartsDesktop::Init()
 void MultiChartsDesktop::ResetElement()
 {
     uidToChart.clear();
+    lowestShown.reset();
+    view.minValue = 0;
     view.threshold.ResetData();
     view.threshold.visible = false;
     view.rawToggleVisible = debugMode && debugMode();
@@ -246,15 +253,21 @@ double MultiChartsDesktop::Show(const GadgetElement& element)
     ChartsManager& chart = uidToChart[element.uid];
     chart = ChartsManager{};
     const double max = chart.SetData(element, view.maxPoints, isRaw, legStatus);
+    for (const GraphDataLowLevel& line : chart.Curves().curves) {
+        if (line.visible && !line.RawData().empty())
+            lowestShown = lowestShown ? std::min(*lowestShown, line.MinData()) : line.MinData();
+    }
     Changed();
     return max;
 }
 
 void MultiChartsDesktop::FinalizeElement(const GadgetElement& element, double max)
 {
+    // Every device is drawn before any is finalised, so the lowest curve is known here.
+    view.minValue = std::min(lowestShown.value_or(0.0), max);
     const auto it = uidToChart.find(element.uid);
     if (it != uidToChart.end())
-        it->second.FinalizeData(max);
+        it->second.FinalizeData(max, view.minValue);
     view.maxValue = max;
     view.maxLabel = QString::number(static_cast<long long>(std::floor(max)));
     Changed();
@@ -263,6 +276,7 @@ void MultiChartsDesktop::FinalizeElement(const GadgetElement& element, double ma
 void MultiChartsDesktop::ResetData()
 {
     uidToChart.clear();
+    lowestShown.reset();
     Changed();
 }
 
@@ -281,8 +295,14 @@ void MultiChartsDesktop::SetTimeAxis(int maxPoints)
 
 void MultiChartsDesktop::DrawThreshold(double value, double verticalScale, bool visible)
 {
+    // The threshold is measured from 0: under it the curves share that bottom.
+    if (visible && view.minValue > 0) {
+        view.minValue = 0;
+        for (auto& [uid, chart] : uidToChart)
+            chart.FinalizeData(verticalScale, 0.0);
+    }
     view.threshold.SetThreshold(value);
-    view.threshold.FinalizeData(verticalScale);
+    view.threshold.FinalizeData(verticalScale, std::min(view.minValue, 0.0));
     view.threshold.visible = visible;
     Changed();
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 // The chart views' presenters: the legends of the selected-device screen
 // (NewLegendController) and the desktop's multi-device chart view (MultiChartsDesktop with one
@@ -47,7 +48,8 @@ public:
     double SetData(const GadgetElement& element, int maxPoints, bool isRaw,
                    const std::map<QString, bool>& legStatus);
     void SetChartsVisible(const std::map<QString, bool>& legStatus);
-    void FinalizeData(double max);
+    // Finalises the shown lines on the scale [min, max]; a hidden line keeps its own bottom.
+    void FinalizeData(double max, double min);
 
     // The four lines (threshold hidden: the view draws one for all devices).
     const CurveSet& Curves() const { return set; }
@@ -71,6 +73,9 @@ public:
         bool rawToggleVisible = false;     // debug mode only
         bool rawToggleChecked = false;
         double maxValue = 0;
+        // The common bottom: the lowest shown curve of all devices, 0 under the threshold line,
+        // so every device's curve reads true against the axis and the others.
+        double minValue = 0;
         QString maxLabel; // the common maximum, rounded down
         TimeAxis axis = TimeAxis::SetTime(0);
         int maxPoints = 0;
@@ -138,6 +143,7 @@ private:
 
     Translator translate;
     std::map<QString, ChartsManager> uidToChart;
+    std::optional<double> lowestShown; // the lowest value of a shown line since the reset
     View view;
 };
 

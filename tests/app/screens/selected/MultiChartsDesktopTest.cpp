@@ -120,6 +120,28 @@ TEST_F(MultiChartsTest, CommonMaxAcrossDevicesAndTimeAxis)
     EXPECT_DOUBLE_EQ(Line("B", 0).step, 15);
 }
 
+// Raw counts sit far above 0: every device is drawn from the lowest shown curve of all of
+// them, not each from its own minimum, so the overlay compares devices truly; under the
+// threshold line (measured from 0) the bottom is 0.
+TEST_F(MultiChartsTest, EveryDeviceSharesOneBottomWithTheAxis)
+{
+    Add(QStringLiteral("A"), MakeTest(10, {1000, 1000, 1000, 1000}, {0, 0, 0, 0}));
+    Add(QStringLiteral("B"), MakeTest(10, {1500, 1500, 1500, 1500}, {10, 10, 10, 10}));
+    Draw(10);
+    const MultiChartsDesktop::View& view = charts.GetView();
+    EXPECT_EQ(view.minValue, 1000);
+    const double top = view.maxValue;
+    ASSERT_GT(top, 1500);
+    EXPECT_DOUBLE_EQ(Line("A", 0).Vertices().front().y, 0);
+    EXPECT_DOUBLE_EQ(Line("B", 0).Vertices().front().y, 330 * 500 / (top - 1000));
+    EXPECT_DOUBLE_EQ(Line("B", 0).Vertices().back().y, 330);
+
+    charts.DrawThreshold(1200, top, true);
+    EXPECT_EQ(view.minValue, 0);
+    EXPECT_DOUBLE_EQ(Line("A", 0).Vertices().front().y, 330 * 1000 / top);
+    EXPECT_DOUBLE_EQ(view.threshold.Vertices().front().y, 330 * 1200 / top);
+}
+
 TEST_F(MultiChartsTest, RawToggleDrawsRawCountsEverywhere)
 {
     Add(QStringLiteral("A"), MakeTest(4, {1, 1, 1, 1}, {1, 1, 1, 1}));
@@ -257,7 +279,8 @@ TEST_F(MultiChartsTest, LegStatusOutlivesTheView)
 
 TEST_F(MultiChartsTest, ClickedChartsSelectsTheNearestDeviceWithinTwoUnits)
 {
-    // Over 10 points: A's four channels rise 0..90 (to the top), B's stay flat at the bottom.
+    // Over 10 points: A's four channels rise 0..90 (to the top), B's stay flat (yellow, blue
+    // and green at 5: 330 × 5 / 90 = 18.3 units up, on the scale both share).
     Add(QStringLiteral("A"), MakeTest(10, {0, 0, 0, 0}, {10, 10, 10, 10}));
     Add(QStringLiteral("B"), MakeTest(10, {50, 5, 5, 5}, {0, 0, 0, 0}));
     Draw(10);
@@ -271,7 +294,7 @@ TEST_F(MultiChartsTest, ClickedChartsSelectsTheNearestDeviceWithinTwoUnits)
     const Case cases[] = {
         {270, 329, "A"},                     // 1 unit from A's last vertex
         {271.2, 331.2, "A"}, {272, 330, ""}, // exactly 2: not below 2
-        {30, 1.5, "B"},                      // B's flat lines at the bottom (A's is at 36.7 there)
+        {30, 18, "B"},                       // B's flat lines (A's are at 36.7 there)
         {150, 200, ""},
     };
     for (const Case& c : cases) {
