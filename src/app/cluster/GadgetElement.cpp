@@ -287,6 +287,8 @@ void GadgetElement::UpdateElement(const SDeviceStatus& status)
                     // The run has just ended: the last points may not have been fetched. A
                     // device failing between two points ends it too, with no new point.
                     CollectPoints();
+                } else if (finalPointsPending && IsRunEnd(status.status)) {
+                    RetryFinalPoints();
                 }
             } else if (n == 0 && status.status == DeviceStatus::Error && !isFinished && curTest
                        && curTest->knownTest) {
@@ -454,9 +456,16 @@ void GadgetElement::CollectPoints()
     oldStatus = DeviceStatus::Initialization;
 
     if (host.IsBluetooth()) {
+        if (IsRunEnd(deviceStatus.status)) {
+            finalPointsPending = true;
+            ++finalPointsAttempts;
+        }
+        reportsSinceFinalFetch = 0;
         numPacketsToCollect = host.GetPointsBT(*this);
-        if (numPacketsToCollect == 0)
+        if (numPacketsToCollect == 0) {
+            finalPointsPending = false; // nothing the device could send
             return;
+        }
         qCInfo(lcElement).noquote()
             << QStringLiteral("::Trying to get %1 packets").arg(numPacketsToCollect);
         numPacketsCollected = 0;
@@ -516,6 +525,34 @@ void GadgetElement::PointsReceivedBT(const RawPoints& page, int /*cntPoints*/)
 void GadgetElement::PointsCancelledBT()
 {
     isTransactingPoints = false;
+}
+
+bool GadgetElement::IsRunEnd(DeviceStatus s)
+{
+    return IsOneOf(s, {DeviceStatus::Available, DeviceStatus::Ready, DeviceStatus::Finished,
+                       DeviceStatus::Error});
+}
+
+void GadgetElement::RetryFinalPoints()
+{
+    ++reportsSinceFinalFetch;
+    // A page that never answers keeps the fetch open: after a few reports it is given up.
+    const bool stale = isTransactingPoints && reportsSinceFinalFetch > kStaleFetchReports;
+    if (isTransactingPoints && !stale)
+        return;
+    // Again at once a few times, then every few reports: the run stays unarchived rather
+    // than analysed from partial points, and the link is not flooded while it is poor.
+    if (finalPointsAttempts >= kQuickFinalAttempts && reportsSinceFinalFetch % kSlowFinalEvery != 0)
+        return;
+    qCWarning(lcElement).noquote()
+        << Stamp()
+               + QStringLiteral(" ::the last points of the ended run were not all read (%1); "
+                                "fetching them again, attempt %2")
+                     .arg(stale ? QStringLiteral("a page did not answer")
+                                : QStringLiteral("a page was refused"))
+                     .arg(finalPointsAttempts + 1);
+    isTransactingPoints = false;
+    CollectPoints();
 }
 
 void GadgetElement::CalledEndCollectAndSavePoints()
@@ -594,6 +631,8 @@ void GadgetElement::CollectedPointsManageCompletedTest()
     qCInfo(lcElement).noquote()
         << Stamp() + QStringLiteral(" ::end Completed test or got error. Managing to save data");
     isFinished = true;
+    finalPointsPending = false;
+    finalPointsAttempts = 0;
     if (!curTest) {
         qCCritical(lcElement).noquote() << "::: CRITICAL ERROR! curtest==null";
         return;

@@ -164,6 +164,11 @@ public:
     int numPacketsCollected = 0;
     int numPacketsToCollect = 0;
     bool isTransactingPoints = false;
+    // Over BLE: the run has ended and its last points are being fetched. A page refused or
+    // never answered leaves it set, so later reports fetch again until the run is archived.
+    bool finalPointsPending = false;
+    int finalPointsAttempts = 0;
+    int reportsSinceFinalFetch = 0;
     std::vector<RawPoints> pointsPackets;
     std::vector<int> pointsPacketsLength;
     int readSendCounter = 0;
@@ -172,6 +177,13 @@ public:
     bool oldReadyToStart = false;
 
 private:
+    // Reports a fetch of the ended run's points may stay unanswered before it is tried again;
+    // the quick attempts before retrying only every kSlowFinalEvery reports.
+    static constexpr int kStaleFetchReports = 5;
+    static constexpr int kQuickFinalAttempts = 3;
+    static constexpr int kSlowFinalEvery = 10;
+    static bool IsRunEnd(DeviceStatus s);
+    void RetryFinalPoints();
     void Changed();
     void SetLabel(const QString& key);
     void ApplyStatusLabel();

@@ -850,6 +850,66 @@ TEST_F(Element, PhonePagesAssembleAtRowsOfTwenty)
     EXPECT_EQ(element->points.size(), 35u);
 }
 
+// The last pages of an ended run over BLE: one refused by the device, or one never answered
+// (the queue gives the transaction up without a handler). Later reports fetch them again, at
+// once a few times and then every tenth report, until the run is archived, once.
+TEST_F(Element, PhoneFinalPagesRefusedOrUnansweredAreFetchedAgainUntilArchivedOnce)
+{
+    phone = true;
+    struct Case {
+        const char* name;
+        bool refused; // else never answered
+    };
+    for (const Case& c : {Case{"refused", true}, Case{"never answered", false}}) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        archived.clear();
+        store.progress.completedTests.clear();
+        GadgetElement& el = Bound(KnownTest());
+        pagesToQueue = 2;
+        el.UpdateElement(Report(DeviceStatus::InProgress, 20));
+        el.PointsReceivedBT(Rising(20), 20);
+        calls.clear();
+        el.UpdateElement(Report(DeviceStatus::Finished, 25)); // the end: two pages
+        ASSERT_TRUE(el.isTransactingPoints);
+        EXPECT_EQ(Count("pages"), 1);
+
+        // Five failures: the first two fetched again on the next report (or, unanswered,
+        // once six reports have passed), the later ones on the tenth.
+        for (int f = 0; f < 5; ++f) {
+            el.PointsReceivedBT(Rising(20), 20); // the first page comes, the second fails
+            if (c.refused)
+                el.PointsCancelledBT();
+            const int before = Count("pages");
+            int reports = 0;
+            while (Count("pages") == before && reports < 50) {
+                el.UpdateElement(Report(DeviceStatus::Finished, 25));
+                ++reports;
+            }
+            const int expected = f + 1 < 3 ? (c.refused ? 1 : 6) : 10;
+            EXPECT_EQ(reports, expected) << "failure " << f;
+            EXPECT_FALSE(el.isFinished);
+            EXPECT_EQ(Count("archived"), 0);
+            ASSERT_TRUE(el.isTransactingPoints);
+            EXPECT_EQ(el.numPacketsCollected, 0) << "a fetch again starts from its first page";
+        }
+        const int fetches = Count("pages");
+        // A report during a fetch still open (and not yet stale) asks for nothing more.
+        el.UpdateElement(Report(DeviceStatus::Finished, 25));
+        EXPECT_EQ(Count("pages"), fetches);
+
+        el.PointsReceivedBT(Rising(20), 20);
+        el.PointsReceivedBT(Rising(5), 5);
+        EXPECT_TRUE(el.isFinished);
+        EXPECT_EQ(Count("archived"), 1);
+        EXPECT_EQ(el.CurTest()->sample->Points->size(), 25u);
+        for (int r = 0; r < 30; ++r)
+            el.UpdateElement(Report(DeviceStatus::Finished, 25));
+        EXPECT_EQ(Count("pages"), fetches);
+        EXPECT_EQ(Count("archived"), 1);
+    }
+}
+
 TEST_F(Element, PhoneEndAfterTheOperatorStops)
 {
     phone = true;

@@ -161,6 +161,38 @@ TEST_F(PhoneEndToEnd, RunToItsEndArchivesOnceWithThePointsInPagesOfTwenty)
     }
 }
 
+// The second page of the fetch after the end never gets an answer (the queue gives it up
+// without a handler): the phone fetches the points again and archives the run once, whole.
+TEST_F(PhoneEndToEnd, AFinalPageNeverAnsweredIsFetchedAgainAndTheRunArchivedOnceWhole)
+{
+    Open(0);
+    ASSERT_FALSE(HasFatalFailure());
+    GadgetElement& el = StartRun();
+    const QString uid = el.uid;
+    int swallowed = 0;
+    rig->central.swallow = [&](const QByteArray& w) {
+        const std::vector<Page> page = PagesAskedFor({w});
+        if (page.empty() || page[0].from != 20 || swallowed > 0)
+            return false;
+        const auto status = rig->sim->StatusOf(serial, 0);
+        if (!status || status->status != DeviceStatus::Finished)
+            return false;
+        ++swallowed;
+        return true;
+    };
+    ASSERT_TRUE(rig->RunUntil([&] { return Ended(rig->Element()); }, kRunGuard))
+        << "the run did not end";
+    EXPECT_EQ(swallowed, 1);
+    rig->Advance(5);
+    EXPECT_EQ(Archived(uid), 1);
+    const int points = rig->sim->StatusOf(serial, 0).value_or(SDeviceStatus{}).uCntPoints;
+    const TestPtr& archived = rig->store->progress.completedTests.back();
+    ASSERT_TRUE(archived->sample && archived->sample->Points);
+    // A last point alone is left to the next fetch, as in a run without failures.
+    EXPECT_EQ(static_cast<int>(archived->sample->Points->size()),
+              points % 20 == 1 ? points - 1 : points);
+}
+
 TEST_F(PhoneEndToEnd, ALinkDroppedMidRunIsRestoredFromTheDeviceRecordAndArchivedOnce)
 {
     Open(0);

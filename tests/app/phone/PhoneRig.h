@@ -26,6 +26,8 @@ public:
     explicit RecordingCentral(IBleCentral& inner_) : inner(inner_) {}
 
     std::vector<QByteArray> writes;
+    // A request it returns true for is written but never reaches the device: no answer comes.
+    std::function<bool(const QByteArray& request)> swallow;
     int scans = 0;
     int connects = 0;
 
@@ -61,6 +63,11 @@ public:
                              bool withResponse, CharacteristicEvent written) override
     {
         writes.push_back(buffer);
+        if (swallow && swallow(buffer)) {
+            if (written)
+                written(characteristic);
+            return;
+        }
         inner.WriteCharacteristic(address, service, characteristic, buffer, length, withResponse,
                                   std::move(written));
     }
