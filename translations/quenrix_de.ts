@@ -1455,5 +1455,9 @@
         <source>device</source>
         <translation>Gerät</translation>
     </message>
+    <message id="database refused">
+        <source>Downloaded code table not used; using the stored test codes</source>
+        <translation>Heruntergeladene Codetabelle nicht verwendet; die gespeicherten Testcodes werden verwendet</translation>
+    </message>
 </context>
 </TS>

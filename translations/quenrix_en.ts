@@ -1455,5 +1455,9 @@
         <source>device</source>
         <translation>device</translation>
     </message>
+    <message id="database refused">
+        <source>Downloaded code table not used; using the stored test codes</source>
+        <translation>Downloaded code table not used; using the stored test codes</translation>
+    </message>
 </context>
 </TS>

@@ -1455,5 +1455,9 @@
         <source>device</source>
         <translation>デバイス</translation>
     </message>
+    <message id="database refused">
+        <source>Downloaded code table not used; using the stored test codes</source>
+        <translation>ダウンロードしたコード表は使用されませんでした。保存済みの検査コードを使用します</translation>
+    </message>
 </context>
 </TS>

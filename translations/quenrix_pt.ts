@@ -1455,5 +1455,9 @@
         <source>device</source>
         <translation>dispositivo</translation>
     </message>
+    <message id="database refused">
+        <source>Downloaded code table not used; using the stored test codes</source>
+        <translation>Tabela de códigos transferida não utilizada; a usar os códigos de teste guardados</translation>
+    </message>
 </context>
 </TS>

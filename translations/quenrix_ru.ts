@@ -1455,5 +1455,9 @@
         <source>device</source>
         <translation>устройство</translation>
     </message>
+    <message id="database refused">
+        <source>Downloaded code table not used; using the stored test codes</source>
+        <translation>Загруженная таблица кодов не принята; используются сохранённые коды тестов</translation>
+    </message>
 </context>
 </TS>

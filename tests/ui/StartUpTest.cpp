@@ -109,6 +109,8 @@ TEST_F(StartUpTest, TheLineTellsHowTheDownloadEndedAndAFailureKeepsTheTable)
     const Outcome cases[] = {
         {"server refuses the connection", std::nullopt, true, "database cant connect", true, "16"},
         {"table not newer", Table("16"), true, "database is actual", false, "16"},
+        {"table not usable", QByteArray("{\"version\": \"17\", \"codes\": ["), true,
+         "database refused", true, "16"},
         {"not found", LoopbackHttpServer::Response(404, "Not Found", "missing"), true,
          "database cant connect", true, "16"},
         {"no address configured", std::nullopt, false, "database no address", false, "16"},

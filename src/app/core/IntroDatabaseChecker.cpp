@@ -58,9 +58,12 @@ void IntroDatabaseChecker::Tick()
     const int status = JsonDownloader::TransactStatus();
     if (status == JsonDownloader::Idle || status == JsonDownloader::Downloading)
         return;
-    const QString key = status == JsonDownloader::Received  ? kActual
-                        : status == JsonDownloader::Adopted ? kUpdated
-                                                            : kCantConnect;
+    const bool refused =
+        status == JsonDownloader::Received && source && !source->Problem().isEmpty();
+    const QString key = refused                              ? kRefused
+                        : status == JsonDownloader::Received ? kActual
+                        : status == JsonDownloader::Adopted  ? kUpdated
+                                                             : kCantConnect;
     if (source)
         SetLabel(key, store.basicCodes.version, source->Problem());
     else

@@ -21,6 +21,9 @@ public:
     static inline const QString kActual = QStringLiteral("database is actual");
     static inline const QString kUpdated = QStringLiteral("database updated");
     static inline const QString kCantConnect = QStringLiteral("database cant connect");
+    // A table arrived but was not usable or was refused: the server answered, the stored
+    // codes stay in use.
+    static inline const QString kRefused = QStringLiteral("database refused");
     static inline const QString kNoAddress = QStringLiteral("database no address");
     static inline const QString kVersion = QStringLiteral("database version");
 
