@@ -133,7 +133,8 @@ struct MainDataStorage::Journaled {
     std::shared_ptr<const Snapshot> inFlight; // taken by the worker, not yet installed
     std::optional<Result> result;
     bool stopping = false;
-    bool again = false; // a save came while a checkpoint was in flight
+    bool closing = false; // the store is going: no further checkpoint
+    bool again = false;   // a save came while a checkpoint was in flight
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     ~Journaled()
@@ -156,7 +157,7 @@ struct MainDataStorage::Journaled {
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [&] { return stopping || job; });
-                if (!job)
+                if (stopping)
                     return;
                 snapshot = job;
             }
@@ -408,7 +409,7 @@ struct MainDataStorage::Journaled {
             std::lock_guard lock(mutex);
             follow = again;
         }
-        if (follow || Dirty())
+        if ((follow || Dirty()) && !closing)
             Request();
     }
 
@@ -482,6 +483,7 @@ MainDataStorage::MainDataStorage(Options storeOptions)
 
 MainDataStorage::~MainDataStorage()
 {
+    journaled->closing = true;
     WaitForCheckpoint();
     if (self == this)
         self = nullptr;
@@ -1155,6 +1157,38 @@ bool MainDataStorage::Flush()
             FilePath(gameProgressFile) + QStringLiteral(": the files could not be rewritten");
         return false;
     }
+    return true;
+}
+
+bool MainDataStorage::ReplaceFiles(const QString& dataFolder, const StoreContent& content,
+                                   QString* error)
+{
+    if (!Journaled::Recover(dataFolder, error))
+        return false;
+    QString encodeError;
+    const std::pair<QString, std::optional<QByteArray>> files[] = {
+        {QStringLiteral("/dv.dat"), StoreCodec::Write(content.basicParamsData, &encodeError)},
+        {QStringLiteral("/gp.dat"), StoreCodec::Write(content.progress, &encodeError)},
+        {QStringLiteral("/cf.dat"), StoreCodec::Write(content.basicCodes, &encodeError)},
+    };
+    std::vector<std::pair<QString, QString>> renames;
+    const auto discard = [&] {
+        for (const auto& [file, temporary] : renames)
+            QFile::remove(temporary);
+        return false;
+    };
+    for (const auto& [file, bytes] : files) {
+        if (!bytes) {
+            *error = dataFolder + file + QStringLiteral(": ") + encodeError;
+            return discard();
+        }
+        const QString temporary = WriteTemporaryBeside(dataFolder + file, *bytes, error);
+        if (temporary.isEmpty())
+            return discard();
+        renames.emplace_back(file, temporary);
+    }
+    if (!Journaled::Commit(dataFolder, renames, true, error))
+        return discard();
     return true;
 }
 

@@ -90,6 +90,10 @@ public:
     // Rewrites the files up to the last save and ends the journal; false with LastError()
     // when a file could not be written.
     bool Flush();
+    // Writes the three files of a data folder from `content` as one step (all old or all new
+    // after a crash) and ends any journal there. No store may be open on the folder.
+    static bool ReplaceFiles(const QString& dataFolder, const StoreContent& content,
+                             QString* error);
     // Checkpoints whose files are in place.
     int Checkpoints() const;
     // What the start-up found in the journal worth telling (a record cut short by a crash, a
