@@ -23,7 +23,8 @@ const char* const kUsage =
     "\n"
     "export  prints the data store (dv.dat, gp.dat, cf.dat of the data folder) as JSON, as the\n"
     "        application loads it at start-up; writes nothing\n"
-    "import  writes the three store files from such JSON\n"
+    "import  writes the three store files from such JSON, which must hold every section and\n"
+    "        member export prints; all three files are replaced as one step\n"
     "\n"
     "  --data-dir DIR   the data folder (default: the platform's application data folder)\n"
     "  --config FILE    the site settings file (default: the platform's config folder)\n";
@@ -58,23 +59,19 @@ int Import(const QString& file, const QString& dataFolder)
     const std::optional<QByteArray> json = ReadFileBytes(file, &error);
     if (!json)
         return Fail("store", error);
-    std::optional<StoreContent> store = StoreJson::Import(*json, &error);
+    // Every section and member: a partial document must not replace an archive with defaults.
+    std::optional<StoreContent> store =
+        StoreJson::Import(*json, &error, StoreJson::Completeness::AllRequired);
     if (!store)
         return Fail("store", file + QStringLiteral(": ") + error);
+    bool versionOk = false;
+    store->basicCodes.version.trimmed().toLongLong(&versionOk);
+    if (!versionOk)
+        return Fail("store", file + QStringLiteral(": basicCodes.version: must be a whole number"));
     if (!QDir().mkpath(dataFolder))
         return Fail("store", dataFolder + QStringLiteral(": cannot create the folder"));
-    const std::pair<const char*, std::optional<QByteArray>> files[] = {
-        {"/dv.dat", StoreCodec::Write(store->basicParamsData, &error)},
-        {"/gp.dat", StoreCodec::Write(store->progress, &error)},
-        {"/cf.dat", StoreCodec::Write(store->basicCodes, &error)},
-    };
-    for (const auto& [name, bytes] : files) {
-        const QString path = dataFolder + QLatin1String(name);
-        if (!bytes)
-            return Fail("store", path + QStringLiteral(": ") + error);
-        if (!WriteFileAtomically(path, *bytes, &error))
-            return Fail("store", error);
-    }
+    if (!MainDataStorage::ReplaceFiles(dataFolder, *store, &error))
+        return Fail("store", error);
     return kExitOk;
 }
 

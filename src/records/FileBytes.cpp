@@ -1,28 +1,138 @@
 #include "records/FileBytes.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quenrix {
 
-std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error)
+namespace {
+
+QString Failure(const QString& path, const QString& reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return QStringLiteral("%1: %2").arg(path, reason);
+}
+
+QString Errno()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool WriteAll(int fd, const char* data, std::int64_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<std::size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, std::int64_t maxBytes)
+{
+    // O_NONBLOCK: opening a FIFO must not hang; regular files ignore it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *error = Failure(path, Errno());
         return std::nullopt;
     }
-    return file.readAll();
+    struct stat info {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) != 0) {
+        *error = Failure(path, Errno());
+    } else if (!S_ISREG(info.st_mode)) {
+        *error = Failure(path, QStringLiteral("not a regular file"));
+    } else if (info.st_size > maxBytes) {
+        *error = Failure(path, QStringLiteral("%1 bytes, more than the %2 a store file can hold")
+                                   .arg(info.st_size)
+                                   .arg(maxBytes));
+    } else {
+        QByteArray data(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+        std::int64_t done = 0;
+        QString failure;
+        while (done < info.st_size) {
+            const ssize_t n =
+                ::read(fd, data.data() + done, static_cast<std::size_t>(info.st_size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failure = n < 0 ? Errno() : QStringLiteral("shorter than when it was opened");
+                break;
+            }
+            done += n;
+        }
+        if (done != info.st_size)
+            *error = Failure(path, failure);
+        else
+            bytes = std::move(data);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QString WriteTemporaryBeside(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QByteArray name = QFile::encodeName(path) + kTemporaryInfix + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = Failure(path, Errno());
+        return QString();
+    }
+    // mkostemp makes the file private; a store file is as readable as any other the user makes.
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
+    ::fchmod(fd, 0666 & ~mask);
+    const bool written = WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const QString reason = written ? QString() : Errno();
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(name.constData());
+        *error = Failure(path, written ? Errno() : reason);
+        return QString();
+    }
+    return QFile::decodeName(name);
+}
+
+bool SyncFolder(const QString& folder, QString* error)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        *error = Failure(folder, Errno());
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    const QString temporary = WriteTemporaryBeside(path, bytes, error);
+    if (temporary.isEmpty())
+        return false;
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
+        != 0) {
+        *error = Failure(path, Errno());
+        ::unlink(QFile::encodeName(temporary).constData());
         return false;
     }
-    return true;
+    return SyncFolder(QFileInfo(path).absolutePath(), error);
 }
 
 } // namespace Quenrix

@@ -45,7 +45,7 @@ void ClickOn(QWidget& w)
 BasicParamsData Reread(const QString& folder)
 {
     MainDataStorage store(
-        {folder + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+        {folder + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), true, {}});
     EXPECT_TRUE(store.Init());
     return store.basicParamsData;
 }

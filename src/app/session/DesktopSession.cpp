@@ -235,6 +235,9 @@ void DesktopSession::Stop()
         return;
     stopped = true;
     core.CloseApp();
+    // The saves are in the journal already; the files the checkpoint is writing are let finish
+    // so that they are in place for whatever reads them next.
+    store.WaitForCheckpoint();
 }
 
 } // namespace Quenrix

@@ -7,14 +7,23 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // Everything the application remembers between runs: settings ("/dv.dat"), users, tests and
 // device assignments ("/gp.dat") and the test code table ("/cf.dat"), each one MS-NRBF file
-// in the data folder. Saves replace a file only once the new one is complete. A file that
-// cannot be read is never overwritten in place: it is moved aside under a new name and the
-// start-up is told (Problems()), so an archive is never lost to a damaged byte. UI thread
-// only.
+// in the data folder. A file that cannot be read is never overwritten in place: it is moved
+// aside under a new name and the start-up is told (Problems()), so an archive is never lost
+// to a damaged byte.
+//
+// A save costs milliseconds whatever the archive's size: it appends what changed to the
+// journal (StoreJournal) and flushes it to the disk before it returns. The files themselves
+// are rewritten whole (a checkpoint) on a worker thread from a private copy of what was
+// saved, at most one at a time; saves made meanwhile are gathered into the next one. A
+// checkpoint replaces the files and cuts the journal back as one step (the "/store.commit"
+// list of renames), so after a crash the files are all of the old state or all of the new,
+// and the journal replayed at start-up brings them up to the last save. Used from one thread
+// at a time (Init may run on a loader thread before the UI takes the store over).
 namespace Quenrix {
 
 class MainDataStorage {
@@ -72,8 +81,24 @@ public:
     std::function<void(int)> onSmoothAlgorithm;
     std::function<void(const QString&)> onLanguage;
 
-    // How many times "/gp.dat" was written by this object: each write of a large archive costs.
+    // How many saves of the progress this object made.
     int GameProgressWrites() const { return gameProgressWrites; }
+
+    // Waits for the checkpoint in flight, if any, and puts its files in place; logs when that
+    // takes longer than a moment. For quitting.
+    void WaitForCheckpoint();
+    // Rewrites the files up to the last save and ends the journal; false with LastError()
+    // when a file could not be written.
+    bool Flush();
+    // Writes the three files of a data folder from `content` as one step (all old or all new
+    // after a crash) and ends any journal there. No store may be open on the folder.
+    static bool ReplaceFiles(const QString& dataFolder, const StoreContent& content,
+                             QString* error);
+    // Checkpoints whose files are in place.
+    int Checkpoints() const;
+    // What the start-up found in the journal worth telling (a record cut short by a crash, a
+    // journal that belongs to other files), one line each.
+    const std::vector<QString>& JournalNotes() const { return journalNotes; }
 
     const std::vector<Problem>& Problems() const { return problems; }
     const QString& LastError() const { return lastError; }
@@ -98,6 +123,9 @@ private:
     QString MoveAside(const QString& file, const QString& suffix);
     bool IsBlocked(const QString& file) const;
     void SaveOrReport(const QString& file, bool saved);
+    // Whether a save of the file may go to the journal; LastError() says why not.
+    bool Journalable(const QString& file, const std::optional<QByteArray>& bytes,
+                     const QString& encodeError);
     bool WriteStoreFile(const QString& file, const std::optional<QByteArray>& bytes,
                         const QString& encodeError);
     GameProgressData DefaultProgress() const;
@@ -105,6 +133,14 @@ private:
     int gameProgressWrites = 0;
     // Writes the default progress unless the administrator would have no password digest.
     bool SaveDefaultProgress();
+    // The bytes of a store file as the start-up sees it: the journal's last version, else the
+    // file's.
+    std::optional<QByteArray> EffectiveBytes(const QString& file);
+    void FinishInit();
+
+    struct Journaled;
+    std::unique_ptr<Journaled> journaled;
+    std::vector<QString> journalNotes;
 
     Options options;
     std::vector<Problem> problems;

@@ -456,6 +456,15 @@ struct Bad {
     throw Bad{at.Text(), std::move(why)};
 }
 
+// Set while a complete store is read: an absent member is then an error, not a default.
+thread_local bool requireAll = false;
+
+void Absent(const Path& at, const char* name)
+{
+    if (requireAll)
+        Fail(at.Member(name), "missing");
+}
+
 QString ToQString(const std::string& utf8)
 {
     return QuenrixUtils::FromUtf8Exact(std::string_view(utf8));
@@ -577,7 +586,7 @@ struct Reader {
     {
         const auto it = object.find(name);
         if (it == object.end())
-            return;
+            return Absent(at, name);
         const Path path = at.Member(name);
         if constexpr (std::is_same_v<T, std::optional<Sample>>) {
             if (it->is_null()) {
@@ -610,7 +619,7 @@ void ReadFour(const Json& object, const Path& at, const char* name,
 {
     const auto it = object.find(name);
     if (it == object.end())
-        return;
+        return Absent(at, name);
     const Path path = at.Member(name);
     if (it->is_null()) {
         wasNull = true;
@@ -656,7 +665,7 @@ void ReadOptionalInt(const Json& object, const Path& at, const char* name, std::
 {
     const auto it = object.find(name);
     if (it == object.end())
-        return;
+        return Absent(at, name);
     if (it->is_null()) {
         out.reset();
         return;
@@ -703,8 +712,12 @@ void ReadSample(const Json& value, const Path& at, Sample& sample, StoredSampleN
     reader("User", sample.User);
     if (const auto it = value.find("DateTimeStart"); it != value.end())
         ReadDateTime(*it, at.Member("DateTimeStart"), sample.DateTimeStart);
+    else
+        Absent(at, "DateTimeStart");
     if (const auto it = value.find("Time"); it != value.end())
         ReadOffset(*it, at.Member("Time"), sample.Time);
+    else
+        Absent(at, "Time");
     reader("Id", sample.Id);
     reader("Barcode", sample.Barcode);
     ReadOptionalInt(value, at, "Threshold", sample.Threshold);
@@ -721,6 +734,8 @@ void ReadSample(const Json& value, const Path& at, Sample& sample, StoredSampleN
             sample.Points.emplace();
             ReadPoints(*it, at.Member("Points"), *sample.Points, nulls);
         }
+    } else {
+        Absent(at, "Points");
     }
 }
 
@@ -794,6 +809,8 @@ void ReadProgress(const Json& value, const Path& at, GameProgressData& g)
     const auto member = [&](const char* name, auto read) {
         if (const auto it = value.find(name); it != value.end())
             read(*it, at.Member(name));
+        else
+            Absent(at, name);
     };
     member("currentUser", [&](const Json& v, const Path& p) { ReadShared(v, p, g.currentUser); });
     member("users", [&](const Json& v, const Path& p) { ReadList(v, p, g.users); });
@@ -833,10 +850,16 @@ StoreContent ReadStore(const Json& document)
     StoreContent store;
     if (const auto it = document.find("basicParamsData"); it != document.end())
         ReadRecord(*it, root.Member("basicParamsData"), store.basicParamsData);
+    else
+        Absent(root, "basicParamsData");
     if (const auto it = document.find("progress"); it != document.end())
         ReadProgress(*it, root.Member("progress"), store.progress);
+    else
+        Absent(root, "progress");
     if (const auto it = document.find("basicCodes"); it != document.end())
         ReadRecord(*it, root.Member("basicCodes"), store.basicCodes);
+    else
+        Absent(root, "basicCodes");
     return store;
 }
 
@@ -858,8 +881,10 @@ QByteArray Export(const StoreContent& store)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<StoreContent> Import(const QByteArray& json, QString* error)
+std::optional<StoreContent> Import(const QByteArray& json, QString* error,
+                                   Completeness completeness)
 {
+    requireAll = completeness == Completeness::AllRequired;
     auto fail = [error](const QString& why) -> std::optional<StoreContent> {
         if (error)
             *error = why;

@@ -15,8 +15,14 @@ namespace Quenrix::StoreJson {
 
 QByteArray Export(const StoreContent& store);
 
-// Missing members take their defaults; a member of the wrong type is an error naming its
-// path (e.g. "progress.completedTests[3].sample.Points[2][1].RawY: must be a number").
-std::optional<StoreContent> Import(const QByteArray& json, QString* error);
+enum class Completeness {
+    DefaultsForMissing, // an absent member takes its default
+    AllRequired,        // an absent member is an error ("progress.users: missing")
+};
+
+// A member of the wrong type is an error naming its path (e.g.
+// "progress.completedTests[3].sample.Points[2][1].RawY: must be a number").
+std::optional<StoreContent> Import(const QByteArray& json, QString* error,
+                                   Completeness completeness = Completeness::DefaultsForMissing);
 
 } // namespace Quenrix::StoreJson

@@ -257,6 +257,7 @@ TEST_F(Core, StartedTestGetsAFreshSavedRecord)
     EXPECT_EQ(store.progress.currentTest, fresh);
     EXPECT_EQ(*store.progress.gadgetDict.Find(element.uid), fresh);
     QString error;
+    ASSERT_TRUE(store.Flush());
     const auto onDisk = StoreCodec::ReadGameProgress(
         [&] {
             QFile file(folder.filePath(QStringLiteral("gp.dat")));

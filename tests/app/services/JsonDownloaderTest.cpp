@@ -109,6 +109,7 @@ protected:
     std::optional<QString> SavedVersion() const
     {
         QString error;
+        store->Flush();
         const std::optional<QByteArray> bytes =
             ReadFileBytes(store->FilePath(store->codesFile), &error);
         if (!bytes)

@@ -107,6 +107,7 @@ TEST_F(StoreFolder, FreshUsersAreNotSavedWithoutTheAdministratorDigest)
     ASSERT_EQ(store.progress.users.size(), 1u);
     // Once users change, they are saved as usual.
     ASSERT_TRUE(store.SaveGameProgress());
+    ASSERT_TRUE(store.Flush());
     EXPECT_TRUE(Entries().contains(QStringLiteral("gp.dat")));
 }
 
@@ -222,6 +223,7 @@ TEST_F(StoreFolder, SaveFailingMidwayLeavesTheOldFile)
     ASSERT_TRUE(store.Init());
     store.progress = ArchiveOfTwo();
     ASSERT_TRUE(store.SaveGameProgress());
+    ASSERT_TRUE(store.Flush());
     const QByteArray before = Bytes("gp.dat");
 
     // Grow the archive past what the file-size limit lets through, as a full disk would.
@@ -251,6 +253,7 @@ TEST_F(StoreFolder, DeleteGameProgressLeavesOnlyTheAdministrator)
     ASSERT_TRUE(store.Init());
     ASSERT_EQ(store.progress.completedTests.size(), 2u);
     ASSERT_TRUE(store.DeleteGameProgress());
+    ASSERT_TRUE(store.Flush());
     EXPECT_EQ(store.progress.users.size(), 1u);
     EXPECT_TRUE(ProgressOnDisk().completedTests.empty());
     EXPECT_EQ(ProgressOnDisk().users.size(), 1u);
