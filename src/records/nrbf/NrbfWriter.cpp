@@ -362,13 +362,18 @@ private:
                 U8(static_cast<std::uint8_t>(array.elementType.primitive));
             }
         }
+        // BinaryFormatter counts a null run as one cell of a rectangular or jagged array
+        // (its readers step the cell indices once per record) and writes those nulls one by
+        // one; only single arrays take runs.
+        const bool runs = array.arrayType == BinaryArrayType::Single;
         for (std::size_t i = 0; i < array.elements.size();) {
             if (primitive) {
                 Primitive(array.elementType.primitive, array.elements[i++]);
                 continue;
             }
             std::size_t nulls = 0;
-            while (i + nulls < array.elements.size() && IsNull(array.elements[i + nulls]))
+            while (i + nulls < array.elements.size() && IsNull(array.elements[i + nulls])
+                   && (runs || nulls == 0))
                 ++nulls;
             if (nulls == 0) {
                 RecordValue(array.elements[i++], depth);
