@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -397,6 +398,8 @@ public:
         return slot ? entries.begin() + static_cast<std::ptrdiff_t>(*slot - 1) : entries.end();
     }
     bool contains(ObjectId id) const { return index.Contains(id); }
+    // The highest id of the table, INT32_MIN when empty.
+    ObjectId MaxId() const { return maxId; }
     Object& at(ObjectId id);
     const Object& at(ObjectId id) const;
 
@@ -409,6 +412,7 @@ public:
 private:
     std::deque<value_type> entries;
     Detail::IdIndex<std::uint32_t> index; // position in entries + 1
+    ObjectId maxId = INT32_MIN;
 };
 
 // Class objects whose members all have primitive types other than Decimal, kept here rather
@@ -439,6 +443,8 @@ public:
 
     std::optional<View> Find(ObjectId id) const;
     bool Contains(ObjectId id) const { return index.Contains(id); }
+    // The highest id held, INT32_MIN when empty.
+    ObjectId MaxId() const { return maxId; }
     std::size_t Size() const { return entries.size(); }
     bool Empty() const { return entries.empty(); }
     // The object as the generic reader would have built it.
@@ -459,6 +465,31 @@ private:
     std::vector<Entry> entries;
     std::vector<std::uint64_t> bits;
     Detail::IdIndex<std::uint32_t> index; // position in entries + 1
+    ObjectId maxId = INT32_MIN;
+};
+
+// Rectangular arrays of class objects with primitive members (PackedObjects::Packable) that
+// the writer's caller hands over cell by cell while the stream is written, rather than keeping
+// millions of small objects in the graph (a big store's point grids). An array has the id
+// `id`; its cells that hold an object have the ids firstCellId, firstCellId + 1, ... in
+// row-major order. Only the writer takes them; the reader never makes them.
+struct GeneratedArrays {
+    struct Array {
+        ObjectId id = 0;
+        ObjectId firstCellId = 0;
+        std::vector<std::int32_t> lengths; // one per dimension, zero-based
+        std::size_t objects = 0;           // cells that hold an object
+        std::size_t source = 0;            // the caller's, handed back to the callbacks
+    };
+    std::shared_ptr<const ClassInfo> cellClass;
+    TypeInfo elementType; // as the arrays declare their elements
+    // Whether the cell (row-major index) of the array holds an object.
+    std::function<bool(std::size_t source, std::size_t cell)> present;
+    // The members of the array's k-th object as PackedObjects::Bits gives them.
+    std::function<void(std::size_t source, std::size_t k, std::uint64_t* bits)> bits;
+    std::vector<Array> arrays; // by increasing id
+
+    bool Empty() const { return arrays.empty(); }
 };
 
 // A whole stream: the root value and every class and array object by id.
@@ -468,9 +499,14 @@ struct Graph {
     // Objects the reader was asked to pack; their ids are not in `objects`. Always empty in a
     // graph read without ReadOptions::pack; the writer does not take them.
     PackedObjects packed;
+    // Arrays written from the caller's data; their ids are in neither of the above.
+    GeneratedArrays generated;
 
     // Adds an object under the next free positive id and returns a reference to it.
     Ref Add(Object object);
+    // Takes `count` consecutive free ids, as that many Adds would, for objects kept elsewhere
+    // (generated); returns the first.
+    ObjectId ReserveIds(std::size_t count);
 
     const ClassObject* Class(const Value& value) const;
     const ArrayObject* Array(const Value& value) const;

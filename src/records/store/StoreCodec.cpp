@@ -6,7 +6,10 @@
 #include "records/nrbf/NrbfWriter.h"
 #include "records/store/StoreMembers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <limits>
 #include <new>
 #include <span>
 #include <string>
@@ -870,29 +873,71 @@ public:
             false});
     }
 
+    // The grid is written straight from the rows (GeneratedArrays): a big archive's points
+    // would otherwise be most of a graph several times the file's size. Ids as if each point
+    // and then the grid had been added.
     Value Points(const PointRows& rows, const StoredSampleNulls& nulls)
     {
-        std::vector<Value> elements;
-        elements.reserve(rows.size() * kChannels);
-        auto nextNull = nulls.points.begin();
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
-                const Point& p = rows[r][c];
-                const std::pair<int, int> here{static_cast<int>(r), static_cast<int>(c)};
-                while (nextNull != nulls.points.end() && *nextNull < here)
+        Grid grid{&rows, {}, false};
+        std::vector<std::uint32_t> nullCells;
+        for (const auto& [r, c] : nulls.points)
+            if (r >= 0 && c >= 0 && c < kChannels && static_cast<std::size_t>(r) < rows.size()
+                && rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]
+                       == StoredSampleNulls::StandInPoint(r))
+                nullCells.push_back(static_cast<std::uint32_t>(r * kChannels + c));
+        if (!nullCells.empty()) {
+            grid.nulls = true;
+            std::sort(nullCells.begin(), nullCells.end());
+            auto nextNull = nullCells.begin();
+            for (std::uint32_t cell = 0; cell < rows.size() * kChannels; ++cell) {
+                while (nextNull != nullCells.end() && *nextNull < cell)
                     ++nextNull;
-                if (nextNull != nulls.points.end() && *nextNull == here
-                    && p == StoredSampleNulls::StandInPoint(here.first)) {
-                    elements.emplace_back();
-                    continue;
-                }
-                elements.push_back(graph.Add(
-                    ClassObject{point, {Double{p.X}, Double{p.Y}, Double{p.RawY}}, false}));
+                if (nextNull == nullCells.end() || *nextNull != cell)
+                    grid.present.push_back(cell);
             }
         }
-        return graph.Add(ArrayObject::Rectangular(
-            Class("Quenrix.Point"), {static_cast<std::int32_t>(rows.size()), kChannels},
-            std::move(elements)));
+        const std::size_t objects = grid.nulls ? grid.present.size() : rows.size() * kChannels;
+        const ObjectId first = graph.ReserveIds(objects);
+        const ObjectId id = graph.ReserveIds(1);
+        graph.generated.arrays.push_back({id,
+                                          first,
+                                          {static_cast<std::int32_t>(rows.size()), kChannels},
+                                          objects,
+                                          grids.size()});
+        grids.push_back(std::move(grid));
+        return Ref{id};
+    }
+
+    // A sample's grid for GeneratedArrays: the cells that hold a point, listed only when some
+    // do not.
+    struct Grid {
+        const PointRows* rows = nullptr;
+        std::vector<std::uint32_t> present;
+        bool nulls = false;
+    };
+    std::vector<Grid> grids;
+
+    void GenerateGrids()
+    {
+        GeneratedArrays& generated = graph.generated;
+        if (generated.arrays.empty())
+            return;
+        generated.cellClass = point;
+        generated.elementType = Class("Quenrix.Point");
+        generated.present = [this](std::size_t source, std::size_t cell) {
+            const Grid& grid = grids[source];
+            return !grid.nulls
+                   || std::binary_search(grid.present.begin(), grid.present.end(),
+                                         static_cast<std::uint32_t>(cell));
+        };
+        generated.bits = [this](std::size_t source, std::size_t k, std::uint64_t* bits) {
+            const Grid& grid = grids[source];
+            const std::size_t cell = grid.nulls ? grid.present[k] : k;
+            const Point& p = (*grid.rows)[cell / kChannels][cell % kChannels];
+            bits[0] = std::bit_cast<std::uint64_t>(p.X);
+            bits[1] = std::bit_cast<std::uint64_t>(p.Y);
+            bits[2] = std::bit_cast<std::uint64_t>(p.RawY);
+        };
     }
 
     template <typename Record>
@@ -964,20 +1009,37 @@ private:
     std::unordered_map<const CompletedTests*, Value> tests;
 };
 
+// The stream straight into the QByteArray the caller gets: no second copy of a big file.
+class ByteArrayOutput final : public Nrbf::Output {
+public:
+    std::uint8_t* Resize(std::size_t size) override
+    {
+        if (size > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()))
+            throw std::bad_alloc();
+        bytes.resize(static_cast<qsizetype>(size));
+        return reinterpret_cast<std::uint8_t*>(bytes.data());
+    }
+    QByteArray bytes;
+};
+
 template <typename Build>
 std::optional<QByteArray> WriteFile(QString* error, Build build)
 {
     try {
-        Encoder encoder;
-        encoder.graph.root = build(encoder);
-        Nrbf::Result<std::vector<std::uint8_t>> bytes = Nrbf::Write(encoder.graph);
-        if (!bytes) {
-            if (error)
-                *error = QString::fromStdString(bytes.GetError().ToString());
-            return std::nullopt;
+        ByteArrayOutput output;
+        {
+            Encoder encoder;
+            encoder.graph.root = build(encoder);
+            encoder.GenerateGrids();
+            const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output);
+            if (!written) {
+                if (error)
+                    *error = QString::fromStdString(written.GetError().ToString());
+                return std::nullopt;
+            }
         }
-        return QByteArray(reinterpret_cast<const char*>(bytes.Get().data()),
-                          static_cast<qsizetype>(bytes.Get().size()));
+        output.bytes.squeeze();
+        return std::move(output.bytes);
     } catch (const std::bad_alloc&) {
         if (error)
             *error = QStringLiteral("out of memory");
