@@ -167,6 +167,25 @@ TEST(StoreCodec, GridsFromTheRecordsWriteAsTheWholeGraphWould)
     }
 }
 
+// Points written inside their grid come before the grid is complete: read from the graph
+// rather than straight into the rows, with the same result.
+TEST(StoreCodec, PointsNestedInTheirGridReadAsWhenAfterIt)
+{
+    const QByteArray original = Fixture("rich", "gp.dat");
+    auto graph = Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(original.constData()),
+                                      static_cast<std::size_t>(original.size())));
+    ASSERT_TRUE(graph.Ok()) << graph.GetError().ToString();
+    int nested = 0;
+    for (auto& [id, object] : graph.Get().objects)
+        if (Nrbf::ClassObject* point = object.Class();
+            point && point->Name() == "Quenrix.Point" && id % 2 == 0) {
+            point->inlineValue = true;
+            ++nested;
+        }
+    EXPECT_GT(nested, 10);
+    EXPECT_TRUE(SameContent(ReadProgress(original), ReadProgress(ToBytes(graph.Get()))));
+}
+
 TEST(StoreCodec, ChangedStandInsAreWrittenAsValues)
 {
     GameProgressData progress = ReadProgress(Fixture("rich", "gp.dat"));
