@@ -375,9 +375,13 @@ private:
     std::optional<std::size_t> Destination(ObjectId id) const
     {
         if (!runs.empty()) {
-            auto it = runs.upper_bound(id);
-            if (it != runs.begin() && (--it)->second.last >= id)
-                return it->second.firstCell + static_cast<std::size_t>(id - it->first);
+            // Points mostly come in the order of their grids: try the last run first.
+            if (lastRun == runs.end() || id < lastRun->first || id > lastRun->second.last) {
+                auto it = runs.upper_bound(id);
+                lastRun = it == runs.begin() ? runs.end() : std::prev(it);
+            }
+            if (lastRun != runs.end() && id >= lastRun->first && id <= lastRun->second.last)
+                return lastRun->second.firstCell + static_cast<std::size_t>(id - lastRun->first);
         }
         if (const std::uint32_t* cell = destinations.Find(id))
             return *cell - 1;
@@ -389,6 +393,7 @@ private:
         std::size_t firstCell = 0;
     };
     std::map<ObjectId, Run> runs; // by first id
+    mutable std::map<ObjectId, Run>::const_iterator lastRun = runs.end();
     std::pair<Grid*, std::size_t> Locate(std::size_t globalCell) const
     {
         const auto it = std::upper_bound(firstCells.begin(), firstCells.end(), globalCell);
