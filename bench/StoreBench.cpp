@@ -7,6 +7,8 @@
 //                                    line: tests, rows, bytes, saveMs, loadMs, peakMemoryBytes
 //   bench_store --load DIR           one load of DIR/gp.dat in this fresh process, as the
 //                                    application starts: tests, bytes, loadMs, peakMemoryBytes
+//   bench_store --save N DIR         one save of N tests in this fresh process: tests, bytes,
+//                                    saveMs, peakMemoryBytes (the archive in memory included)
 #include "records/FileBytes.h"
 #include "records/store/StoreCodec.h"
 
@@ -197,12 +199,30 @@ int LoadOnly(const QString& folder)
     return 0;
 }
 
+int SaveOnly(int tests, const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/gp.dat");
+    const GameProgressData progress = MakeArchive(tests);
+    using Clock = std::chrono::steady_clock;
+    const auto saveStart = Clock::now();
+    if (!Save(progress, path))
+        return 1;
+    const double saveMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - saveStart).count();
+    std::printf("{\"tests\": %d, \"bytes\": %lld, \"saveMs\": %.1f, \"peakMemoryBytes\": %lld}\n",
+                tests, static_cast<long long>(QFileInfo(path).size()), saveMs, PeakResidentBytes());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--single") == 0)
         return Single(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--save") == 0)
+        return SaveOnly(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0)
         return LoadOnly(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);

@@ -102,6 +102,7 @@ std::pair<ObjectTable::iterator, bool> ObjectTable::emplace(ObjectId id, Object 
         entries.pop_back();
         throw;
     }
+    maxId = std::max(maxId, id);
     return {std::prev(entries.end()), true};
 }
 
@@ -211,6 +212,7 @@ bool PackedObjects::Add(ObjectId id, std::uint32_t classSlot, std::span<const st
     entries.push_back(Entry{bits.size(), id, classSlot, inlineValue});
     bits.insert(bits.end(), values.begin(), values.end());
     index.Insert(id, static_cast<std::uint32_t>(entries.size()));
+    maxId = std::max(maxId, id);
     return true;
 }
 
@@ -259,6 +261,30 @@ Ref Graph::Add(Object object)
     const ObjectId id = nextId++;
     objects.emplace(id, std::move(object));
     return Ref{id};
+}
+
+ObjectId Graph::ReserveIds(std::size_t count)
+{
+    const auto free = [this](ObjectId id) { return !objects.contains(id) && !packed.Contains(id); };
+    for (;;) {
+        while (!free(nextId))
+            ++nextId;
+        if (count > static_cast<std::size_t>(INT32_MAX - nextId))
+            throw std::length_error("out of object ids");
+        const ObjectId first = nextId;
+        std::size_t taken = 0;
+        // Past every id in use, the whole range is free.
+        if (first > objects.MaxId() && first > packed.MaxId())
+            taken = count;
+        while (taken < count && free(static_cast<ObjectId>(first + taken)))
+            ++taken;
+        nextId = static_cast<ObjectId>(first + taken);
+        if (taken == count) {
+            // Objects added after the range keep their ids in the index's vector, not its map.
+            objects.expect(static_cast<std::size_t>(nextId));
+            return first;
+        }
+    }
 }
 
 const ClassObject* Graph::Class(const Value& value) const

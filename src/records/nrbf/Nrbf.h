@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -268,10 +269,12 @@ private:
 
 namespace Detail {
 
-// Values by object id: vectors indexed by |id| for ids of small magnitude (streams number
-// their objects from 1 up, value types from -1 down), ordered maps for the rest. The vectors
+// Values by object id: tables indexed by |id| for ids of small magnitude (streams number
+// their objects from 1 up, value types from -1 down), ordered maps for the rest. The tables
 // stay within a few entries per element, so a lone id like 2^31-1 costs a map entry, not
-// gigabytes. A value equal to T{} means "absent" and must not be stored.
+// gigabytes; they are paged, so ids that cluster (a stream's strings, numbered after its
+// objects) cost pages only where they are. A value equal to T{} means "absent" and must not be
+// stored.
 template <typename T>
 class IdIndex {
 public:
@@ -279,9 +282,11 @@ public:
     {
         const std::uint32_t slot = Slot(id);
         const Side& side = id < 0 ? negative : positive;
-        // Sparse slots are all past the vector: a new id beyond it costs no map search.
-        if (slot < side.dense.size())
-            return side.dense[slot] != T{} ? &side.dense[slot] : nullptr;
+        // Sparse slots are all past the table: a new id beyond it costs no map search.
+        if (slot < side.limit) {
+            const std::vector<T>& page = side.pages[slot / kPage];
+            return !page.empty() && page[slot % kPage] != T{} ? &page[slot % kPage] : nullptr;
+        }
         if (side.sparse.empty() || slot < side.sparse.begin()->first)
             return nullptr;
         const auto it = side.sparse.find(slot);
@@ -297,15 +302,15 @@ public:
             return false;
         const std::uint32_t slot = Slot(id);
         Side& side = id < 0 ? negative : positive;
-        if (slot < side.dense.size()) {
-            side.dense[slot] = std::move(value);
+        if (slot < side.limit) {
+            side.At(slot) = std::move(value);
         } else if (slot < DenseLimit(count + 1)) {
-            side.dense.resize(std::size_t{slot} + 1);
-            side.dense[slot] = std::move(value);
-            // Ids that were too far when they came may now belong in the vector.
-            while (!side.sparse.empty() && side.sparse.begin()->first < side.dense.size()) {
+            side.Cover(std::size_t{slot} + 1);
+            side.At(slot) = std::move(value);
+            // Ids that were too far when they came may now belong in the table.
+            while (!side.sparse.empty() && side.sparse.begin()->first < side.limit) {
                 const auto first = side.sparse.begin();
-                side.dense[first->first] = std::move(first->second);
+                side.At(first->first) = std::move(first->second);
                 side.sparse.erase(first);
             }
         } else {
@@ -315,15 +320,12 @@ public:
         return true;
     }
 
-    // How many ids the caller has seen so far, e.g. all ids of a stream: lets the vectors
+    // How many ids the caller has seen so far, e.g. all ids of a stream: lets the tables
     // cover ids that run ahead of this index's own entries.
     void Expect(std::size_t entries) { expected = std::max(expected, entries); }
-    void Reserve(std::size_t entries)
-    {
-        Expect(entries);
-        positive.dense.reserve(DenseLimit(entries));
-    }
+    void Reserve(std::size_t entries) { Expect(entries); }
     std::size_t Size() const { return count; }
+    bool Empty() const { return count == 0; }
 
     // Calls f(id, value) for every entry, in no particular order.
     template <typename F>
@@ -331,21 +333,39 @@ public:
     {
         for (const bool negativeSide : {false, true}) {
             const Side& side = negativeSide ? negative : positive;
-            const auto id = [negativeSide](std::uint32_t slot) {
-                return static_cast<ObjectId>(negativeSide ? 0u - slot : slot);
+            const auto id = [negativeSide](std::size_t slot) {
+                const auto bits = static_cast<std::uint32_t>(slot);
+                return static_cast<ObjectId>(negativeSide ? 0u - bits : bits);
             };
-            for (std::size_t slot = 0; slot < side.dense.size(); ++slot)
-                if (side.dense[slot] != T{})
-                    f(id(static_cast<std::uint32_t>(slot)), side.dense[slot]);
+            for (std::size_t p = 0; p < side.pages.size(); ++p)
+                for (std::size_t i = 0; i < side.pages[p].size(); ++i)
+                    if (side.pages[p][i] != T{})
+                        f(id(p * kPage + i), side.pages[p][i]);
             for (const auto& [slot, value] : side.sparse)
                 f(id(slot), value);
         }
     }
 
 private:
+    static constexpr std::size_t kPage = 4096;
+
     struct Side {
-        std::vector<T> dense;
-        std::map<std::uint32_t, T> sparse; // by |id|
+        std::vector<std::vector<T>> pages; // kPage slots each, made on first use
+        std::size_t limit = 0;             // slots the pages cover
+        std::map<std::uint32_t, T> sparse; // by |id|, all at or past limit
+
+        void Cover(std::size_t slotCount) // not "slots": Qt's keyword macro
+        {
+            pages.resize((slotCount + kPage - 1) / kPage);
+            limit = pages.size() * kPage;
+        }
+        T& At(std::size_t slot)
+        {
+            std::vector<T>& page = pages[slot / kPage];
+            if (page.empty())
+                page.resize(kPage);
+            return page[slot % kPage];
+        }
     };
 
     static std::uint32_t Slot(ObjectId id)
@@ -397,6 +417,8 @@ public:
         return slot ? entries.begin() + static_cast<std::ptrdiff_t>(*slot - 1) : entries.end();
     }
     bool contains(ObjectId id) const { return index.Contains(id); }
+    // The highest id of the table, INT32_MIN when empty.
+    ObjectId MaxId() const { return maxId; }
     Object& at(ObjectId id);
     const Object& at(ObjectId id) const;
 
@@ -409,6 +431,7 @@ public:
 private:
     std::deque<value_type> entries;
     Detail::IdIndex<std::uint32_t> index; // position in entries + 1
+    ObjectId maxId = INT32_MIN;
 };
 
 // Class objects whose members all have primitive types other than Decimal, kept here rather
@@ -439,6 +462,8 @@ public:
 
     std::optional<View> Find(ObjectId id) const;
     bool Contains(ObjectId id) const { return index.Contains(id); }
+    // The highest id held, INT32_MIN when empty.
+    ObjectId MaxId() const { return maxId; }
     std::size_t Size() const { return entries.size(); }
     bool Empty() const { return entries.empty(); }
     // The object as the generic reader would have built it.
@@ -459,6 +484,31 @@ private:
     std::vector<Entry> entries;
     std::vector<std::uint64_t> bits;
     Detail::IdIndex<std::uint32_t> index; // position in entries + 1
+    ObjectId maxId = INT32_MIN;
+};
+
+// Rectangular arrays of class objects with primitive members (PackedObjects::Packable) that
+// the writer's caller hands over cell by cell while the stream is written, rather than keeping
+// millions of small objects in the graph (a big store's point grids). An array has the id
+// `id`; its cells that hold an object have the ids firstCellId, firstCellId + 1, ... in
+// row-major order. Only the writer takes them; the reader never makes them.
+struct GeneratedArrays {
+    struct Array {
+        ObjectId id = 0;
+        ObjectId firstCellId = 0;
+        std::vector<std::int32_t> lengths; // one per dimension, zero-based
+        std::size_t objects = 0;           // cells that hold an object
+        std::size_t source = 0;            // the caller's, handed back to the callbacks
+    };
+    std::shared_ptr<const ClassInfo> cellClass;
+    TypeInfo elementType; // as the arrays declare their elements
+    // Whether the cell (row-major index) of the array holds an object.
+    std::function<bool(std::size_t source, std::size_t cell)> present;
+    // The members of the array's k-th object as PackedObjects::Bits gives them.
+    std::function<void(std::size_t source, std::size_t k, std::uint64_t* bits)> bits;
+    std::vector<Array> arrays; // by increasing id
+
+    bool Empty() const { return arrays.empty(); }
 };
 
 // A whole stream: the root value and every class and array object by id.
@@ -468,9 +518,14 @@ struct Graph {
     // Objects the reader was asked to pack; their ids are not in `objects`. Always empty in a
     // graph read without ReadOptions::pack; the writer does not take them.
     PackedObjects packed;
+    // Arrays written from the caller's data; their ids are in neither of the above.
+    GeneratedArrays generated;
 
     // Adds an object under the next free positive id and returns a reference to it.
     Ref Add(Object object);
+    // Takes `count` consecutive free ids, as that many Adds would, for objects kept elsewhere
+    // (generated); returns the first.
+    ObjectId ReserveIds(std::size_t count);
 
     const ClassObject* Class(const Value& value) const;
     const ArrayObject* Array(const Value& value) const;

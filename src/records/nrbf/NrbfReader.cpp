@@ -83,6 +83,7 @@ public:
         metadata.Expect(ids);
         strings.Expect(ids);
         referenceOffsets.Expect(ids);
+        taken.Expect(ids);
         for (;;) {
             const std::size_t start = pos;
             const std::uint8_t type = U8();
@@ -103,7 +104,7 @@ public:
         Resolve();
         if (const std::string* text = StringById(rootId))
             graph.root = *text;
-        else if (graph.objects.contains(rootId) || graph.packed.Contains(rootId))
+        else if (Known(rootId))
             graph.root = Ref{rootId};
         else
             Fail(1, "root object " + std::to_string(rootId) + " is missing");
@@ -256,14 +257,20 @@ private:
     // Ids are shared by objects and strings.
     void Define(ObjectId id, std::size_t offset)
     {
-        if (graph.objects.contains(id) || graph.packed.Contains(id) || strings.Contains(id))
+        if (Known(id) || strings.Contains(id))
             Fail(offset, "object " + std::to_string(id) + " defined twice");
+    }
+
+    // An object of the graph, or one the caller took.
+    bool Known(ObjectId id) const
+    {
+        return graph.objects.contains(id) || graph.packed.Contains(id) || taken.Contains(id);
     }
 
     // Ids run in one sequence over objects and strings: the indexes by id scale with it.
     std::size_t IdsSoFar() const
     {
-        return graph.objects.size() + graph.packed.Size() + stringValues.size();
+        return graph.objects.size() + graph.packed.Size() + stringValues.size() + taken.Size();
     }
 
     const std::string* StringById(ObjectId id) const
@@ -346,7 +353,8 @@ private:
                 if (const std::string* text = StringById(id))
                     return *text;
                 referenceOffsets.Expect(IdsSoFar());
-                referenceOffsets.Insert(id, start + 1);
+                referenceOffsets.Insert(
+                    id, static_cast<std::uint32_t>(std::min<std::size_t>(start + 1, UINT32_MAX)));
                 return Ref{id};
             }
             case MemberPrimitiveTyped:
@@ -437,9 +445,12 @@ private:
                 packSlots.push_back(packSlot);
                 infoSlot = static_cast<std::uint32_t>(classes.size());
             }
-            metadata.Expect(IdsSoFar());
-            if (!metadata.Insert(id, infoSlot))
-                Fail(start, "object " + std::to_string(id) + " defined twice");
+            // ClassWithId names a record that carried the class; only those need finding.
+            if (type != ClassWithId) {
+                metadata.Expect(IdsSoFar());
+                if (!metadata.Insert(id, infoSlot))
+                    Fail(start, "object " + std::to_string(id) + " defined twice");
+            }
             if (const std::uint32_t packSlot = packSlots[infoSlot - 1]) {
                 // Primitives only: nothing nested can define ids while the members are read.
                 const ClassInfo& info = *classes[infoSlot - 1];
@@ -450,6 +461,12 @@ private:
                     packedBits.push_back(
                         PackedObjects::Bits(Primitive(info.memberTypes[i].primitive)));
                 Define(id, start);
+                if (options.takePacked
+                    && options.takePacked(id,
+                                          PackedObjects::View{&info, packedBits.data(), nested})) {
+                    Take(id);
+                    return Ref{id};
+                }
                 graph.packed.Expect(IdsSoFar());
                 graph.packed.Add(id, packSlot - 1, packedBits, nested);
                 return Ref{id};
@@ -512,6 +529,13 @@ private:
                 }
             }
             array.elements = Elements(total, array.elementType, depth);
+            if (options.takeArray) {
+                Define(id, start);
+                if (options.takeArray(id, array)) {
+                    Take(id);
+                    return Ref{id};
+                }
+            }
             object = std::move(array);
         }
         Define(id, start);
@@ -519,6 +543,12 @@ private:
         graph.objects.expect(IdsSoFar());
         graph.objects.emplace(id, std::move(object));
         return Ref{id};
+    }
+
+    void Take(ObjectId id)
+    {
+        taken.Expect(IdsSoFar());
+        taken.Insert(id, 1);
     }
 
     // References may point forward; now every object is known. References to strings become
@@ -529,11 +559,10 @@ private:
         std::size_t missingAt = 0; // offset + 1
         ObjectId missing = 0;
         bool toStrings = false;
-        referenceOffsets.ForEach([&](ObjectId id, std::size_t offset) {
+        referenceOffsets.ForEach([&](ObjectId id, std::uint32_t offset) {
             if (strings.Contains(id))
                 toStrings = true;
-            else if (!graph.objects.contains(id) && !graph.packed.Contains(id)
-                     && (missingAt == 0 || offset < missingAt)) {
+            else if (!Known(id) && (missingAt == 0 || offset < missingAt)) {
                 missingAt = offset;
                 missing = id;
             }
@@ -573,8 +602,11 @@ private:
     std::vector<std::string> stringValues;
     // String id -> slot in `stringValues` + 1.
     IdIndex<std::uint32_t> strings;
-    // Offset + 1 of the first reference to each id not yet known when it was read.
-    IdIndex<std::size_t> referenceOffsets;
+    // Offset + 1 of the first reference to each id, capped (streams beyond 4 GB cannot be
+    // read anyway).
+    IdIndex<std::uint32_t> referenceOffsets;
+    // Ids of the objects the caller took.
+    IdIndex<std::uint8_t> taken;
 };
 
 } // namespace

@@ -25,6 +25,12 @@ struct ReadOptions {
     // Asked once per class header of a PackedObjects::Packable class: true keeps the class's
     // objects in Graph::packed instead of Graph::objects.
     std::function<bool(const ClassInfo&)> pack;
+    // Offered each packed object as soon as it is read, and each array once its elements are
+    // (references to strings defined later still as Refs): true takes it, and the graph keeps
+    // it nowhere; references to its id stay valid. Lets a caller put a big stream's many
+    // small objects straight where it wants them.
+    std::function<bool(ObjectId id, const PackedObjects::View& object)> takePacked;
+    std::function<bool(ObjectId id, const ArrayObject& array)> takeArray;
 };
 
 Result<Graph> Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});

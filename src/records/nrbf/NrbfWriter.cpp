@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <new>
+#include <span>
 #include <unordered_map>
 
 namespace Quenrix::Nrbf {
@@ -28,9 +29,9 @@ constexpr int MaxInlineDepth = 200;
 
 class Writer {
 public:
-    explicit Writer(const Graph& input) : graph(input) {}
+    Writer(const Graph& input, Output& output) : graph(input), sink(output) {}
 
-    std::vector<std::uint8_t> Run()
+    std::size_t Run()
     {
         Prepare();
         ObjectId rootId = 0;
@@ -64,6 +65,9 @@ public:
         for (const auto& [id, object] : graph.objects)
             if (!written.Contains(id))
                 rest.push_back(id);
+        for (const GeneratedArrays::Array& array : graph.generated.arrays)
+            if (!written.Contains(array.id))
+                rest.push_back(array.id);
         std::sort(rest.begin(), rest.end());
         for (const ObjectId id : rest) {
             if (!written.Contains(id))
@@ -71,14 +75,12 @@ public:
             Drain();
         }
         U8(MessageEnd);
-        return std::move(out);
+        data = sink.Resize(size);
+        return size;
     }
 
 private:
-    [[noreturn]] void Fail(std::string message) const
-    {
-        throw Failure{out.size(), std::move(message)};
-    }
+    [[noreturn]] void Fail(std::string message) const { throw Failure{size, std::move(message)}; }
 
     void Drain()
     {
@@ -102,27 +104,128 @@ private:
             else
                 estimate += 9 * object.Array()->elements.size();
         }
+        const std::size_t objects = graph.objects.size() + PrepareGenerated(estimate);
         // Ids at most this are taken when they or their negation name an object; kept small
         // enough that hostile ids cost no more than the table itself.
         const auto limit = static_cast<std::size_t>(
-            std::min(maxAbsId, static_cast<std::int64_t>(2 * graph.objects.size() + 1024)));
+            std::min(maxAbsId, static_cast<std::int64_t>(2 * objects + 1024)));
         taken.assign(limit + 1, false);
-        for (const auto& [id, object] : graph.objects) {
-            const auto absId = static_cast<std::size_t>(std::abs(std::int64_t{id}));
+        const auto take = [&](std::int64_t id) {
+            const auto absId = static_cast<std::size_t>(std::abs(id));
             if (absId <= limit)
                 taken[absId] = true;
+        };
+        for (const auto& [id, object] : graph.objects)
+            take(id);
+        for (const GeneratedArrays::Array& array : graph.generated.arrays) {
+            take(array.id);
+            for (std::size_t k = 0; k < array.objects && array.firstCellId + k <= limit; ++k)
+                take(static_cast<std::int64_t>(array.firstCellId + k));
         }
-        out.reserve(estimate);
-        written.Reserve(graph.objects.size());
+        Reserve(estimate);
+        written.Reserve(objects);
     }
 
-    bool Taken(ObjectId id) const
+    // Checks the generated arrays and accounts for them; how many objects they add.
+    std::size_t PrepareGenerated(std::size_t& estimate)
+    {
+        const GeneratedArrays& generated = graph.generated;
+        if (generated.Empty())
+            return 0;
+        if (!generated.cellClass || !PackedObjects::Packable(*generated.cellClass)
+            || !generated.present || !generated.bits
+            || generated.elementType.binaryType != BinaryType::Class)
+            Fail("generated arrays without a class of primitive members");
+        std::size_t count = 0;
+        ObjectId lastId = 0;
+        for (std::size_t i = 0; i < generated.arrays.size(); ++i) {
+            const GeneratedArrays::Array& array = generated.arrays[i];
+            std::size_t cells = 1;
+            for (const std::int32_t length : array.lengths)
+                cells = length < 0 ? SIZE_MAX : cells * static_cast<std::size_t>(length);
+            if (array.id <= lastId || array.firstCellId <= 0 || array.lengths.empty()
+                || array.lengths.size() > 32 || cells == SIZE_MAX || array.objects > cells
+                || array.objects > static_cast<std::size_t>(INT32_MAX - array.firstCellId)
+                || (array.id >= array.firstCellId
+                    && static_cast<std::size_t>(array.id - array.firstCellId) < array.objects))
+                Fail("generated array " + std::to_string(array.id) + " is inconsistent");
+            lastId = array.id;
+            if (array.objects > 0)
+                cellRanges.emplace_back(array.firstCellId, i);
+            maxAbsId = std::max<std::int64_t>(
+                {maxAbsId, array.id,
+                 static_cast<std::int64_t>(array.firstCellId + array.objects) - 1});
+            estimate +=
+                64 + 5 * cells + array.objects * (9 + 8 * generated.cellClass->memberTypes.size());
+            count += 1 + array.objects;
+        }
+        std::sort(cellRanges.begin(), cellRanges.end());
+        for (std::size_t r = 0; r < cellRanges.size(); ++r) {
+            const GeneratedArrays::Array& array = generated.arrays[cellRanges[r].second];
+            const std::int64_t end =
+                std::int64_t{array.firstCellId} + static_cast<std::int64_t>(array.objects);
+            if (r + 1 < cellRanges.size() && end > cellRanges[r + 1].first)
+                Fail("generated arrays share object ids");
+        }
+        // Graph::ReserveIds keeps objects out of the ranges; the ends catch a range that
+        // was not reserved.
+        for (const GeneratedArrays::Array& array : generated.arrays)
+            if (graph.objects.contains(array.id) || FindCell(array.id)
+                || (array.objects > 0
+                    && (graph.objects.contains(array.firstCellId)
+                        || graph.objects.contains(
+                            static_cast<ObjectId>(array.firstCellId + array.objects - 1)))))
+                Fail("generated array " + std::to_string(array.id) + " reuses an object's id");
+        return count;
+    }
+
+    // The generated array of that id, or nullptr.
+    const GeneratedArrays::Array* FindArray(ObjectId id) const
+    {
+        const auto& arrays = graph.generated.arrays;
+        const auto it = std::lower_bound(
+            arrays.begin(), arrays.end(), id,
+            [](const GeneratedArrays::Array& array, ObjectId wanted) { return array.id < wanted; });
+        return it != arrays.end() && it->id == id ? &*it : nullptr;
+    }
+
+    struct Cell {
+        const GeneratedArrays::Array* array = nullptr;
+        std::size_t k = 0;
+    };
+    // The generated cell object of that id, if any. Cells are mostly asked for in order.
+    std::optional<Cell> FindCell(ObjectId id)
+    {
+        if (cellRanges.empty())
+            return std::nullopt;
+        const auto within = [&](std::size_t r) {
+            const GeneratedArrays::Array& array = graph.generated.arrays[cellRanges[r].second];
+            return id >= array.firstCellId
+                   && static_cast<std::size_t>(id - array.firstCellId) < array.objects;
+        };
+        if (!within(lastRange)) {
+            const auto it = std::upper_bound(
+                cellRanges.begin(), cellRanges.end(), id,
+                [](ObjectId wanted, const auto& range) { return wanted < range.first; });
+            if (it == cellRanges.begin())
+                return std::nullopt;
+            lastRange = static_cast<std::size_t>(it - cellRanges.begin()) - 1;
+            if (!within(lastRange))
+                return std::nullopt;
+        }
+        const GeneratedArrays::Array& array = graph.generated.arrays[cellRanges[lastRange].second];
+        return Cell{&array, static_cast<std::size_t>(id - array.firstCellId)};
+    }
+
+    bool Exists(ObjectId id) { return graph.objects.contains(id) || FindArray(id) || FindCell(id); }
+
+    bool Taken(ObjectId id)
     {
         if (id > maxAbsId)
             return false;
         if (static_cast<std::size_t>(id) < taken.size())
             return taken[static_cast<std::size_t>(id)];
-        return graph.objects.contains(id) || graph.objects.contains(-id);
+        return Exists(id) || Exists(-id);
     }
 
     ObjectId NewId()
@@ -136,14 +239,32 @@ private:
         return nextId++;
     }
 
+    void Reserve(std::size_t wanted)
+    {
+        if (wanted <= capacity)
+            return;
+        data = sink.Resize(wanted);
+        capacity = wanted;
+    }
+    std::uint8_t* Room(std::size_t count)
+    {
+        if (capacity - size < count)
+            Reserve(std::max(size + count, capacity + capacity / 2 + 4096));
+        std::uint8_t* at = data + size;
+        size += count;
+        return at;
+    }
+    void Bytes(const void* bytes, std::size_t count)
+    {
+        if (count > 0)
+            std::memcpy(Room(count), bytes, count);
+    }
     template <typename T>
     void Int(T value)
     {
-        std::uint8_t bytes[sizeof(T)];
-        WriteLE<T>(bytes, 0, value);
-        out.insert(out.end(), bytes, bytes + sizeof(T));
+        WriteLE<T>(std::span<std::uint8_t>(Room(sizeof(T)), sizeof(T)), 0, value);
     }
-    void U8(std::uint8_t value) { out.push_back(value); }
+    void U8(std::uint8_t value) { *Room(1) = value; }
     void I32(std::int32_t value) { Int(value); }
 
     void String(std::string_view text)
@@ -156,7 +277,7 @@ private:
             length >>= 7;
         }
         U8(static_cast<std::uint8_t>(length));
-        out.insert(out.end(), text.begin(), text.end());
+        Bytes(text.data(), text.size());
     }
 
     ObjectId LibraryId(const std::string& name)
@@ -187,7 +308,7 @@ private:
                     Int(v);
                 else if constexpr (std::is_same_v<T, Char>) {
                     const std::string bytes = Utf16ToUtf8(std::u16string(1, v.value));
-                    out.insert(out.end(), bytes.begin(), bytes.end());
+                    Bytes(bytes.data(), bytes.size());
                 } else if constexpr (std::is_same_v<T, Decimal>)
                     String(v.text);
                 else if constexpr (std::is_same_v<T, Double>)
@@ -260,14 +381,14 @@ private:
 
     // The id of an object written with an equal class, or nullptr. Classes written are
     // pairwise unequal, so an equal one is unique and may be remembered per ClassInfo.
-    const ObjectId* KnownMetadata(const ClassObject& object)
+    const ObjectId* KnownMetadata(const ClassInfo& wanted)
     {
-        ClassState& state = StateOf(*object.info);
+        ClassState& state = StateOf(wanted);
         if (state.metadataId != 0)
             return &state.metadataId;
-        auto& list = metadata[object.info->name];
+        auto& list = metadata[wanted.name];
         for (auto& [info, id] : list)
-            if (info == object.info.get() || *info == *object.info) {
+            if (info == &wanted || *info == wanted) {
                 state.metadataId = id;
                 return &state.metadataId;
             }
@@ -282,8 +403,19 @@ private:
         if (object.values.size() != info.memberNames.size()
             || (info.withTypes && info.memberTypes.size() != info.memberNames.size()))
             Fail("object " + std::to_string(id) + ": members do not match its class");
+        ClassHeader(id, info);
+        for (std::size_t i = 0; i < object.values.size(); ++i) {
+            if (info.withTypes && info.memberTypes[i].binaryType == BinaryType::Primitive)
+                Primitive(info.memberTypes[i].primitive, object.values[i]);
+            else
+                RecordValue(object.values[i], depth);
+        }
+    }
+
+    void ClassHeader(ObjectId id, const ClassInfo& info)
+    {
         Libraries(info);
-        if (const ObjectId* metaId = KnownMetadata(object)) {
+        if (const ObjectId* metaId = KnownMetadata(info)) {
             U8(ClassWithId);
             I32(id);
             I32(*metaId);
@@ -304,14 +436,83 @@ private:
             }
             if (!system)
                 I32(libraries.at(info.libraryName));
-            metadata[info.name].emplace_back(object.info.get(), id);
+            metadata[info.name].emplace_back(&info, id);
             StateOf(info).metadataId = id;
         }
-        for (std::size_t i = 0; i < object.values.size(); ++i) {
-            if (info.withTypes && info.memberTypes[i].binaryType == BinaryType::Primitive)
-                Primitive(info.memberTypes[i].primitive, object.values[i]);
+    }
+
+    // A generated array: as WriteArray writes a rectangular array of class objects.
+    void WriteGeneratedArray(const GeneratedArrays::Array& array)
+    {
+        const GeneratedArrays& generated = graph.generated;
+        written.Insert(array.id, 1);
+        LibraryId(generated.elementType.libraryName);
+        U8(BinaryArray);
+        I32(array.id);
+        U8(static_cast<std::uint8_t>(array.lengths.size() == 1 ? BinaryArrayType::Single
+                                                               : BinaryArrayType::Rectangular));
+        I32(static_cast<std::int32_t>(array.lengths.size()));
+        std::size_t cells = 1;
+        for (const std::int32_t length : array.lengths) {
+            I32(length);
+            cells *= static_cast<std::size_t>(length);
+        }
+        TypeCodes({&generated.elementType});
+        const bool runs = array.lengths.size() == 1;
+        std::size_t k = 0;
+        std::size_t nulls = 0;
+        for (std::size_t cell = 0; cell < cells; ++cell) {
+            if (!generated.present(array.source, cell)) {
+                ++nulls;
+                if (!runs)
+                    Nulls(std::exchange(nulls, 0));
+                continue;
+            }
+            Nulls(std::exchange(nulls, 0));
+            if (k == array.objects)
+                Fail("generated array " + std::to_string(array.id) + " has more objects");
+            const auto cellId = static_cast<ObjectId>(array.firstCellId + k++);
+            U8(MemberReference);
+            I32(cellId);
+            if (!written.Contains(cellId))
+                queue.push_back(cellId);
+        }
+        Nulls(nulls);
+        if (k != array.objects)
+            Fail("generated array " + std::to_string(array.id) + " has fewer objects");
+    }
+
+    void WriteGeneratedCell(ObjectId id, const Cell& cell)
+    {
+        const GeneratedArrays& generated = graph.generated;
+        const ClassInfo& info = *generated.cellClass;
+        written.Insert(id, 1);
+        ClassHeader(id, info);
+        std::uint64_t bits[64];
+        const std::size_t members = info.memberTypes.size();
+        std::vector<std::uint64_t> many(members > 64 ? members : 0);
+        std::uint64_t* values = members > 64 ? many.data() : bits;
+        generated.bits(cell.array->source, cell.k, values);
+        for (std::size_t i = 0; i < members; ++i) {
+            const PrimitiveType type = info.memberTypes[i].primitive;
+            if (type == PrimitiveType::Double)
+                Int(values[i]);
             else
-                RecordValue(object.values[i], depth);
+                Primitive(type, PackedObjects::View{&info, values, false}.At(i));
+        }
+    }
+
+    void Nulls(std::size_t nulls)
+    {
+        if (nulls == 0) {
+        } else if (nulls == 1) {
+            U8(ObjectNull);
+        } else if (nulls < 256) {
+            U8(ObjectNullMultiple256);
+            U8(static_cast<std::uint8_t>(nulls));
+        } else {
+            U8(ObjectNullMultiple);
+            I32(static_cast<std::int32_t>(nulls));
         }
     }
 
@@ -362,30 +563,41 @@ private:
                 U8(static_cast<std::uint8_t>(array.elementType.primitive));
             }
         }
+        // BinaryFormatter counts a null run as one cell of a rectangular or jagged array
+        // (its readers step the cell indices once per record) and writes those nulls one by
+        // one; only single arrays take runs.
+        const bool runs = array.arrayType == BinaryArrayType::Single;
         for (std::size_t i = 0; i < array.elements.size();) {
             if (primitive) {
                 Primitive(array.elementType.primitive, array.elements[i++]);
                 continue;
             }
             std::size_t nulls = 0;
-            while (i + nulls < array.elements.size() && IsNull(array.elements[i + nulls]))
+            while (i + nulls < array.elements.size() && IsNull(array.elements[i + nulls])
+                   && (runs || nulls == 0))
                 ++nulls;
-            if (nulls == 0) {
+            if (nulls == 0)
                 RecordValue(array.elements[i++], depth);
-            } else if (nulls == 1) {
-                U8(ObjectNull);
-            } else if (nulls < 256) {
-                U8(ObjectNullMultiple256);
-                U8(static_cast<std::uint8_t>(nulls));
-            } else {
-                U8(ObjectNullMultiple);
-                I32(static_cast<std::int32_t>(nulls));
-            }
+            else
+                Nulls(nulls);
             i += nulls;
         }
     }
 
-    void WriteObject(ObjectId id, int depth) { WriteObject(id, graph.objects.at(id), depth); }
+    void WriteObject(ObjectId id, int depth)
+    {
+        if (!cellRanges.empty())
+            if (const std::optional<Cell> cell = FindCell(id))
+                return WriteGeneratedCell(id, *cell);
+        if (const auto it = graph.objects.find(id); it != graph.objects.end())
+            WriteObject(id, it->second, depth);
+        else if (const auto* array = FindArray(id))
+            WriteGeneratedArray(*array);
+        else if (const std::optional<Cell> cell = FindCell(id))
+            WriteGeneratedCell(id, *cell);
+        else
+            Fail("object " + std::to_string(id) + " is missing");
+    }
 
     void WriteObject(ObjectId id, const Object& object, int depth)
     {
@@ -413,8 +625,15 @@ private:
             strings.emplace(*text, id);
         } else if (const auto* ref = std::get_if<Ref>(&value)) {
             const auto it = graph.objects.find(ref->id);
-            if (it == graph.objects.end())
-                Fail("reference to missing object " + std::to_string(ref->id));
+            if (it == graph.objects.end()) {
+                if (graph.generated.Empty() || !(FindArray(ref->id) || FindCell(ref->id)))
+                    Fail("reference to missing object " + std::to_string(ref->id));
+                U8(MemberReference);
+                I32(ref->id);
+                if (!written.Contains(ref->id))
+                    queue.push_back(ref->id);
+                return;
+            }
             const bool done = written.Contains(ref->id);
             if (!done && it->second.InlineValue() && depth < MaxInlineDepth) {
                 WriteObject(ref->id, it->second, depth + 1);
@@ -432,7 +651,12 @@ private:
     }
 
     const Graph& graph;
-    std::vector<std::uint8_t> out;
+    Output& sink;
+    std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    std::vector<std::pair<ObjectId, std::size_t>> cellRanges; // first cell id, array index
+    std::size_t lastRange = 0;
     ObjectId nextId = 1;
     std::int64_t maxAbsId = 0;
     std::vector<bool> taken; // by |id|, see Prepare
@@ -446,17 +670,38 @@ private:
     ClassState* lastState = nullptr;
 };
 
+class VectorOutput final : public Output {
+public:
+    std::uint8_t* Resize(std::size_t size) override
+    {
+        bytes.resize(size);
+        return bytes.data();
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
 } // namespace
 
-Result<std::vector<std::uint8_t>> Write(const Graph& graph)
+Result<std::size_t> Write(const Graph& graph, Output& output)
 {
     try {
-        return Writer(graph).Run();
+        return Writer(graph, output).Run();
     } catch (const Failure& failure) {
         return Error{failure.offset, failure.message};
     } catch (const std::bad_alloc&) {
         return Error{0, "out of memory"};
+    } catch (const std::length_error&) {
+        return Error{0, "out of memory"};
     }
+}
+
+Result<std::vector<std::uint8_t>> Write(const Graph& graph)
+{
+    VectorOutput output;
+    const Result<std::size_t> written = Write(graph, output);
+    if (!written)
+        return written.GetError();
+    return std::move(output.bytes);
 }
 
 } // namespace Quenrix::Nrbf

@@ -2,19 +2,36 @@
 
 #include "Nrbf.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // Writes a Graph as an MS-NRBF stream that .NET's BinaryFormatter reads: header (root id,
 // header id -1, version 1.0), each library once before its first use, ClassWithId for every
 // further object of an already written class, strings with ids (equal strings shared through
-// MemberReference), references for shared objects, null runs in arrays, MessageEnd.
-// Objects flagged inlineValue are written nested where first used, the rest after the root
-// in breadth-first order, as .NET does. Used by the store records and the fuzz target.
-// Fails (no exception) on an inconsistent graph: a missing object, a value not matching its
-// declared primitive type, lengths not matching the elements. Thread-safe.
+// MemberReference), references for shared objects, null runs in single arrays (in rectangular
+// and jagged ones nulls one by one, as BinaryFormatter writes them), MessageEnd. Objects
+// flagged inlineValue are written nested where first used, the rest after the root in
+// breadth-first order, as .NET does; Graph::generated arrays as if their objects were in the
+// graph. Used by the store records and the fuzz target. Fails (no exception) on an
+// inconsistent graph: a missing object, a value not matching its declared primitive type,
+// lengths not matching the elements. Thread-safe.
 namespace Quenrix::Nrbf {
 
 Result<std::vector<std::uint8_t>> Write(const Graph& graph);
+
+// Where a stream is written to: Resize makes the buffer `size` bytes long (keeping what it
+// holds; new bytes need not be initialised) and returns its start, which may have moved. The
+// writer grows it as it goes and ends with the stream's exact size.
+class Output {
+public:
+    virtual std::uint8_t* Resize(std::size_t size) = 0;
+
+protected:
+    ~Output() = default;
+};
+
+// As above, into `output`; the stream's size on success.
+Result<std::size_t> Write(const Graph& graph, Output& output);
 
 } // namespace Quenrix::Nrbf

@@ -6,7 +6,11 @@
 #include "records/nrbf/NrbfWriter.h"
 #include "records/store/StoreMembers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <limits>
+#include <map>
 #include <new>
 #include <span>
 #include <string>
@@ -209,9 +213,213 @@ std::optional<std::string> OptionalString(const Value& value, const Path& path)
     Fail(path, std::string("must be a string, found ") + KindName(value));
 }
 
+// Point grids read straight into the rows the records get (ReadOptions::takeArray and
+// takePacked): a big archive's points would otherwise sit in the graph beside their copy in
+// the records, several times the file's size. A point that comes before its grid, or is not a
+// plain point of doubles, stays in the graph and is read from there.
+class PointSink {
+public:
+    struct Grid {
+        std::int32_t columns = 0;
+        std::size_t firstCell = 0; // global number of cell 0; kChannels cells a row
+        PointRows points;
+        // The point ids per cell, row-major over kChannels columns; empty when every cell
+        // holds a point and the ids run from firstId up, as writers number them.
+        std::vector<ObjectId> ids;
+        ObjectId firstId = 0;
+        std::vector<bool> null;
+        std::vector<bool> filled;
+        // Once a sample has the rows: where they went (for a grid two samples share).
+        const PointRow* usedRows = nullptr;
+        std::vector<std::pair<int, int>> usedNulls;
+    };
+
+    bool TakeArray(ObjectId id, const ArrayObject& array)
+    {
+        if (array.lengths.size() != 2 || array.lengths[1] == 0
+            || array.elementType.binaryType == BinaryType::Primitive || grids.contains(id))
+            return false;
+        for (const Value& element : array.elements)
+            if (!IsNull(element) && !std::holds_alternative<Ref>(element))
+                return false;
+        const auto rows = static_cast<std::size_t>(array.lengths[0]);
+        const auto columns = static_cast<std::size_t>(array.lengths[1]);
+        Grid grid;
+        grid.columns = array.lengths[1];
+        grid.firstCell = cellCount;
+        grid.points.resize(rows);
+        grid.null.resize(rows * kChannels);
+        grid.filled.resize(rows * kChannels);
+        if (TakeRun(grid, array)) {
+            cellCount += rows * kChannels;
+            grids.emplace(id, list.size());
+            firstCells.push_back(grid.firstCell);
+            list.push_back(std::move(grid));
+            return true;
+        }
+        grid.ids.resize(rows * kChannels);
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < kChannels && c < columns; ++c) {
+                const Value& element = array.elements[r * columns + c];
+                const std::size_t cell = r * kChannels + c;
+                if (IsNull(element)) {
+                    grid.null[cell] = true;
+                    continue;
+                }
+                const ObjectId point = std::get<Ref>(element).id;
+                grid.ids[cell] = point;
+                if (!Destination(point)) {
+                    destinations.Expect(destinations.Size() + 1);
+                    destinations.Insert(point, static_cast<std::uint32_t>(cellCount + cell + 1));
+                }
+            }
+        cellCount += rows * kChannels;
+        grids.emplace(id, list.size());
+        firstCells.push_back(grid.firstCell);
+        list.push_back(std::move(grid));
+        return true;
+    }
+
+    bool TakePoint(ObjectId id, const PackedObjects::View& point)
+    {
+        const std::optional<std::size_t> destination = Destination(id);
+        if (!destination || !IsType(point.info->name, "Quenrix.Point"))
+            return false;
+        if (point.info != lastInfo) {
+            lastInfo = point.info;
+            for (std::size_t k = 0; k < 3; ++k) {
+                std::optional<std::size_t> at = point.info->IndexOf(kCoordinates[k]);
+                if (!at)
+                    at = point.info->IndexOf("<" + kCoordinates[k] + ">k__BackingField");
+                layout[k] = at ? static_cast<int>(*at) : -1;
+                const PrimitiveType type =
+                    at ? point.info->memberTypes[*at].primitive : PrimitiveType::Double;
+                doubles[k] = type == PrimitiveType::Double;
+                numbers[k] = doubles[k] || type == PrimitiveType::Single;
+            }
+        }
+        if (!numbers[0] || !numbers[1] || !numbers[2])
+            return false; // the graph's copy gives the error with its path
+        const auto [grid, cell] = Locate(*destination);
+        Point& out = grid->points[cell / kChannels][cell % kChannels];
+        double* coordinates[] = {&out.X, &out.Y, &out.RawY};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (layout[k] < 0)
+                continue;
+            const std::uint64_t bits = point.bits[layout[k]];
+            *coordinates[k] = doubles[k] ? std::bit_cast<double>(bits)
+                                         : std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        }
+        grid->filled[cell] = true;
+        return true;
+    }
+
+    Grid* Find(const Value& value)
+    {
+        const auto* ref = std::get_if<Ref>(&value);
+        if (!ref || grids.empty())
+            return nullptr;
+        const auto it = grids.find(ref->id);
+        return it == grids.end() ? nullptr : &list[it->second];
+    }
+
+    // The point a cell of a grid holds when the sink has it (also for a point two cells share).
+    const Point* Filled(const Grid& grid, std::size_t cell) const
+    {
+        if (grid.filled[cell])
+            return &grid.points[cell / kChannels][cell % kChannels];
+        const std::optional<std::size_t> destination = Destination(IdOf(grid, cell));
+        if (!destination)
+            return nullptr;
+        const auto [other, at] = Locate(*destination);
+        return other->filled[at] ? &other->points[at / kChannels][at % kChannels] : nullptr;
+    }
+
+    ObjectId IdOf(const Grid& grid, std::size_t cell) const
+    {
+        return grid.ids.empty() ? static_cast<ObjectId>(grid.firstId + cell) : grid.ids[cell];
+    }
+
+private:
+    static inline const std::string kCoordinates[] = {"X", "Y", "RawY"};
+
+    // A full grid of four columns whose ids run up from the first, in no other's range: one
+    // range entry stands for all its cells.
+    bool TakeRun(Grid& grid, const ArrayObject& array)
+    {
+        if (grid.columns != kChannels || array.elements.empty())
+            return false;
+        const ObjectId first =
+            std::get_if<Ref>(&array.elements[0]) ? std::get<Ref>(array.elements[0]).id : 0;
+        if (first <= 0 || array.elements.size() > static_cast<std::size_t>(INT32_MAX - first))
+            return false;
+        for (std::size_t k = 0; k < array.elements.size(); ++k) {
+            const auto* ref = std::get_if<Ref>(&array.elements[k]);
+            if (!ref || ref->id != static_cast<ObjectId>(first + k))
+                return false;
+        }
+        const auto last = static_cast<ObjectId>(first + array.elements.size() - 1);
+        const auto after = runs.lower_bound(first);
+        if ((after != runs.end() && after->first <= last)
+            || (after != runs.begin() && std::prev(after)->second.last >= first))
+            return false;
+        for (ObjectId id = first; !destinations.Empty() && id <= last; ++id)
+            if (destinations.Contains(id))
+                return false;
+        grid.firstId = first;
+        runs.emplace(first, Run{last, cellCount});
+        return true;
+    }
+
+    // Global cell of the first cell that holds the point.
+    std::optional<std::size_t> Destination(ObjectId id) const
+    {
+        if (!runs.empty()) {
+            // Points mostly come in the order of their grids: try the last run first.
+            if (lastRun == runs.end() || id < lastRun->first || id > lastRun->second.last) {
+                auto it = runs.upper_bound(id);
+                lastRun = it == runs.begin() ? runs.end() : std::prev(it);
+            }
+            if (lastRun != runs.end() && id >= lastRun->first && id <= lastRun->second.last)
+                return lastRun->second.firstCell + static_cast<std::size_t>(id - lastRun->first);
+        }
+        if (const std::uint32_t* cell = destinations.Find(id))
+            return *cell - 1;
+        return std::nullopt;
+    }
+
+    struct Run {
+        ObjectId last = 0;
+        std::size_t firstCell = 0;
+    };
+    std::map<ObjectId, Run> runs; // by first id
+    mutable std::map<ObjectId, Run>::const_iterator lastRun = runs.end();
+    std::pair<Grid*, std::size_t> Locate(std::size_t globalCell) const
+    {
+        const auto it = std::upper_bound(firstCells.begin(), firstCells.end(), globalCell);
+        const auto index = static_cast<std::size_t>(it - firstCells.begin()) - 1;
+        Grid* grid = const_cast<Grid*>(&list[index]);
+        return {grid, globalCell - grid->firstCell};
+    }
+
+    std::unordered_map<ObjectId, std::size_t> grids; // id -> index in list
+    std::vector<Grid> list;
+    std::vector<std::size_t> firstCells; // of list's grids, increasing
+    std::size_t cellCount = 0;
+    // Point id -> global cell + 1 of the first cell that holds it.
+    Nrbf::Detail::IdIndex<std::uint32_t> destinations;
+    const ClassInfo* lastInfo = nullptr;
+    int layout[3] = {-1, -1, -1};
+    bool doubles[3] = {};
+    bool numbers[3] = {};
+};
+
 class Decoder {
 public:
-    explicit Decoder(const Graph& input) : graph(input) {}
+    explicit Decoder(const Graph& input, PointSink* pointSink = nullptr)
+        : graph(input), sink(pointSink)
+    {
+    }
 
     // A packed object where another type is wanted fails as its ClassObject would.
     void NotPacked(const Value& value, std::string_view typeName, const Path& path) const
@@ -464,9 +672,12 @@ public:
         }
         if (const Value* status = member(9); status && !IsNull(*status))
             Read(*status, where(9), sample.Status.emplace());
-        if (const Value* points = member(10))
-            if (const ArrayObject* grid = Array(*points, where(10)))
+        if (const Value* points = member(10)) {
+            if (PointSink::Grid* taken = sink ? sink->Find(*points) : nullptr)
+                sample.Points = ReadPoints(*taken, nulls, where(10));
+            else if (const ArrayObject* grid = Array(*points, where(10)))
                 sample.Points = ReadPoints(*grid, nulls, where(10));
+        }
         return sample;
     }
 
@@ -477,37 +688,63 @@ public:
             Fail(path, "must be a two-dimensional array of points");
         const auto rows = static_cast<std::size_t>(grid.lengths[0]);
         const auto columns = static_cast<std::size_t>(grid.lengths[1]);
-        static const std::vector<std::string> names{"X", "Y", "RawY"};
         PointRows points(rows);
-        for (std::size_t r = 0; r < rows; ++r) {
-            for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
-                const Path where = path.Index(r * columns + c);
-                if (c < columns) {
-                    const Value& element = grid.elements[r * columns + c];
-                    if (const std::optional<PackedObjects::View> packed = Packed(element);
-                        packed && IsType(packed->info->name, "Quenrix.Point")) {
-                        ReadPoint(*packed, points[r][c], where);
-                        continue;
-                    }
-                }
-                const ClassObject* object =
-                    c < columns ? Object(grid.elements[r * columns + c], "Quenrix.Point", where)
-                                : nullptr;
-                if (!object) {
-                    points[r][c] = StoredSampleNulls::StandInPoint(static_cast<int>(r));
-                    nulls.points.emplace_back(static_cast<int>(r), static_cast<int>(c));
-                    continue;
-                }
-                const std::vector<int>& layout = Layout(*object->info, names);
-                double* coordinates[] = {&points[r][c].X, &points[r][c].Y, &points[r][c].RawY};
-                for (std::size_t k = 0; k < 3; ++k)
-                    if (layout[k] >= 0)
-                        *coordinates[k] =
-                            Number(object->values[static_cast<std::size_t>(layout[k])],
-                                   where.Member(names[k]));
-            }
-        }
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c)
+                ReadCell(c < columns ? grid.elements[r * columns + c] : Value{}, r, c, points[r][c],
+                         nulls, path.Index(r * columns + c));
         return points;
+    }
+
+    // A grid the sink took: its rows, with the cells it could not fill read from the graph.
+    PointRows ReadPoints(PointSink::Grid& grid, StoredSampleNulls& nulls, const Path& path)
+    {
+        if (grid.usedRows) {
+            nulls.points = grid.usedNulls;
+            return PointRows(grid.usedRows, grid.usedRows + grid.points.size());
+        }
+        const auto columns = static_cast<std::size_t>(grid.columns);
+        for (std::size_t r = 0; r < grid.points.size(); ++r)
+            for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
+                const std::size_t cell = r * kChannels + c;
+                Point& point = grid.points[r][c];
+                if (c >= columns || grid.null[cell]) {
+                    ReadCell(Value{}, r, c, point, nulls, path);
+                } else if (!grid.filled[cell]) {
+                    if (const Point* shared = sink->Filled(grid, cell))
+                        point = *shared;
+                    else
+                        ReadCell(Ref{sink->IdOf(grid, cell)}, r, c, point, nulls,
+                                 path.Index(r * columns + c));
+                }
+            }
+        PointRows points = std::move(grid.points);
+        grid.usedRows = points.data();
+        grid.usedNulls = nulls.points;
+        return points;
+    }
+
+    void ReadCell(const Value& element, std::size_t r, std::size_t c, Point& point,
+                  StoredSampleNulls& nulls, const Path& where)
+    {
+        static const std::vector<std::string> names{"X", "Y", "RawY"};
+        if (const std::optional<PackedObjects::View> packed = Packed(element);
+            packed && IsType(packed->info->name, "Quenrix.Point")) {
+            ReadPoint(*packed, point, where);
+            return;
+        }
+        const ClassObject* object = Object(element, "Quenrix.Point", where);
+        if (!object) {
+            point = StoredSampleNulls::StandInPoint(static_cast<int>(r));
+            nulls.points.emplace_back(static_cast<int>(r), static_cast<int>(c));
+            return;
+        }
+        const std::vector<int>& layout = Layout(*object->info, names);
+        double* coordinates[] = {&point.X, &point.Y, &point.RawY};
+        for (std::size_t k = 0; k < 3; ++k)
+            if (layout[k] >= 0)
+                *coordinates[k] = Number(object->values[static_cast<std::size_t>(layout[k])],
+                                         where.Member(names[k]));
     }
 
     void ReadPoint(const PackedObjects::View& packed, Point& point, const Path& where)
@@ -615,6 +852,7 @@ public:
 
 private:
     const Graph& graph;
+    PointSink* sink;
     std::unordered_map<ObjectId, TestPtr> tests;
     std::unordered_map<ObjectId, UserPtr> users;
     std::unordered_map<const ClassInfo*, std::vector<int>> layouts;
@@ -638,6 +876,13 @@ std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* r
     // Points are most objects of an archive; the decoder reads them packed.
     ReadOptions options;
     options.pack = [](const ClassInfo& info) { return IsType(info.name, "Quenrix.Point"); };
+    PointSink sink;
+    options.takeArray = [&sink](ObjectId id, const ArrayObject& array) {
+        return sink.TakeArray(id, array);
+    };
+    options.takePacked = [&sink](ObjectId id, const PackedObjects::View& point) {
+        return sink.TakePoint(id, point);
+    };
     Nrbf::Result<Graph> graph =
         Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                              static_cast<std::size_t>(bytes.size())),
@@ -645,7 +890,7 @@ std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* r
     if (!graph)
         return fail(QString::fromStdString(graph.GetError().ToString()));
     try {
-        Decoder decoder(graph.Get());
+        Decoder decoder(graph.Get(), &sink);
         const Path path{nullptr, root, -1};
         return decode(decoder, path);
     } catch (const Bad& bad) {
@@ -870,29 +1115,71 @@ public:
             false});
     }
 
+    // The grid is written straight from the rows (GeneratedArrays): a big archive's points
+    // would otherwise be most of a graph several times the file's size. Ids as if each point
+    // and then the grid had been added.
     Value Points(const PointRows& rows, const StoredSampleNulls& nulls)
     {
-        std::vector<Value> elements;
-        elements.reserve(rows.size() * kChannels);
-        auto nextNull = nulls.points.begin();
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
-                const Point& p = rows[r][c];
-                const std::pair<int, int> here{static_cast<int>(r), static_cast<int>(c)};
-                while (nextNull != nulls.points.end() && *nextNull < here)
+        Grid grid{&rows, {}, false};
+        std::vector<std::uint32_t> nullCells;
+        for (const auto& [r, c] : nulls.points)
+            if (r >= 0 && c >= 0 && c < kChannels && static_cast<std::size_t>(r) < rows.size()
+                && rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]
+                       == StoredSampleNulls::StandInPoint(r))
+                nullCells.push_back(static_cast<std::uint32_t>(r * kChannels + c));
+        if (!nullCells.empty()) {
+            grid.nulls = true;
+            std::sort(nullCells.begin(), nullCells.end());
+            auto nextNull = nullCells.begin();
+            for (std::uint32_t cell = 0; cell < rows.size() * kChannels; ++cell) {
+                while (nextNull != nullCells.end() && *nextNull < cell)
                     ++nextNull;
-                if (nextNull != nulls.points.end() && *nextNull == here
-                    && p == StoredSampleNulls::StandInPoint(here.first)) {
-                    elements.emplace_back();
-                    continue;
-                }
-                elements.push_back(graph.Add(
-                    ClassObject{point, {Double{p.X}, Double{p.Y}, Double{p.RawY}}, false}));
+                if (nextNull == nullCells.end() || *nextNull != cell)
+                    grid.present.push_back(cell);
             }
         }
-        return graph.Add(ArrayObject::Rectangular(
-            Class("Quenrix.Point"), {static_cast<std::int32_t>(rows.size()), kChannels},
-            std::move(elements)));
+        const std::size_t objects = grid.nulls ? grid.present.size() : rows.size() * kChannels;
+        const ObjectId first = graph.ReserveIds(objects);
+        const ObjectId id = graph.ReserveIds(1);
+        graph.generated.arrays.push_back({id,
+                                          first,
+                                          {static_cast<std::int32_t>(rows.size()), kChannels},
+                                          objects,
+                                          grids.size()});
+        grids.push_back(std::move(grid));
+        return Ref{id};
+    }
+
+    // A sample's grid for GeneratedArrays: the cells that hold a point, listed only when some
+    // do not.
+    struct Grid {
+        const PointRows* rows = nullptr;
+        std::vector<std::uint32_t> present;
+        bool nulls = false;
+    };
+    std::vector<Grid> grids;
+
+    void GenerateGrids()
+    {
+        GeneratedArrays& generated = graph.generated;
+        if (generated.arrays.empty())
+            return;
+        generated.cellClass = point;
+        generated.elementType = Class("Quenrix.Point");
+        generated.present = [this](std::size_t source, std::size_t cell) {
+            const Grid& grid = grids[source];
+            return !grid.nulls
+                   || std::binary_search(grid.present.begin(), grid.present.end(),
+                                         static_cast<std::uint32_t>(cell));
+        };
+        generated.bits = [this](std::size_t source, std::size_t k, std::uint64_t* bits) {
+            const Grid& grid = grids[source];
+            const std::size_t cell = grid.nulls ? grid.present[k] : k;
+            const Point& p = (*grid.rows)[cell / kChannels][cell % kChannels];
+            bits[0] = std::bit_cast<std::uint64_t>(p.X);
+            bits[1] = std::bit_cast<std::uint64_t>(p.Y);
+            bits[2] = std::bit_cast<std::uint64_t>(p.RawY);
+        };
     }
 
     template <typename Record>
@@ -964,20 +1251,37 @@ private:
     std::unordered_map<const CompletedTests*, Value> tests;
 };
 
+// The stream straight into the QByteArray the caller gets: no second copy of a big file.
+class ByteArrayOutput final : public Nrbf::Output {
+public:
+    std::uint8_t* Resize(std::size_t size) override
+    {
+        if (size > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()))
+            throw std::bad_alloc();
+        bytes.resize(static_cast<qsizetype>(size));
+        return reinterpret_cast<std::uint8_t*>(bytes.data());
+    }
+    QByteArray bytes;
+};
+
 template <typename Build>
 std::optional<QByteArray> WriteFile(QString* error, Build build)
 {
     try {
-        Encoder encoder;
-        encoder.graph.root = build(encoder);
-        Nrbf::Result<std::vector<std::uint8_t>> bytes = Nrbf::Write(encoder.graph);
-        if (!bytes) {
-            if (error)
-                *error = QString::fromStdString(bytes.GetError().ToString());
-            return std::nullopt;
+        ByteArrayOutput output;
+        {
+            Encoder encoder;
+            encoder.graph.root = build(encoder);
+            encoder.GenerateGrids();
+            const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output);
+            if (!written) {
+                if (error)
+                    *error = QString::fromStdString(written.GetError().ToString());
+                return std::nullopt;
+            }
         }
-        return QByteArray(reinterpret_cast<const char*>(bytes.Get().data()),
-                          static_cast<qsizetype>(bytes.Get().size()));
+        output.bytes.squeeze();
+        return std::move(output.bytes);
     } catch (const std::bad_alloc&) {
         if (error)
             *error = QStringLiteral("out of memory");

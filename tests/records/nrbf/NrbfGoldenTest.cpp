@@ -1,5 +1,7 @@
 // Stores written by .NET's own BinaryFormatter (tests/records/interop) must read, and what
 // we write from them must read back to the same graph.
+#include "NullRunGraphs.h"
+
 #include "records/nrbf/NrbfReader.h"
 #include "records/nrbf/NrbfWriter.h"
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace Quenrix::Nrbf {
 namespace {
@@ -38,6 +41,39 @@ TEST(NrbfGolden, BinaryFormatterStoresReadAndRoundTrip)
         }
     }
     EXPECT_EQ(files, 9);
+}
+
+// The sections "== runs-N.bin" of the dump BinaryFormatter gave of its own streams.
+std::string NullRunDump(int n)
+{
+    const auto bytes = Slurp(std::filesystem::path(QX_NRBF_FIXTURES) / "null-runs" / "dump.txt");
+    const std::string dump(bytes.begin(), bytes.end());
+    const std::string title = "== runs-" + std::to_string(n) + ".bin\n";
+    const std::size_t from = dump.find(title);
+    if (from == std::string::npos)
+        return "missing " + title;
+    const std::size_t to = dump.find("== ", from + title.size());
+    return dump.substr(from + title.size(),
+                       to == std::string::npos ? to : to - from - title.size());
+}
+
+// Null runs in grids, lists, jagged and object arrays: every cell of BinaryFormatter's stream
+// reads in place, our writer gives back its very bytes, and our own graph has the same cells.
+TEST(NrbfGolden, NullRunsAsBinaryFormatterWritesThem)
+{
+    for (const int n : NullRuns::kRuns) {
+        SCOPED_TRACE("runs of " + std::to_string(n));
+        const auto bytes = Slurp(std::filesystem::path(QX_NRBF_FIXTURES) / "null-runs"
+                                 / ("runs-" + std::to_string(n) + ".bin"));
+        auto graph = Read(bytes);
+        ASSERT_TRUE(graph.Ok()) << graph.GetError().ToString();
+        const std::string expected = NullRunDump(n);
+        EXPECT_EQ(NullRuns::Render(graph.Get()), expected);
+        EXPECT_EQ(NullRuns::Render(NullRuns::Make(n)), expected);
+        auto written = Write(graph.Get());
+        ASSERT_TRUE(written.Ok()) << written.GetError().ToString();
+        EXPECT_TRUE(written.Get() == bytes);
+    }
 }
 
 } // namespace

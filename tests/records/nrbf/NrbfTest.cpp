@@ -194,6 +194,45 @@ TEST(NrbfRead, RectangularArrayOfObjectsWithClassWithId)
     ExpectRoundTrip(graph);
 }
 
+// Objects handed to the caller as they are read leave the graph; references to them stay
+// valid, one to an object that never comes still fails.
+TEST(NrbfRead, TakenObjectsLeaveTheGraph)
+{
+    const auto grid = [](std::int32_t lastRef) {
+        Bytes b;
+        b.Header().Library(2, "AnyLibrary");
+        b.U8(7).I32(1).U8(2).I32(2).I32(2).I32(2).U8(4).Str("Quenrix.Point").I32(2);
+        b.U8(5).I32(3).Str("Quenrix.Point").I32(1).Str("X").U8(0).U8(8).I32(2).I32(10);
+        b.U8(1).I32(4).I32(3).I32(11);
+        b.U8(10);
+        b.U8(9).I32(lastRef);
+        b.U8(1).I32(5).I32(3).I32(12);
+        return b.End();
+    };
+    std::vector<std::string> offers;
+    ReadOptions options;
+    options.pack = [](const ClassInfo&) { return true; };
+    options.takePacked = [&](ObjectId id, const PackedObjects::View& point) {
+        offers.push_back(std::to_string(id) + "=" + std::to_string(point.bits[0]));
+        return id != 4;
+    };
+    options.takeArray = [&](ObjectId id, const ArrayObject& array) {
+        offers.push_back("grid " + std::to_string(id) + "/"
+                         + std::to_string(array.elements.size()));
+        return true;
+    };
+    auto graph = Read(grid(5).data, {}, options);
+    ASSERT_TRUE(graph.Ok()) << graph.GetError().ToString();
+    EXPECT_EQ(offers, (std::vector<std::string>{"3=10", "4=11", "grid 1/4", "5=12"}));
+    EXPECT_EQ(graph.Get().root, Value{Ref{1}});
+    EXPECT_TRUE(graph.Get().objects.empty());
+    EXPECT_EQ(graph.Get().packed.Size(), 1u); // the one not taken
+    EXPECT_TRUE(graph.Get().packed.Contains(4));
+    auto missing = Read(grid(6).data, {}, options);
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_NE(missing.GetError().message.find("missing object 6"), std::string::npos);
+}
+
 TEST(NrbfRead, PrimitiveAndStringArrays)
 {
     Bytes b;

@@ -3,6 +3,7 @@
 #include "records/store/StoreCodec.h"
 #include "records/FileBytes.h"
 #include "records/nrbf/DotNet.h"
+#include "records/nrbf/NrbfReader.h"
 #include "records/nrbf/NrbfWriter.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,50 @@ TEST(StoreCodec, WhatWeWriteReadsBackWithNullsAndSharing)
             EXPECT_FALSE(again.users[1]->clinic_name.isNull());
         }
     }
+}
+
+// Point grids go from the records straight into the stream; the bytes are those the writer
+// gives for the whole graph read back, null cells included (a run across rows 1 and 2).
+TEST(StoreCodec, GridsFromTheRecordsWriteAsTheWholeGraphWould)
+{
+    for (const char* variant : {"default", "rich"}) {
+        SCOPED_TRACE(variant);
+        GameProgressData progress = ReadProgress(Fixture(variant, "gp.dat"));
+        if (!progress.completedTests.empty()) {
+            CompletedTests& e = *progress.completedTests[4];
+            ASSERT_TRUE(e.sample && e.sample->Points && e.sample->Points->size() > 2);
+            e.sampleNulls.points = {{1, 2}, {1, 3}, {2, 0}};
+            for (const auto& [r, c] : e.sampleNulls.points)
+                (*e.sample->Points)[std::size_t(r)][std::size_t(c)] =
+                    StoredSampleNulls::StandInPoint(r);
+        }
+        QString error;
+        const auto bytes = StoreCodec::Write(progress, &error);
+        ASSERT_TRUE(bytes) << error.toStdString();
+        auto graph = Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                                          static_cast<std::size_t>(bytes->size())));
+        ASSERT_TRUE(graph.Ok()) << graph.GetError().ToString();
+        EXPECT_TRUE(ToBytes(graph.Get()) == *bytes);
+    }
+}
+
+// Points written inside their grid come before the grid is complete: read from the graph
+// rather than straight into the rows, with the same result.
+TEST(StoreCodec, PointsNestedInTheirGridReadAsWhenAfterIt)
+{
+    const QByteArray original = Fixture("rich", "gp.dat");
+    auto graph = Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(original.constData()),
+                                      static_cast<std::size_t>(original.size())));
+    ASSERT_TRUE(graph.Ok()) << graph.GetError().ToString();
+    int nested = 0;
+    for (auto& [id, object] : graph.Get().objects)
+        if (Nrbf::ClassObject* point = object.Class();
+            point && point->Name() == "Quenrix.Point" && id % 2 == 0) {
+            point->inlineValue = true;
+            ++nested;
+        }
+    EXPECT_GT(nested, 10);
+    EXPECT_TRUE(SameContent(ReadProgress(original), ReadProgress(ToBytes(graph.Get()))));
 }
 
 TEST(StoreCodec, ChangedStandInsAreWrittenAsValues)
