@@ -151,6 +151,10 @@ struct Bad {
     throw Bad{path.ToString(), std::move(why)};
 }
 
+// A run measures a point every 30 s for at most a few hours; a grid far beyond that (a
+// hostile Point[N,0] costs nothing in the file) is refused before its rows are allocated.
+constexpr std::size_t kMaxGridRows = 100'000;
+
 const char* KindName(const Value& value)
 {
     if (IsNull(value))
@@ -237,6 +241,7 @@ public:
     bool TakeArray(ObjectId id, const ArrayObject& array)
     {
         if (array.lengths.size() != 2 || array.lengths[1] == 0
+            || static_cast<std::size_t>(array.lengths[0]) > kMaxGridRows
             || array.elementType.binaryType == BinaryType::Primitive || grids.contains(id))
             return false;
         for (const Value& element : array.elements)
@@ -688,6 +693,9 @@ public:
             Fail(path, "must be a two-dimensional array of points");
         const auto rows = static_cast<std::size_t>(grid.lengths[0]);
         const auto columns = static_cast<std::size_t>(grid.lengths[1]);
+        if (rows > kMaxGridRows)
+            Fail(path, "has " + std::to_string(rows) + " rows, more than any run (at most "
+                           + std::to_string(kMaxGridRows) + ")");
         PointRows points(rows);
         for (std::size_t r = 0; r < rows; ++r)
             for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c)

@@ -295,3 +295,32 @@ TEST(StoreCodec, LeadingByteOrderMarkInATextIsData)
 
 } // namespace
 } // namespace Quenrix
+
+namespace Quenrix {
+namespace {
+
+// A Point[N,0] grid costs nothing in the file: its rows are refused before they are allocated.
+TEST(StoreCodec, AGridOfImplausibleRowsIsRefusedBeforeAllocating)
+{
+    const QByteArray good = Fixture("rich", "gp.dat");
+    auto read =
+        Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(good.constData()), good.size()));
+    ASSERT_TRUE(read.Ok());
+    Nrbf::Graph graph = read.Get();
+    int grids = 0;
+    for (auto& [id, object] : graph.objects)
+        if (Nrbf::ArrayObject* array = object.Array();
+            array && array->lengths.size() == 2 && grids == 0) {
+            array->lengths = {1'000'000, 0}; // within the reader's value limit
+            array->elements.clear();
+            ++grids;
+        }
+    ASSERT_GT(grids, 0);
+    QString error;
+    EXPECT_FALSE(StoreCodec::ReadGameProgress(ToBytes(graph), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("1000000 rows, more than any run")))
+        << error.toStdString();
+}
+
+} // namespace
+} // namespace Quenrix
