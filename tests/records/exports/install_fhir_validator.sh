@@ -17,7 +17,8 @@ if ! command -v npm >/dev/null; then
     exit 0
 fi
 mkdir -p "$dir"
-if ! npm install --prefix "$dir" --no-audit --no-fund --no-save --loglevel=error "${versions[@]}"; then
+if ! npm install --prefix "$dir" --no-audit --no-fund --no-save --loglevel=error \
+        --fetch-retries=1 --fetch-timeout=60000 "${versions[@]}"; then
     rm -rf "$dir/node_modules"
     echo "install_fhir_validator: the npm registry cannot be reached; the FHIR validation test will skip"
 fi
