@@ -113,10 +113,13 @@ QByteArray FhirWriter::Bundle(const std::vector<ExportTest>& tests) const
     Json entries = Json::array();
     std::set<QString> devices; // one Device entry per serial in the bundle
     const std::int64_t now = context.clock ? context.clock() : 0;
+    std::set<QString> keys; // a test named twice is one set of resources
     for (const ExportTest& input : tests) {
         const CompletedTests& test = *input.test;
-        const TestOutcome outcome = OutcomeOf(test, context);
         const QString key = TestKey(test);
+        if (!keys.insert(key).second)
+            continue;
+        const TestOutcome outcome = OutcomeOf(test, context);
         const QString serial = DeviceSerial(test, context);
         const bool done = outcome.verdict.has_value();
 
