@@ -10,8 +10,7 @@
 #include "records/exports/Hl7Writer.h"
 #include "records/exports/JSONTestSample.h"
 #include "records/exports/LisSerializerCSV.h"
-#include "records/exports/RdmlWriter.h"
-#include "records/exports/TargetCodes.h"
+#include "records/exports/StandardExport.h"
 #include "records/exports/TestCloner.h"
 #include "records/exports/TestSaver.h"
 #include "records/samples/Samples.h"
@@ -71,7 +70,7 @@ struct Request {
 
 bool IsStandardFormat(std::string_view kind)
 {
-    return kind == "rdml" || kind == "hl7" || kind == "fhir";
+    return StandardFormatNamed(kind).has_value();
 }
 
 // "0,2,5": every index once, in the order given; nullopt for anything else.
@@ -111,14 +110,12 @@ int ExportStandard(const Request& request, const SiteSettings& settings)
         tests.push_back({archive[index].get(), QString(), {}});
     }
 
-    QString codesError;
-    const std::optional<TargetCodes> codes =
-        TargetCodes::Load(settings.Value(QStringLiteral("exports/targetCodes")), &codesError);
-    if (!codes)
-        return Fail("export", QStringLiteral("the target code table ") + codesError);
+    QString siteError;
+    std::optional<ExportContext> site = ExportContextFromSite(settings, &siteError);
+    if (!site)
+        return Fail("export", siteError);
+    ExportContext context = std::move(*site);
     const StringDictionary<QString>& manufacturers = store.progress.uidToManufact;
-    ExportContext context;
-    context.productWord = settings.ProductWord();
     context.softwareName = QStringLiteral("quenrix-cli");
     context.softwareVersion = QStringLiteral(QX_VERSION);
     context.threeCovidRule = store.basicParamsData.isThreeCovidNew;
@@ -126,19 +123,8 @@ int ExportStandard(const Request& request, const SiteSettings& settings)
         return QuenrixUtils::ManufacturerDisplayName(manufacturers, uid, QStringLiteral("Not set"));
     };
     context.clock = [] { return QDateTime::currentSecsSinceEpoch(); };
-    context.codes = &*codes;
-    context.sendingApplication =
-        settings.Value(QStringLiteral("hl7/sendingApplication")).value_or(context.productWord);
-    context.sendingFacility =
-        settings.Value(QStringLiteral("hl7/sendingFacility")).value_or(QString());
-    context.receivingApplication =
-        settings.Value(QStringLiteral("hl7/receivingApplication")).value_or(QString());
-    context.receivingFacility =
-        settings.Value(QStringLiteral("hl7/receivingFacility")).value_or(QString());
+    const StandardFormat format = *StandardFormatNamed(request.kind);
 
-    const QString extension = request.kind == "rdml"  ? QStringLiteral(".rdml")
-                              : request.kind == "hl7" ? QStringLiteral(".hl7")
-                                                      : QStringLiteral(".fhir.json");
     QString path;
     if (request.outFolder) {
         path = *request.outFolder;
@@ -147,42 +133,19 @@ int ExportStandard(const Request& request, const SiteSettings& settings)
             return Fail("export", QStringLiteral(
                                       "the store has no save path; give the file with --out FILE"));
         }
-        // Named as the first test's sample file is, in the results folder.
-        const CompletedTests& first = *tests.front().test;
-        if (!first.sample) {
+        path = SuggestedExportPath(format, tests, store.basicParamsData.savePath, context);
+        if (path.isEmpty()) {
             return Fail("export", QStringLiteral("archived test %1 has no sample to name the file "
                                                  "after; give the file with --out FILE")
                                       .arg(request.indexes.front()));
         }
-        CompletedTests named = first;
-        BasicParamsData params = store.basicParamsData;
-        TestSaver::Context saverContext;
-        saverContext.settings = &params;
-        saverContext.manufacturerName = context.manufacturerName;
-        TestSaver saver(std::move(saverContext));
-        saver.PrepareSample(named);
-        QString stem = saver.PathsFor(named).sample;
-        stem.chop(4); // ".csv"
-        if (tests.size() > 1)
-            stem += QStringLiteral("_and_%1_more").arg(tests.size() - 1);
-        path = stem + extension;
-        if (!QDir().mkpath(params.savePath))
-            return Fail("export", params.savePath + QStringLiteral(": cannot create the folder"));
+        const QString folder = store.basicParamsData.savePath;
+        if (!QDir().mkpath(folder))
+            return Fail("export", folder + QStringLiteral(": cannot create the folder"));
     }
 
-    QByteArray bytes;
-    if (request.kind == "rdml") {
-        QString error;
-        bytes = RdmlWriter(context).Archive(tests, &error);
-        if (bytes.isEmpty())
-            return Fail("export", error);
-    } else if (request.kind == "hl7") {
-        bytes = Hl7Writer(context).Messages(tests);
-    } else {
-        bytes = FhirWriter(context).Bundle(tests);
-    }
     QString error;
-    if (!WriteFileAtomically(path, bytes, &error))
+    if (!WriteStandardExport(format, tests, context, path, &error))
         return Fail("export", error);
     return PrintWrittenPath("export", path);
 }

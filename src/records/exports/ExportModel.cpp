@@ -109,7 +109,7 @@ TestOutcome OutcomeOf(const CompletedTests& test, const ExportContext& context)
     // Only a run that reached its end has results; one still running has none yet.
     if (outcome.end == RunEnd::Completed)
         outcome.verdict = ResultVerdict(test, context.threeCovidRule);
-    const TargetCodes builtIn = context.codes ? TargetCodes() : TargetCodes::BuiltIn();
+    static const TargetCodes builtIn = TargetCodes::BuiltIn();
     const TargetCodes& codes = context.codes ? *context.codes : builtIn;
 
     AnalizType types[kChannels];

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct ExportContext {
     int threeCovidRule = 0;                                  // the options' isThreeCovidNew
     std::function<QString(const QString&)> manufacturerName; // device key -> serial shown
     std::function<std::int64_t()> clock;                     // Unix seconds now (UTC)
-    const TargetCodes* codes = nullptr;                      // nullptr: the built-in table
+    std::shared_ptr<const TargetCodes> codes;                // null: the built-in table
     // HL7 message header ([hl7] of the site settings); empty texts stay empty fields.
     QString sendingApplication;
     QString sendingFacility;

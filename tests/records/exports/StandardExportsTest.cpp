@@ -51,7 +51,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-ExportContext Context(const TargetCodes* codes = nullptr)
+ExportContext Context()
 {
     ExportContext context;
     context.productWord = QStringLiteral("Quenrix");
@@ -61,7 +61,6 @@ ExportContext Context(const TargetCodes* codes = nullptr)
         return key == QStringLiteral("DEV1") ? QStringLiteral("M-77") : key;
     };
     context.clock = [] { return kExport; };
-    context.codes = codes;
     context.sendingApplication = QStringLiteral("Quenrix");
     context.sendingFacility = QStringLiteral("LAB1");
     context.receivingApplication = QStringLiteral("LIS");
