@@ -16,6 +16,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <array>
+#include <utility>
+
 namespace Quenrix::Ui {
 
 namespace {
@@ -159,6 +162,7 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     email = new QPushButton(this);
     savePdf = new QPushButton(this);
     print = new QPushButton(this);
+    exportButton = new QPushButton(this);
     sending = Label(this, 15);
     sending->setStyleSheet(QStringLiteral("color: #a0a6be;"));
     remove = new QPushButton(this);
@@ -180,21 +184,24 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     QSizePolicy keepRoom = confirmRemove->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     confirmRemove->setSizePolicy(keepRoom);
-    for (QPushButton* b : {save, report, email, savePdf, print, remove, confirmRemove}) {
+    for (QPushButton* b :
+         {save, report, email, savePdf, print, exportButton, remove, confirmRemove}) {
         b->setMinimumHeight(42);
         b->setMinimumWidth(130);
     }
     // The certificate in a row of its own: the actions' row is full at the smallest window.
     auto* certificates = new QHBoxLayout();
-    for (QPushButton* b : {savePdf, print}) {
+    for (QPushButton* b : {savePdf, print, exportButton}) {
         b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         certificates->addWidget(b);
     }
-    certificate = Label(this, 15, true);
-    certificate->setStyleSheet(QStringLiteral("color: #bdd600;"));
-    certificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    certificate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path
-    certificates->addWidget(certificate, 1);
+    for (QLabel** note : {&certificate, &exported}) {
+        *note = Label(this, 15, true);
+        (*note)->setStyleSheet(QStringLiteral("color: #bdd600;"));
+        (*note)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        (*note)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path
+        certificates->addWidget(*note, 1);
+    }
     certificates->addStretch(); // keeps the buttons on the left while the note is hidden
     layout->addLayout(certificates);
     layout->addLayout(actions);
@@ -207,6 +214,35 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
             tr(QStringLiteral("details certificate files")));
         if (!path.isEmpty())
             details.ClickedSaveCertificate(path);
+    });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        // The chosen filter names the format; a name typed without its extension gets it.
+        const std::array<std::pair<StandardFormat, QString>, 3> formats{{
+            {StandardFormat::Rdml,
+             tr(QStringLiteral("details export rdml")) + QStringLiteral(" (*.rdml)")},
+            {StandardFormat::Hl7,
+             tr(QStringLiteral("details export hl7")) + QStringLiteral(" (*.hl7)")},
+            {StandardFormat::Fhir,
+             tr(QStringLiteral("details export fhir")) + QStringLiteral(" (*.fhir.json)")},
+        }};
+        QStringList filters;
+        for (const auto& format : formats)
+            filters << format.second;
+        QString chosen = formats[0].second;
+        QString path =
+            QFileDialog::getSaveFileName(this, tr(QStringLiteral("details export dialog")),
+                                         details.ExportSuggestion(StandardFormat::Rdml),
+                                         filters.join(QStringLiteral(";;")), &chosen);
+        if (path.isEmpty())
+            return;
+        StandardFormat format = StandardFormat::Rdml;
+        for (const auto& f : formats) {
+            if (f.second == chosen)
+                format = f.first;
+        }
+        if (!path.endsWith(FileExtension(format)))
+            path += FileExtension(format);
+        details.ClickedExportStandard(format, path);
     });
     connect(print, &QPushButton::clicked, this, [this] {
         QPrinter printer(QPrinter::HighResolution);
@@ -236,6 +272,7 @@ void DetailsView::Retranslate()
     email->setText(tr(QStringLiteral("details email")));
     savePdf->setText(tr(QStringLiteral("details save pdf")));
     print->setText(tr(QStringLiteral("details print")));
+    exportButton->setText(tr(QStringLiteral("details export")));
     sending->setText(tr(QStringLiteral("details sending")));
     remove->setText(tr(QStringLiteral("details delete")));
     confirmRemove->setText(tr(QStringLiteral("details confirm delete")));
@@ -287,6 +324,9 @@ void DetailsView::Render()
     print->setVisible(v.certificateButtons);
     certificate->setVisible(!v.certificateNote.isEmpty());
     certificate->setText(v.certificateNote);
+    exportButton->setVisible(v.exportButton);
+    exported->setVisible(!v.exportNote.isEmpty());
+    exported->setText(v.exportNote);
     sending->setVisible(v.isEmailing);
     remove->setVisible(v.deleteButton);
     confirmRemove->setVisible(v.deleteButton && v.confirmDeleteButton);
@@ -317,6 +357,11 @@ QString DetailsView::VerdictText() const
 QString DetailsView::MessageText() const
 {
     return message->text();
+}
+
+QString DetailsView::ExportText() const
+{
+    return exported->text();
 }
 
 QString DetailsView::CertificateText() const
