@@ -1483,5 +1483,17 @@
         <source>The export could not be written</source>
         <translation>Der Export konnte nicht geschrieben werden</translation>
     </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>%1 Tests exportiert: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>Der Export konnte nicht geschrieben werden</translation>
+    </message>
 </context>
 </TS>

@@ -1483,5 +1483,17 @@
         <source>The export could not be written</source>
         <translation>The export could not be written</translation>
     </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>%1 tests exported: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>The export could not be written</translation>
+    </message>
 </context>
 </TS>

@@ -1483,5 +1483,17 @@
         <source>The export could not be written</source>
         <translation>Não foi possível escrever a exportação</translation>
     </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>%1 testes exportados: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>Não foi possível escrever a exportação</translation>
+    </message>
 </context>
 </TS>

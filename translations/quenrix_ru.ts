@@ -1483,5 +1483,17 @@
         <source>The export could not be written</source>
         <translation>Не удалось записать экспорт</translation>
     </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Экспорт…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>Экспортировано тестов: %1: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>Не удалось записать экспорт</translation>
+    </message>
 </context>
 </TS>

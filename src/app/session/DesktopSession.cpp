@@ -99,6 +99,21 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       details(detailsHost, DetailsDesktop::Layout{})
 {
     codeTableLine.SetDownloader(&codeDownload);
+    menu.Archive().exportContext = [this](QString* error) {
+        std::optional<ExportContext> context = detailsHost.StandardExportContext(error);
+        if (context) {
+            context->softwareName = QStringLiteral("quenrix");
+            context->softwareVersion = detailsHost.AppVersion();
+            context->threeCovidRule = detailsHost.ThreeCovidRule();
+            context->manufacturerName = [this](const QString& uid) {
+                return detailsHost.GetManuf(uid);
+            };
+            context->clock = [this] {
+                return static_cast<std::int64_t>(std::floor(detailsHost.Timers().UnixNow()));
+            };
+        }
+        return context;
+    };
     selectedHost.hooks.showDetails = [this](const TestPtr& test) {
         if (test)
             ShowDetails(*test);

@@ -3,6 +3,7 @@
 #include "app/screens/details/DetailsDesktop.h"
 #include "reports/ChartPainter.h"
 #include "ui/screens/ChartWidget.h"
+#include "ui/screens/ExportDialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -15,9 +16,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <array>
-#include <utility>
 
 namespace Quenrix::Ui {
 
@@ -216,33 +214,10 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
             details.ClickedSaveCertificate(path);
     });
     connect(exportButton, &QPushButton::clicked, this, [this] {
-        // The chosen filter names the format; a name typed without its extension gets it.
-        const std::array<std::pair<StandardFormat, QString>, 3> formats{{
-            {StandardFormat::Rdml,
-             tr(QStringLiteral("details export rdml")) + QStringLiteral(" (*.rdml)")},
-            {StandardFormat::Hl7,
-             tr(QStringLiteral("details export hl7")) + QStringLiteral(" (*.hl7)")},
-            {StandardFormat::Fhir,
-             tr(QStringLiteral("details export fhir")) + QStringLiteral(" (*.fhir.json)")},
-        }};
-        QStringList filters;
-        for (const auto& format : formats)
-            filters << format.second;
-        QString chosen = formats[0].second;
-        QString path =
-            QFileDialog::getSaveFileName(this, tr(QStringLiteral("details export dialog")),
-                                         details.ExportSuggestion(StandardFormat::Rdml),
-                                         filters.join(QStringLiteral(";;")), &chosen);
-        if (path.isEmpty())
-            return;
-        StandardFormat format = StandardFormat::Rdml;
-        for (const auto& f : formats) {
-            if (f.second == chosen)
-                format = f.first;
-        }
-        if (!path.endsWith(FileExtension(format)))
-            path += FileExtension(format);
-        details.ClickedExportStandard(format, path);
+        const auto chosen = ChooseExportFile(
+            this, tr, [this](StandardFormat format) { return details.ExportSuggestion(format); });
+        if (chosen)
+            details.ClickedExportStandard(chosen->first, chosen->second);
     });
     connect(print, &QPushButton::clicked, this, [this] {
         QPrinter printer(QPrinter::HighResolution);
