@@ -96,6 +96,17 @@ QString StableUuid(const QString& text)
     return QUuid::createUuidV5(ns, text.toUtf8()).toString(QUuid::WithoutBraces);
 }
 
+QString PrintableText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
+            out += ch;
+    }
+    return out;
+}
+
 QString AssayCode(const CompletedTests& test)
 {
     return test.preset ? test.preset->code : QString();

@@ -82,6 +82,9 @@ QString TargetName(AnalizType target);
 QString StartIso(const CompletedTests& test);
 // A name-based UUID (version 5) of `text` for identifiers that must not change on a resend.
 QString StableUuid(const QString& text);
+// The text without the control characters XML 1.0 and FHIR strings cannot carry (all below
+// U+0020 but tab, line feed and carriage return).
+QString PrintableText(const QString& text);
 // The test code of the assay ("" without a preset).
 QString AssayCode(const CompletedTests& test);
 

@@ -23,7 +23,7 @@ using Json = nlohmann::ordered_json;
 
 std::string Utf8(const QString& text)
 {
-    return text.toStdString();
+    return PrintableText(text).toStdString();
 }
 
 const char* const kLoincSystem = "http://loinc.org";

@@ -85,13 +85,14 @@ QByteArray RdmlWriter::Document(const std::vector<ExportTest>& tests) const
     std::vector<QString> samples;
     std::set<int> channelsUsed;
     for (const ExportTest& input : tests) {
-        Run run{input.test, OutcomeOf(*input.test, context), TestKey(*input.test), QString()};
+        const QString key = PrintableText(TestKey(*input.test));
+        Run run{input.test, OutcomeOf(*input.test, context), key, QString()};
         // The same test twice still needs run ids of its own.
         for (int n = 2; runIds.count(run.id); ++n)
-            run.id = TestKey(*input.test) + QStringLiteral(" (%1)").arg(n);
+            run.id = key + QStringLiteral(" (%1)").arg(n);
         runIds.insert(run.id);
-        const QString name = SampleName(*input.test).trimmed();
-        run.sample = name.isEmpty() ? TestKey(*input.test) : name;
+        const QString name = PrintableText(SampleName(*input.test)).trimmed();
+        run.sample = name.isEmpty() ? key : name;
         if (std::find(samples.begin(), samples.end(), run.sample) == samples.end())
             samples.push_back(run.sample);
         for (const ChannelOutcome& channel : run.outcome.channels) {

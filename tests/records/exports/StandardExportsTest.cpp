@@ -579,6 +579,25 @@ TEST(RdmlWriter, ArchiveHoldsOneDocumentValidAgainstTheSchemaWithTheValuesReadBa
     EXPECT_EQ(data[3].points[5], std::pair(QStringLiteral("6"), QStringLiteral("1315")));
 }
 
+// Markup and control characters in a sample name neither break the document nor the bundle.
+TEST(RdmlWriter, ASampleNameWithMarkupAndControlCharactersStaysValid)
+{
+    CompletedTests test = MakeTest({covid, ipc, none, none}, {P, P, N, N});
+    test.cartridgeID = QStringLiteral("A<&>\"\x01\x1b"
+                                      "B");
+    const QByteArray document = RdmlWriter(Context()).Document({{&test, {}, {}}});
+    EXPECT_EQ(SchemaErrors(document), QString());
+    QXmlStreamReader xml(document);
+    QStringList samples;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sample")
+            samples << xml.attributes().value(QStringLiteral("id")).toString();
+    }
+    EXPECT_EQ(samples, (QStringList{QStringLiteral("A<&>\"B"), QStringLiteral("A<&>\"B")}));
+    const QByteArray bundle = FhirWriter(Context()).Bundle({{&test, {}, {}}});
+    EXPECT_TRUE(bundle.contains(R"("value": "A<&>\"B")")) << bundle.toStdString();
+}
+
 TEST(RdmlWriter, CqCountsMeasurementPeriodsFromCycleOne)
 {
     EXPECT_DOUBLE_EQ(RdmlWriter::CqCycles(0), 1);
