@@ -14,6 +14,7 @@ packages=(
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good ffmpeg
     libcurl4-openssl-dev python3-aiosmtpd openssl
     poppler-utils fonts-noto-cjk fonts-ipafont-gothic
+    libzip-dev libxml2-utils python3-hl7
 )
 
 missing=()

@@ -1459,5 +1459,45 @@
         <source>Downloaded code table not used; using the stored test codes</source>
         <translation>Heruntergeladene Codetabelle nicht verwendet; die gespeicherten Testcodes werden verwendet</translation>
     </message>
+    <message id="details export">
+        <source>Export…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message id="details export dialog">
+        <source>Export the test</source>
+        <translation>Test exportieren</translation>
+    </message>
+    <message id="details export rdml">
+        <source>RDML 1.3 curves</source>
+        <translation>RDML 1.3 Kurven</translation>
+    </message>
+    <message id="details export hl7">
+        <source>HL7 v2.5.1 results</source>
+        <translation>HL7 v2.5.1 Ergebnisse</translation>
+    </message>
+    <message id="details export fhir">
+        <source>FHIR R4 bundle</source>
+        <translation>FHIR R4 Bundle</translation>
+    </message>
+    <message id="details export made">
+        <source>Exported</source>
+        <translation>Exportiert</translation>
+    </message>
+    <message id="details export failed">
+        <source>The export could not be written</source>
+        <translation>Der Export konnte nicht geschrieben werden</translation>
+    </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>%1 Tests exportiert: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>Der Export konnte nicht geschrieben werden</translation>
+    </message>
 </context>
 </TS>

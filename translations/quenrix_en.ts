@@ -1459,5 +1459,45 @@
         <source>Downloaded code table not used; using the stored test codes</source>
         <translation>Downloaded code table not used; using the stored test codes</translation>
     </message>
+    <message id="details export">
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message id="details export dialog">
+        <source>Export the test</source>
+        <translation>Export the test</translation>
+    </message>
+    <message id="details export rdml">
+        <source>RDML 1.3 curves</source>
+        <translation>RDML 1.3 curves</translation>
+    </message>
+    <message id="details export hl7">
+        <source>HL7 v2.5.1 results</source>
+        <translation>HL7 v2.5.1 results</translation>
+    </message>
+    <message id="details export fhir">
+        <source>FHIR R4 bundle</source>
+        <translation>FHIR R4 bundle</translation>
+    </message>
+    <message id="details export made">
+        <source>Exported</source>
+        <translation>Exported</translation>
+    </message>
+    <message id="details export failed">
+        <source>The export could not be written</source>
+        <translation>The export could not be written</translation>
+    </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>%1 tests exported: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>The export could not be written</translation>
+    </message>
 </context>
 </TS>

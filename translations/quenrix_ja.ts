@@ -1459,5 +1459,45 @@
         <source>Downloaded code table not used; using the stored test codes</source>
         <translation>ダウンロードしたコード表は使用されませんでした。保存済みの検査コードを使用します</translation>
     </message>
+    <message id="details export">
+        <source>Export…</source>
+        <translation>エクスポート…</translation>
+    </message>
+    <message id="details export dialog">
+        <source>Export the test</source>
+        <translation>検査をエクスポート</translation>
+    </message>
+    <message id="details export rdml">
+        <source>RDML 1.3 curves</source>
+        <translation>RDML 1.3 曲線</translation>
+    </message>
+    <message id="details export hl7">
+        <source>HL7 v2.5.1 results</source>
+        <translation>HL7 v2.5.1 結果</translation>
+    </message>
+    <message id="details export fhir">
+        <source>FHIR R4 bundle</source>
+        <translation>FHIR R4 バンドル</translation>
+    </message>
+    <message id="details export made">
+        <source>Exported</source>
+        <translation>エクスポート済み</translation>
+    </message>
+    <message id="details export failed">
+        <source>The export could not be written</source>
+        <translation>エクスポートを書き込めませんでした</translation>
+    </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>エクスポート…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>%1 件の検査をエクスポートしました: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>エクスポートを書き込めませんでした</translation>
+    </message>
 </context>
 </TS>

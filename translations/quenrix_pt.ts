@@ -1459,5 +1459,45 @@
         <source>Downloaded code table not used; using the stored test codes</source>
         <translation>Tabela de códigos transferida não utilizada; a usar os códigos de teste guardados</translation>
     </message>
+    <message id="details export">
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message id="details export dialog">
+        <source>Export the test</source>
+        <translation>Exportar o teste</translation>
+    </message>
+    <message id="details export rdml">
+        <source>RDML 1.3 curves</source>
+        <translation>Curvas RDML 1.3</translation>
+    </message>
+    <message id="details export hl7">
+        <source>HL7 v2.5.1 results</source>
+        <translation>Resultados HL7 v2.5.1</translation>
+    </message>
+    <message id="details export fhir">
+        <source>FHIR R4 bundle</source>
+        <translation>Pacote FHIR R4</translation>
+    </message>
+    <message id="details export made">
+        <source>Exported</source>
+        <translation>Exportado</translation>
+    </message>
+    <message id="details export failed">
+        <source>The export could not be written</source>
+        <translation>Não foi possível escrever a exportação</translation>
+    </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>%1 testes exportados: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>Não foi possível escrever a exportação</translation>
+    </message>
 </context>
 </TS>

@@ -1459,5 +1459,45 @@
         <source>Downloaded code table not used; using the stored test codes</source>
         <translation>Загруженная таблица кодов не принята; используются сохранённые коды тестов</translation>
     </message>
+    <message id="details export">
+        <source>Export…</source>
+        <translation>Экспорт…</translation>
+    </message>
+    <message id="details export dialog">
+        <source>Export the test</source>
+        <translation>Экспортировать тест</translation>
+    </message>
+    <message id="details export rdml">
+        <source>RDML 1.3 curves</source>
+        <translation>Кривые RDML 1.3</translation>
+    </message>
+    <message id="details export hl7">
+        <source>HL7 v2.5.1 results</source>
+        <translation>Результаты HL7 v2.5.1</translation>
+    </message>
+    <message id="details export fhir">
+        <source>FHIR R4 bundle</source>
+        <translation>Пакет FHIR R4</translation>
+    </message>
+    <message id="details export made">
+        <source>Exported</source>
+        <translation>Экспортировано</translation>
+    </message>
+    <message id="details export failed">
+        <source>The export could not be written</source>
+        <translation>Не удалось записать экспорт</translation>
+    </message>
+    <message id="archive export">
+        <source>Export…</source>
+        <translation>Экспорт…</translation>
+    </message>
+    <message id="archive export made">
+        <source>%1 tests exported: %2</source>
+        <translation>Экспортировано тестов: %1: %2</translation>
+    </message>
+    <message id="archive export failed">
+        <source>The export could not be written</source>
+        <translation>Не удалось записать экспорт</translation>
+    </message>
 </context>
 </TS>

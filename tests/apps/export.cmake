@@ -8,3 +8,10 @@ add_test(NAME apps.cli.export-out-of-range
 add_test(NAME apps.cli.export-bad-usage
          COMMAND sh -c "$<TARGET_FILE:quenrix-cli> export csv 2>/dev/null; test $? -eq 2")
 set_tests_properties(apps.cli.export-out-of-range apps.cli.export-bad-usage PROPERTIES LABELS apps)
+# quenrix-cli export rdml|hl7|fhir: the standard formats read back by python3-hl7, xmllint and
+# the FHIR validator of the records tests' set-up.
+add_test(NAME apps.cli.export-standard
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/export_standard_cli.sh ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+                 ${PROJECT_SOURCE_DIR}/tests/records/exports ${CMAKE_BINARY_DIR}/npm-fhir-validator/node_modules)
+set_tests_properties(apps.cli.export-standard PROPERTIES TIMEOUT 60 LABELS apps
+                     FIXTURES_REQUIRED qx_fhir_validator)

@@ -221,6 +221,30 @@ TEST_F(DetailsViewTest, CertificateSavedAsPdfNamesTheSampleAndDevice)
     EXPECT_FALSE(view.PrintButton().isVisible());
 }
 
+// "Export…" beside the certificate, also for a run without a verdict; the export is written
+// where the operator chose (here through the presenter, as the dialog hands it the format and
+// the path) and the screen says where it went.
+TEST_F(DetailsViewTest, ExportOfferedForEveryRunAndSaysWhereTheFileWent)
+{
+    const TestPtr invalid = ArchivedRun(false);
+    invalid->sample->States = {SampleState::Negative, SampleState::Negative, SampleState::Negative,
+                               SampleState::Negative};
+    fleet.store->progress.completedTests = {invalid};
+    OpenFromArchive(invalid);
+    ASSERT_TRUE(window->DetailsShown());
+    Ui::DetailsView& view = window->Details();
+    EXPECT_TRUE(view.ExportButton().isVisible());
+    EXPECT_EQ(view.ExportButton().text(), QStringLiteral("Export…"));
+    const QString path = dir.filePath(QStringLiteral("run.hl7"));
+    ASSERT_TRUE(Details().ClickedExportStandard(StandardFormat::Hl7, path))
+        << view.MessageText().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.ExportText(), QStringLiteral("Exported: ") + QDir::toNativeSeparators(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("455371000124106^Invalid result^SCT"));
+}
+
 TEST_F(DetailsViewTest, LegendsSwitchCurvesAndDeleteAsksFirst)
 {
     const TestPtr kept = ArchivedRun(false);

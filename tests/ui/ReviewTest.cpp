@@ -14,6 +14,7 @@
 #include "support/TimeZoneGuard.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -144,6 +145,34 @@ protected:
     QString chosenFile;
     QString chooserTitle, chooserFolder, chooserFilter;
 };
+
+// Export… in the archive's header: the selected rows go into one file, and the note under the
+// header says how many and where (the dialog's choice is handed in directly).
+TEST_F(ReviewTest, ArchiveExportsTheSelectedRowsIntoOneFile)
+{
+    QTest::mouseClick(&window->ArchiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(window->ArchiveShown());
+    Ui::ArchiveView& archive = window->Archive();
+    EXPECT_TRUE(archive.ExportButton().isVisible());
+    EXPECT_EQ(archive.ExportButton().text(), QStringLiteral("Export…"));
+    QListView& list = archive.List();
+    list.selectionModel()->select(list.model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    list.selectionModel()->select(list.model()->index(2, 0), QItemSelectionModel::Select);
+    const QString path = dir.filePath(QStringLiteral("two runs.rdml"));
+    ASSERT_TRUE(archive.ExportSelected(StandardFormat::Rdml, path))
+        << archive.ExportNote().toStdString();
+    EXPECT_EQ(archive.ExportNote(),
+              QStringLiteral("2 tests exported: ") + QDir::toNativeSeparators(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("PK\x03\x04"));
+    Shot(QStringLiteral("review_archive_exported.png"));
+
+    EXPECT_FALSE(
+        archive.ExportSelected(StandardFormat::Hl7, dir.filePath(QStringLiteral("no/such/x.hl7"))));
+    EXPECT_TRUE(
+        archive.ExportNote().startsWith(QStringLiteral("The export could not be written: ")));
+}
 
 TEST_F(ReviewTest, ArchiveOpenStepAndBack)
 {

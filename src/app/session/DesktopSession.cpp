@@ -92,12 +92,28 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       newtest(newtestHost, wizard), optionsHost(core, clusters, distribution, charts, selected),
       options(optionsHost, OptionsSettings(settings)),
       detailsHost(core, {samples, reporting.mail, menu, selected, DetailsSaverContext(settings),
+                         StandardExports(settings), StandardExportsProblem(settings),
                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                              + QStringLiteral("/reports"),
                          applicationVersion, [this] { return optionsHost.CurAlgor(); }}),
       details(detailsHost, DetailsDesktop::Layout{})
 {
     codeTableLine.SetDownloader(&codeDownload);
+    menu.Archive().exportContext = [this](QString* error) {
+        std::optional<ExportContext> context = detailsHost.StandardExportContext(error);
+        if (context) {
+            context->softwareName = QStringLiteral("quenrix");
+            context->softwareVersion = detailsHost.AppVersion();
+            context->threeCovidRule = detailsHost.ThreeCovidRule();
+            context->manufacturerName = [this](const QString& uid) {
+                return detailsHost.GetManuf(uid);
+            };
+            context->clock = [this] {
+                return static_cast<std::int64_t>(std::floor(detailsHost.Timers().UnixNow()));
+            };
+        }
+        return context;
+    };
     selectedHost.hooks.showDetails = [this](const TestPtr& test) {
         if (test)
             ShowDetails(*test);
@@ -123,6 +139,19 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
     menuHost.hooks.curAlgor = [this] { return optionsHost.CurAlgor(); };
     // A run that ends in the archive updates the menu's count and a list on show.
     core.onTestArchived = [this](const CompletedTests&) { menu.TestArchived(); };
+}
+
+std::optional<ExportContext> DesktopSession::StandardExports(const SiteSettings& settings)
+{
+    return ExportContextFromSite(settings, nullptr);
+}
+
+QString DesktopSession::StandardExportsProblem(const SiteSettings& settings)
+{
+    QString problem;
+    if (!ExportContextFromSite(settings, &problem))
+        qCWarning(lcSession).noquote() << "standard exports are off:" << problem;
+    return problem;
 }
 
 TestSaver::Context DesktopSession::DetailsSaverContext(const SiteSettings& settings)

@@ -91,6 +91,8 @@ private:
     // The selected-device screen follows the cluster view's selection.
     void SelectionChanged();
     TestSaver::Context DetailsSaverContext(const SiteSettings& settings);
+    static std::optional<ExportContext> StandardExports(const SiteSettings& settings);
+    static QString StandardExportsProblem(const SiteSettings& settings);
 
     MainDataStorage& store;
     std::unique_ptr<QuenrixMultiThread> access;

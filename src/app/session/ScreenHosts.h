@@ -230,6 +230,9 @@ public:
         MainMenuDesktop& menu;
         SelectedDeviceDesktop& selected;
         TestSaver::Context saver;
+        // The standard exports' site part, or why the site's code table cannot be used.
+        std::optional<ExportContext> exports;
+        QString exportsProblem;
         QString tempFolder;
         QString applicationVersion;
         std::function<int()> smoothingAlgorithm; // the options' choice
@@ -256,6 +259,12 @@ public:
     QString CurrentUserName() const override;
     QString LocationText() const override { return {}; }
     TestSaver::Context SaverContext() override { return parts.saver; }
+    std::optional<ExportContext> StandardExportContext(QString* error) override
+    {
+        if (!parts.exports && error)
+            *error = parts.exportsProblem;
+        return parts.exports;
+    }
     QString AppVersion() const override { return parts.applicationVersion; }
     QString ConnectedDeviceName() const override { return {}; }
     void ReturnToMenu(bool toMainMenu) override;

@@ -2,7 +2,9 @@
 
 #include "app/screens/archive/ArchiveManager.h"
 #include "records/QuenrixUtils.h"
+#include "ui/screens/ExportDialog.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -233,12 +235,22 @@ ArchiveView::ArchiveView(ArchiveManager& archive_, Translator translate, QWidget
     title->setFont(UiFont(22, true));
     count = new QLabel(this);
     count->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 15px;"));
+    exportButton = new QPushButton(this);
+    exportButton->setMinimumHeight(40);
     header->addWidget(back);
     header->addSpacing(12);
     header->addWidget(title);
     header->addWidget(count);
     header->addStretch(1);
+    header->addWidget(exportButton);
     layout->addLayout(header);
+
+    exportNote = new QLabel(this);
+    exportNote->setStyleSheet(QStringLiteral("color: #bdd600; font-size: 15px;"));
+    exportNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    exportNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path
+    exportNote->hide();
+    layout->addWidget(exportNote);
 
     hint = new QLabel(this);
     hint->setStyleSheet(QStringLiteral("color: #a0a6be; font-size: 14px;"));
@@ -251,7 +263,8 @@ ArchiveView::ArchiveView(ArchiveManager& archive_, Translator translate, QWidget
     list->setItemDelegate(new ArchiveDelegate(*model, list));
     // Every row has the same height: the view then never measures ten thousand rows.
     list->setUniformItemSizes(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows go into one export (a day's runs as one file).
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setMouseTracking(true);
@@ -271,6 +284,14 @@ ArchiveView::ArchiveView(ArchiveManager& archive_, Translator translate, QWidget
     connect(back, &QPushButton::clicked, this, [this] {
         if (backClicked)
             backClicked();
+    });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        const std::vector<int> rows = ChosenRows();
+        const auto chosen = ChooseExportFile(this, tr, [this, rows](StandardFormat format) {
+            return archive.ExportSuggestion(format, rows);
+        });
+        if (chosen)
+            ExportSelected(chosen->first, chosen->second);
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         list->scrollToTop();
@@ -303,17 +324,51 @@ void ArchiveView::Render()
                                 : QString::number(rows));
     list->setVisible(rows > 0);
     hint->setVisible(rows > 0);
+    exportButton->setVisible(archive.CanExport() && rows > 0);
     empty->setVisible(rows == 0);
 }
 
 void ArchiveView::Retranslate()
 {
     back->setText(QStringLiteral("\u2190 ") + tr(QStringLiteral("Back to devices")));
+    exportButton->setText(tr(QStringLiteral("archive export")));
     title->setText(tr(QStringLiteral("Archive")));
     hint->setText(tr(QStringLiteral("archive hint")));
     empty->setText(tr(QStringLiteral("archive empty")));
     list->viewport()->update();
     Render();
+}
+
+std::vector<int> ArchiveView::ChosenRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    if (rows.empty() && list->currentIndex().isValid())
+        rows.push_back(list->currentIndex().row());
+    return rows;
+}
+
+bool ArchiveView::ExportSelected(StandardFormat format, const QString& path)
+{
+    const std::vector<int> rows = ChosenRows();
+    QString error;
+    const bool written = archive.ExportRows(format, rows, path, &error);
+    exportNote->setStyleSheet(written ? QStringLiteral("color: #bdd600; font-size: 15px;")
+                                      : QStringLiteral("color: #ffd640; font-size: 15px;"));
+    exportNote->setText(written ? tr(QStringLiteral("archive export made"))
+                                      .arg(rows.size())
+                                      .arg(QDir::toNativeSeparators(path))
+                                : tr(QStringLiteral("archive export failed")) + QStringLiteral(": ")
+                                      + error);
+    exportNote->show();
+    return written;
+}
+
+QString ArchiveView::ExportNote() const
+{
+    return exportNote->isVisible() || !exportNote->text().isEmpty() ? exportNote->text()
+                                                                    : QString();
 }
 
 } // namespace Quenrix::Ui

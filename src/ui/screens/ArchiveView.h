@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/exports/StandardExport.h"
 #include "ui/window/Style.h"
 
 #include <QAbstractListModel>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QListView;
@@ -71,6 +73,12 @@ public:
     QListView& List() const { return *list; }
     ArchiveModel& Model() const { return *model; }
     QPushButton& BackButton() const { return *back; }
+    QPushButton& ExportButton() const { return *exportButton; }
+    QString ExportNote() const;
+
+    // The selected tests (the current one when none is selected) in `format` into `path`, as
+    // the Export… button does once its dialog chose; the note under the header says how it went.
+    bool ExportSelected(StandardFormat format, const QString& path);
 
     std::function<void()> backClicked;
 
@@ -84,6 +92,10 @@ private:
     QLabel* hint = nullptr;
     QLabel* empty = nullptr;
     QPushButton* back = nullptr;
+    QPushButton* exportButton = nullptr;
+    QLabel* exportNote = nullptr;
+
+    std::vector<int> ChosenRows() const;
 };
 
 } // namespace Ui

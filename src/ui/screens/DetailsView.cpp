@@ -3,6 +3,7 @@
 #include "app/screens/details/DetailsDesktop.h"
 #include "reports/ChartPainter.h"
 #include "ui/screens/ChartWidget.h"
+#include "ui/screens/ExportDialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -159,6 +160,7 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     email = new QPushButton(this);
     savePdf = new QPushButton(this);
     print = new QPushButton(this);
+    exportButton = new QPushButton(this);
     sending = Label(this, 15);
     sending->setStyleSheet(QStringLiteral("color: #a0a6be;"));
     remove = new QPushButton(this);
@@ -180,21 +182,24 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     QSizePolicy keepRoom = confirmRemove->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     confirmRemove->setSizePolicy(keepRoom);
-    for (QPushButton* b : {save, report, email, savePdf, print, remove, confirmRemove}) {
+    for (QPushButton* b :
+         {save, report, email, savePdf, print, exportButton, remove, confirmRemove}) {
         b->setMinimumHeight(42);
         b->setMinimumWidth(130);
     }
     // The certificate in a row of its own: the actions' row is full at the smallest window.
     auto* certificates = new QHBoxLayout();
-    for (QPushButton* b : {savePdf, print}) {
+    for (QPushButton* b : {savePdf, print, exportButton}) {
         b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         certificates->addWidget(b);
     }
-    certificate = Label(this, 15, true);
-    certificate->setStyleSheet(QStringLiteral("color: #bdd600;"));
-    certificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    certificate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path
-    certificates->addWidget(certificate, 1);
+    for (QLabel** note : {&certificate, &exported}) {
+        *note = Label(this, 15, true);
+        (*note)->setStyleSheet(QStringLiteral("color: #bdd600;"));
+        (*note)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        (*note)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long path
+        certificates->addWidget(*note, 1);
+    }
     certificates->addStretch(); // keeps the buttons on the left while the note is hidden
     layout->addLayout(certificates);
     layout->addLayout(actions);
@@ -207,6 +212,12 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
             tr(QStringLiteral("details certificate files")));
         if (!path.isEmpty())
             details.ClickedSaveCertificate(path);
+    });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        const auto chosen = ChooseExportFile(
+            this, tr, [this](StandardFormat format) { return details.ExportSuggestion(format); });
+        if (chosen)
+            details.ClickedExportStandard(chosen->first, chosen->second);
     });
     connect(print, &QPushButton::clicked, this, [this] {
         QPrinter printer(QPrinter::HighResolution);
@@ -236,6 +247,7 @@ void DetailsView::Retranslate()
     email->setText(tr(QStringLiteral("details email")));
     savePdf->setText(tr(QStringLiteral("details save pdf")));
     print->setText(tr(QStringLiteral("details print")));
+    exportButton->setText(tr(QStringLiteral("details export")));
     sending->setText(tr(QStringLiteral("details sending")));
     remove->setText(tr(QStringLiteral("details delete")));
     confirmRemove->setText(tr(QStringLiteral("details confirm delete")));
@@ -287,6 +299,9 @@ void DetailsView::Render()
     print->setVisible(v.certificateButtons);
     certificate->setVisible(!v.certificateNote.isEmpty());
     certificate->setText(v.certificateNote);
+    exportButton->setVisible(v.exportButton);
+    exported->setVisible(!v.exportNote.isEmpty());
+    exported->setText(v.exportNote);
     sending->setVisible(v.isEmailing);
     remove->setVisible(v.deleteButton);
     confirmRemove->setVisible(v.deleteButton && v.confirmDeleteButton);
@@ -317,6 +332,11 @@ QString DetailsView::VerdictText() const
 QString DetailsView::MessageText() const
 {
     return message->text();
+}
+
+QString DetailsView::ExportText() const
+{
+    return exported->text();
 }
 
 QString DetailsView::CertificateText() const

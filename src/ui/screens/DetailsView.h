@@ -39,6 +39,8 @@ public:
     QPushButton& EmailButton() const { return *email; }
     QPushButton& SavePdfButton() const { return *savePdf; }
     QPushButton& PrintButton() const { return *print; }
+    QPushButton& ExportButton() const { return *exportButton; }
+    QString ExportText() const;
     QString CertificateText() const;
     QPushButton& DeleteButton() const { return *remove; }
     QPushButton& ConfirmDeleteButton() const { return *confirmRemove; }
@@ -70,6 +72,8 @@ private:
     QLabel* saved = nullptr;
     QLabel* message = nullptr;
     QLabel* certificate = nullptr; // where the last certificate went
+    QPushButton* exportButton = nullptr;
+    QLabel* exported = nullptr; // where the last export went
     QLabel* sending = nullptr;
     QLabel* deleteHint = nullptr;
     std::array<QPushButton*, 4> legends{};

@@ -314,4 +314,59 @@ void ArchiveManager::Open(int index)
     host.ShowDetails(row.test, false);
 }
 
+namespace {
+
+// The rows' tests, in list order, each once.
+std::vector<ExportTest> RowTests(const std::vector<TestPlaskDesktop>& rows, std::vector<int> wanted)
+{
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<ExportTest> tests;
+    for (int row : wanted) {
+        if (row >= 0 && row < static_cast<int>(rows.size()) && rows[row].test)
+            tests.push_back({rows[row].test.get(), QString(), {}});
+    }
+    return tests;
+}
+
+} // namespace
+
+bool ArchiveManager::ExportRows(StandardFormat format, std::vector<int> wanted, const QString& path,
+                                QString* error) const
+{
+    const std::vector<ExportTest> tests = RowTests(rows, std::move(wanted));
+    if (tests.empty()) {
+        if (error)
+            *error = QStringLiteral("no archived test is chosen");
+        return false;
+    }
+    if (!exportContext) {
+        if (error)
+            *error = QStringLiteral("the standard exports are not set up");
+        return false;
+    }
+    const std::optional<ExportContext> context = exportContext(error);
+    if (!context || !WriteStandardExport(format, tests, *context, path, error))
+        return false;
+    qCInfo(lcArchive).noquote() << tests.size() << "archived tests exported to" << path;
+    return true;
+}
+
+QString ArchiveManager::ExportSuggestion(StandardFormat format, std::vector<int> wanted) const
+{
+    const QString folder = host.Store().basicParamsData.savePath;
+    const std::vector<ExportTest> tests = RowTests(rows, std::move(wanted));
+    ExportContext naming;
+    if (exportContext) {
+        if (std::optional<ExportContext> context = exportContext(nullptr))
+            naming = std::move(*context);
+    }
+    const QString path =
+        SuggestedExportPath(format, tests, folder.isEmpty() ? QStringLiteral(".") : folder, naming);
+    const QString name = path.isEmpty()
+                             ? QStringLiteral("IPCResult_archive") + FileExtension(format)
+                             : path.section(u'/', -1);
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
 } // namespace Quenrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/phone/ScreenState.h"
+#include "records/exports/StandardExport.h"
 #include "records/store/StoreRecords.h"
 
 #include <QString>
@@ -129,6 +130,18 @@ public:
     std::function<void(int row)> rowChanged;
     // Counts the "scroll to the start" requests of the list.
     int scrollToStart = 0;
+
+    // The standard exports of several archived tests into one file (a day's runs as one RDML
+    // file, say). The session sets the context (unset: the archive offers no export).
+    std::function<std::optional<ExportContext>(QString* error)> exportContext;
+    bool CanExport() const { return static_cast<bool>(exportContext); }
+    // The tests of `rows` (list positions; out-of-range ones are ignored), newest first, into
+    // `path`. False with *error when nothing was written.
+    bool ExportRows(StandardFormat format, std::vector<int> rows, const QString& path,
+                    QString* error) const;
+    // The file the export dialog proposes: named after the first test's sample file, in the
+    // results folder.
+    QString ExportSuggestion(StandardFormat format, std::vector<int> rows) const;
 
 private:
     void DisplayPlask(TestPlaskDesktop& row) const;

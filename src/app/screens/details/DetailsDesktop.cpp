@@ -12,6 +12,7 @@
 #include "records/store/MainDataStorage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -343,6 +344,8 @@ void DetailsDesktop::Init(const CompletedTests& test, bool needToShow)
     view.certificateButtons =
         !ble && CertificateHolds(*myTest, hadSample, generalFoundVirus, generalValid);
     view.certificateNote.clear();
+    view.exportButton = !ble;
+    view.exportNote.clear();
     if (ble) {
         const auto types = TypesOf(*myTest);
         int* res[4] = {&myTest->res1, &myTest->res2, &myTest->res3, &myTest->res4};
@@ -642,6 +645,60 @@ bool DetailsDesktop::ClickedPrintCertificate(QPagedPaintDevice& printer)
     }
     CertificateNote(T(QStringLiteral("details certificate printer")));
     return true;
+}
+
+std::optional<ExportContext> DetailsDesktop::ExportContextFor(QString* error) const
+{
+    std::optional<ExportContext> context = host.StandardExportContext(error);
+    if (!context)
+        return std::nullopt;
+    context->softwareName = QStringLiteral("quenrix");
+    context->softwareVersion = host.AppVersion();
+    context->threeCovidRule = host.ThreeCovidRule();
+    context->manufacturerName = [this](const QString& uid) { return host.GetManuf(uid); };
+    context->clock = [this] { return UnixNow(); };
+    return context;
+}
+
+bool DetailsDesktop::ClickedExportStandard(StandardFormat format, const QString& path)
+{
+    if (path.isEmpty() || !myTest)
+        return false;
+    QString error;
+    const std::optional<ExportContext> context = ExportContextFor(&error);
+    ExportDevice device;
+    if (const std::optional<int> firmware = host.FirmwareOf(myTest->deviceID))
+        device.firmware = QString::number(*firmware);
+    if (!context
+        || !WriteStandardExport(format, {{&*myTest, QString(), device}}, *context, path, &error)) {
+        ReportFailed(QStringLiteral("details export failed"), error);
+        Changed();
+        return false;
+    }
+    qCInfo(lcDetails).noquote() << "export written to" << path;
+    view.message.clear();
+    view.exportNote = T(QStringLiteral("details export made")) + QStringLiteral(": ")
+                      + QDir::toNativeSeparators(path);
+    ++view.exportNotes;
+    Changed();
+    return true;
+}
+
+QString DetailsDesktop::ExportSuggestion(StandardFormat format) const
+{
+    const QString folder = host.Store().basicParamsData.savePath;
+    const QString stem =
+        QStringLiteral("IPCResult_export_%1").arg(UnixNow()) + FileExtension(format);
+    if (!myTest)
+        return folder.isEmpty() ? stem : QDir(folder).filePath(stem);
+    ExportContext naming;
+    naming.manufacturerName = [this](const QString& uid) { return host.GetManuf(uid); };
+    const QString path =
+        SuggestedExportPath(format, {{&*myTest, QString(), {}}},
+                            folder.isEmpty() ? QStringLiteral(".") : folder, naming);
+    if (path.isEmpty())
+        return folder.isEmpty() ? stem : QDir(folder).filePath(stem);
+    return folder.isEmpty() ? QFileInfo(path).fileName() : path;
 }
 
 QString DetailsDesktop::CertificateSuggestion() const

@@ -5,6 +5,7 @@
 #include "app/screens/selected/SelectedDeviceDesktop.h"
 #include "app/services/ErrorMailLogger.h"
 #include "protocol/Enums.h"
+#include "records/exports/StandardExport.h"
 #include "records/exports/TestSaver.h"
 #include "records/store/StoreRecords.h"
 
@@ -53,6 +54,9 @@ public:
     virtual QString LocationText() const = 0; // "" when unknown
     // What the save button's TestSaver is built from (the screen adds its own label).
     virtual TestSaver::Context SaverContext() = 0;
+    // The site's part of the standard exports (product word, HL7 names, target codes);
+    // nullopt with *error when the site's code table cannot be read.
+    virtual std::optional<ExportContext> StandardExportContext(QString* error) = 0;
     // Phone only: the diagnostic line's parts.
     virtual QString AppVersion() const = 0;
     virtual QString ConnectedDeviceName() const = 0;
@@ -136,6 +140,12 @@ public:
         QString certificateNote; // where the last certificate went ("" none)
         int certificateNotes = 0;
 
+        // "Export…" (desktop): the shown test as RDML, HL7 v2 or FHIR, also a stopped or
+        // failed run (which the formats mark as without result).
+        bool exportButton = false;
+        QString exportNote; // where the last export went ("" none)
+        int exportNotes = 0;
+
         bool isEmailing = false;
         // One line about the last action that did not work ("" none); version counts lines.
         QString message;
@@ -171,6 +181,11 @@ public:
     bool ClickedPrintCertificate(QPagedPaintDevice& printer);
     // The file the save dialog proposes: the certificate's name in the results folder.
     QString CertificateSuggestion() const;
+    // The shown test in a standard format into `path` (the view's dialog chose the format and
+    // the file). False (and a message) when it was not written.
+    bool ClickedExportStandard(StandardFormat format, const QString& path);
+    // The file the export dialog proposes: named as the sample file, in the results folder.
+    QString ExportSuggestion(StandardFormat format) const;
     void DeleteElement();
     // The delete button asks first: its confirm button does the delete.
     void ClickedDelete();
@@ -256,6 +271,7 @@ private:
     std::optional<ReportPage> CertificatePage(std::int64_t unixNow);
     void CertificateNote(const QString& where);
     // The .csv file of `test` (null: none, logged) in `folder`; its path, "" without a sample.
+    std::optional<ExportContext> ExportContextFor(QString* error) const;
     QString SaveResultsCsv(const CompletedTests* test, const QString& folder);
     // The start of a report or mail sequence: the flag set, the page prepared and copied, the
     // time that names its files and the folder they go to.

@@ -552,5 +552,51 @@ TEST_F(Archive, ImportOpensTheChooserAfterTheScreensHide)
     EXPECT_FALSE(menu.GetView().infoPanel);
 }
 
+// --- Standard exports ------------------------------------------------------------------
+
+// Several archived tests into one file, newest first; without the session's context or a
+// chosen row nothing is written.
+TEST_F(Archive, ExportWritesTheChosenRowsIntoOneFile)
+{
+    AddTest(kTen - 3600, QStringLiteral("older"))->sample = Sample{};
+    AddTest(kTen, QStringLiteral("newer"))->sample = Sample{};
+    AddTest(kTen + 3600, QStringLiteral("left out"));
+    MainMenuDesktop menu(*this);
+    menu.ShowArchive();
+    ArchiveManager& archive = menu.Archive();
+    const QString path = folder.filePath(QStringLiteral("two.hl7"));
+    QString error;
+    EXPECT_FALSE(archive.CanExport());
+    EXPECT_FALSE(archive.ExportRows(StandardFormat::Hl7, {1, 2}, path, &error));
+    EXPECT_FALSE(QFile::exists(path));
+
+    archive.exportContext = [](QString*) { return std::optional<ExportContext>(ExportContext{}); };
+    EXPECT_TRUE(archive.CanExport());
+    store.basicParamsData.savePath = folder.filePath(QStringLiteral("results"));
+    // Named after the first chosen test in list order (newest first).
+    EXPECT_EQ(archive.ExportSuggestion(StandardFormat::Rdml, {2, 1}),
+              store.basicParamsData.savePath + QStringLiteral("/IPCResult_newer_DEV_")
+                  + QuenrixUtils::FileNameDateTime(QuenrixUtils::UnixToLocal(kTen))
+                  + QStringLiteral("_and_1_more.rdml"));
+    EXPECT_FALSE(archive.ExportRows(StandardFormat::Hl7, {7}, path, &error));
+    EXPECT_EQ(error, QStringLiteral("no archived test is chosen"));
+    ASSERT_TRUE(archive.ExportRows(StandardFormat::Hl7, {2, 1, 2, 9}, path, &error))
+        << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray messages = file.readAll();
+    EXPECT_EQ(messages.count("MSH|"), 2);
+    EXPECT_LT(messages.indexOf("SPM|1|newer"), messages.indexOf("SPM|1|older"));
+    EXPECT_FALSE(messages.contains("left out"));
+
+    archive.exportContext = [](QString* why) {
+        *why = QStringLiteral("codes.json: not JSON");
+        return std::optional<ExportContext>();
+    };
+    EXPECT_FALSE(archive.ExportRows(StandardFormat::Fhir, {1}, folder.filePath(QStringLiteral("x")),
+                                    &error));
+    EXPECT_EQ(error, QStringLiteral("codes.json: not JSON"));
+}
+
 } // namespace
 } // namespace Quenrix

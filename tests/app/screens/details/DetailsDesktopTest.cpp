@@ -153,6 +153,17 @@ public:
         c.samples = &samples;
         return c;
     }
+    std::optional<ExportContext> StandardExportContext(QString* error) override
+    {
+        if (!exportsProblem.isEmpty()) {
+            *error = exportsProblem;
+            return std::nullopt;
+        }
+        ExportContext context;
+        context.productWord = QStringLiteral("QXW");
+        context.sendingApplication = QStringLiteral("QXW");
+        return context;
+    }
     QString AppVersion() const override { return QStringLiteral("2.1"); }
     QString ConnectedDeviceName() const override { return {}; }
     void ReturnToMenu(bool toMain) override { returns.push_back(toMain); }
@@ -167,6 +178,7 @@ public:
     bool withRenderer = true;
     bool ble = false;
     int algorithm = 0;
+    QString exportsProblem; // "" the site's export settings are usable
     UserData user;
     std::vector<bool> returns;
     int left = 0;
@@ -651,6 +663,62 @@ TEST_F(DetailsDesktopTest, CertificateSavedAndPrintedNamesTheRunsSampleAndDevice
     EXPECT_EQ(V().message, QStringLiteral("T:details certificate failed"));
     EXPECT_EQ(host.renderer.certificates.size(), made);
     EXPECT_FALSE(details.ClickedSaveCertificate(QString())); // the dialog was cancelled
+}
+
+// The shown test in a standard format: named as the sample file, written with the device's
+// firmware, and a stopped run goes out without results.
+TEST_F(DetailsDesktopTest, ExportWritesTheShownTestInTheChosenStandardFormat)
+{
+    host.scheduler.SetUnixNow(1'735'000'000);
+    details.Init(FinishedRun(), true);
+    ASSERT_TRUE(V().exportButton);
+    const QString results = host.store.basicParamsData.savePath;
+    const QString stem = results + QStringLiteral("/IPCResult_Patient 7_MA1B2_");
+    EXPECT_TRUE(details.ExportSuggestion(StandardFormat::Rdml).startsWith(stem));
+    EXPECT_TRUE(details.ExportSuggestion(StandardFormat::Rdml).endsWith(QStringLiteral(".rdml")));
+    EXPECT_TRUE(
+        details.ExportSuggestion(StandardFormat::Fhir).endsWith(QStringLiteral(".fhir.json")));
+
+    const QString fhir = dir.filePath(QStringLiteral("t.fhir.json"));
+    ASSERT_TRUE(details.ClickedExportStandard(StandardFormat::Fhir, fhir));
+    QFile file(fhir);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bundle = file.readAll();
+    EXPECT_TRUE(bundle.contains("\"value\": \"351\"")) << bundle.toStdString();
+    EXPECT_TRUE(bundle.contains("\"serialNumber\": \"MA1B2\""));
+    EXPECT_TRUE(bundle.contains("Positive: covid detected"));
+    EXPECT_EQ(V().exportNote,
+              QStringLiteral("T:details export made: ") + QDir::toNativeSeparators(fhir));
+    EXPECT_EQ(V().exportNotes, 1);
+
+    CompletedTests stopped = FinishedRun();
+    stopped.status = TestStatus::user_aborted;
+    details.Init(stopped, true);
+    EXPECT_TRUE(V().exportButton);
+    EXPECT_TRUE(V().exportNote.isEmpty());
+    const QString hl7 = dir.filePath(QStringLiteral("t.hl7"));
+    ASSERT_TRUE(details.ClickedExportStandard(StandardFormat::Hl7, hl7));
+    QFile message(hl7);
+    ASSERT_TRUE(message.open(QIODevice::ReadOnly));
+    const QByteArray er7 = message.readAll();
+    EXPECT_TRUE(er7.contains("No result: the run was stopped before its end"));
+    EXPECT_FALSE(er7.contains("Detected")) << er7.toStdString();
+
+    // Failures say why and write nothing.
+    EXPECT_FALSE(details.ClickedExportStandard(StandardFormat::Hl7,
+                                               dir.filePath(QStringLiteral("no/such/x.hl7"))));
+    EXPECT_TRUE(V().message.startsWith(QStringLiteral("T:details export failed: ")))
+        << V().message.toStdString();
+    host.exportsProblem = QStringLiteral("codes.json: not JSON");
+    const QString off = dir.filePath(QStringLiteral("off.rdml"));
+    EXPECT_FALSE(details.ClickedExportStandard(StandardFormat::Rdml, off));
+    EXPECT_EQ(V().message, QStringLiteral("T:details export failed: codes.json: not JSON"));
+    EXPECT_FALSE(QFile::exists(off));
+    EXPECT_FALSE(details.ClickedExportStandard(StandardFormat::Rdml, QString())); // cancelled
+
+    host.ble = true;
+    details.Init(FinishedRun(), true);
+    EXPECT_FALSE(V().exportButton);
 }
 
 } // namespace
