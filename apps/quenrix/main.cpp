@@ -343,6 +343,7 @@ int main(int argc, char** argv)
         session.LogIn(QStringLiteral("Admin"));
         ReportRenderer phoneRenderer(localization.TranslateFunction());
         Ui::PhoneScreens::Options screenOptions;
+        screenOptions.translate = localization.TranslateFunction();
         screenOptions.applicationVersion = version;
         screenOptions.language = [&localization] { return localization.Language(); };
         screenOptions.setLanguage = [&localization](const QString& code) {
@@ -353,9 +354,6 @@ int main(int argc, char** argv)
                                    + QStringLiteral("/reports");
         Ui::PhoneScreens screens(session, plugin, settings, screenOptions);
         Ui::PhoneWindow::Options phoneOptions;
-        phoneOptions.translate = [&session](const QString& key) {
-            return session.Core().Translate(key);
-        };
         phoneOptions.productWord = productWord;
         phoneOptions.localization = &localization;
         phoneOptions.brand = &brand.Record();

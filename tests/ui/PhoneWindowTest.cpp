@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPointingDevice>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ protected:
         localization = std::make_unique<Localization>();
         rig->session->LogIn(QStringLiteral("Admin"));
         Ui::PhoneScreens::Options options;
+        options.translate = localization->TranslateFunction();
         options.applicationVersion = QStringLiteral("9.9.9");
         options.language = [this] { return localization->Language(); };
         options.setLanguage = [this](const QString& code) {
@@ -123,15 +125,101 @@ protected:
 
     GadgetElement* Device() const { return screens->Device(); }
 
+    // Every shown child of the page inside it, buttons as wide as their captions, one-line
+    // labels as wide as their texts and wrapped ones as tall as their lines.
+    void ExpectPageFits(const QString& what)
+    {
+        SCOPED_TRACE(what.toStdString());
+        const QWidget& page = window->PageWidget(window->ShownPage());
+        ASSERT_TRUE(page.isVisible());
+        EXPECT_TRUE(
+            window->rect().contains(QRect(page.mapTo(window.get(), QPoint()), page.size())));
+        // A page that scrolls does so downwards only: nothing lies beside the screen.
+        QList<const QScrollArea*> areas = page.findChildren<const QScrollArea*>();
+        if (const auto* self = qobject_cast<const QScrollArea*>(&page))
+            areas.push_back(self);
+        for (const QScrollArea* area : areas)
+            if (area->isVisible() && area->widget()
+                && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+                EXPECT_LE(area->widget()->width(), area->viewport()->width())
+                    << area->widget()->metaObject()->className();
+            }
+        for (const QWidget* w : page.findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->parentWidget()->inherits("QAbstractScrollArea"))
+                continue;
+            // Inside a scrolled area a widget must lie within the scrolled content.
+            const QWidget* bounds = &page;
+            for (const QWidget* p = w; p && p != &page; p = p->parentWidget())
+                if (p->parentWidget() && p->parentWidget()->parentWidget()
+                    && p->parentWidget()->parentWidget()->inherits("QScrollArea")) {
+                    bounds = p;
+                    break;
+                }
+            const QRect r(w->mapTo(bounds, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(bounds->rect().contains(r))
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+            if (const auto* b = qobject_cast<const QPushButton*>(w); b && !b->text().isEmpty()) {
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12)
+                    << b->text().toStdString();
+            }
+            if (const auto* c = qobject_cast<const QCheckBox*>(w)) {
+                EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 20)
+                    << c->text().toStdString();
+            }
+            const auto* l = qobject_cast<const QLabel*>(w);
+            if (!l || l->text().isEmpty())
+                continue;
+            if (l->wordWrap()) {
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+            } else if (l->textFormat() != Qt::RichText && !l->text().contains('<')
+                       && !l->text().contains('\n')
+                       && l->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                    << l->text().toStdString();
+            }
+        }
+    }
+
+    // The page shown, in English and Japanese at both sizes: a screenshot and the fit check
+    // of each; then back to English at 360 x 640.
+    void Shoot(const QString& name)
+    {
+        if (!shooting)
+            return;
+        for (const char* language : {"en", "ja"}) {
+            ASSERT_TRUE(localization->SetLanguage(QString::fromLatin1(language)));
+            for (const QSize size : {QSize(1080, 1920), QSize(360, 640)}) {
+                window->resize(size);
+                QCoreApplication::processEvents();
+                window->RefreshNow();
+                QCoreApplication::processEvents();
+                const QString file = QStringLiteral("phone_%1_%2_%3x%4.png")
+                                         .arg(name, QString::fromLatin1(language))
+                                         .arg(size.width())
+                                         .arg(size.height());
+                EXPECT_TRUE(window->grab().save(OutputPath(file))) << file.toStdString();
+                ExpectPageFits(file);
+            }
+        }
+        localization->SetLanguage(QStringLiteral("en"));
+        window->resize(360, 640);
+        QCoreApplication::processEvents();
+    }
+
     // Through the introduction and the permissions to the connection screen.
     void FirstStart()
     {
         ASSERT_EQ(window->ShownPage(), Page::Loading);
+        Shoot(QStringLiteral("loading"));
         ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Intro; }, 5));
+        Step(IntroController::kLaunchDelaySeconds + 0.1); // the introduction fades in
+        EXPECT_TRUE(screens->Intro().GetView().introElement1);
         // The start is masked until the policy is accepted.
         EXPECT_FALSE(window->StartButton().isEnabled());
+        Shoot(QStringLiteral("intro"));
         Click(window->PolicyButton());
         EXPECT_TRUE(window->PolicyPanel().isVisible());
+        Shoot(QStringLiteral("privacy"));
         Click(window->PolicyCloseButton());
         EXPECT_FALSE(window->PolicyPanel().isVisible());
         Click(window->ConsentToggle());
@@ -139,7 +227,9 @@ protected:
         Click(window->StartButton());
         ASSERT_TRUE(window->PermissionSheet().isVisible());
         EXPECT_EQ(window->ShownPage(), Page::Intro);
+        Shoot(QStringLiteral("permissions"));
         Click(window->PermissionNextButton());
+        Shoot(QStringLiteral("permissions_waiting"));
         ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Connection; }, 10));
         EXPECT_EQ(rig->plugin.permissionRequests,
                   (std::vector<std::string>{PermissionsController::permission_Scan,
@@ -152,6 +242,7 @@ protected:
         QListWidget& list = window->FoundList();
         ASSERT_TRUE(
             Until([&] { return list.count() == 2 && window->ConnectButton().isVisible(); }));
+        Shoot(QStringLiteral("connection"));
         const QString name = list.item(1)->text();
         const QRect row = list.visualItemRect(list.item(1));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
@@ -166,6 +257,7 @@ protected:
             return el && el->deviceStatus.status == DeviceStatus::Available
                    && el->deviceStatus.assayStatus == AssayStatus::Injected;
         }));
+        Shoot(QStringLiteral("device_ready"));
     }
 
     // The wizard by taps and swipes to a started run.
@@ -179,16 +271,20 @@ protected:
         for (int guard = 0; guard < 20 && v.active; ++guard) {
             ASSERT_TRUE(Until([&] { return !v.pauseShown; }, 10));
             Step(0.2);
+            if (guard == 0)
+                Shoot(QStringLiteral("wizard_first"));
             if (v.isText) {
                 QTest::keyClicks(&wizard.NameEdit(), QStringLiteral("Phone sample"));
                 Click(wizard.NextButton());
             } else if (v.isCodeParser) {
                 QTest::keyClicks(&wizard.CodeEdit(), kWalkCode);
+                Shoot(QStringLiteral("wizard_code"));
                 Click(wizard.NextButton());
             } else if (v.isSwabUtm) {
                 Click(wizard.SampleKindButton(0));
                 Click(wizard.NextButton());
             } else if (v.isFinal) {
+                Shoot(QStringLiteral("wizard_final"));
                 Click(wizard.NextButton());
             } else if (!swiped) {
                 Drag(-200, 10); // a swipe to the left is Next
@@ -213,6 +309,7 @@ protected:
     std::unique_ptr<Ui::PhoneScreens> screens;
     std::unique_ptr<Ui::PhoneWindow> window;
     QString chosen;
+    bool shooting = false;
 };
 
 TEST_F(PhoneWindowTest, FirstStartConnectWizardDropAndEndOnTheDetailsScreen)
@@ -297,6 +394,30 @@ TEST_F(PhoneWindowTest, SwipesStepThroughTheArchiveOnTheDetailsScreen)
     Drag(20, 0); // too short for a swipe
     EXPECT_EQ(shownId(), QStringLiteral("D1"));
     EXPECT_EQ(window->ShownPage(), Page::Details);
+}
+
+// Every phone screen in English and Japanese at 1080 x 1920 and 360 x 640, each fit-checked.
+TEST_F(PhoneWindowTest, EveryScreenFitsInEnglishAndJapaneseAtBothSizes)
+{
+    shooting = true;
+    FirstStart();
+    ASSERT_FALSE(HasFatalFailure());
+    ConnectSecond();
+    ASSERT_FALSE(HasFatalFailure());
+    WizardToStartedRun();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return Device()->deviceStatus.uCntPoints > 40; }, 60));
+    for (int frame = 0; frame < 120; ++frame)
+        screens->Selected().Frame();
+    Shoot(QStringLiteral("device_running"));
+    ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Details; }, 120));
+    Shoot(QStringLiteral("details"));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Archive; }, 2));
+    Shoot(QStringLiteral("archive"));
+    Click(window->TabButton(2));
+    ASSERT_EQ(window->ShownPage(), Page::Options);
+    Shoot(QStringLiteral("options"));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ struct PhoneScreens::Hosts {
             const TransacterBluetooth::FoundDevice* d = s.session.Link().Selected();
             return d ? d->name : QString();
         }
-        QString Translate(const QString& key) const override { return Core().Translate(key); }
+        QString Translate(const QString& key) const override { return s.Translate(key); }
         QString GetManuf(const QString& uid) const override { return Core().GetManuf(uid); }
         std::optional<int> FirmwareOf(const QString& uid) const override
         {
@@ -134,10 +134,7 @@ struct PhoneScreens::Hosts {
         bool IsBluetooth() const override { return true; }
         Scheduler& Timers() override { return s.session.Core().Timers(); }
         MainDataStorage& Store() override { return s.session.Store(); }
-        QString Translate(const QString& key) const override
-        {
-            return s.session.Core().Translate(key);
-        }
+        QString Translate(const QString& key) const override { return s.Translate(key); }
         QString SupportLine() const override { return support; }
         GadgetElement* SingleSelectedElement() override { return s.Device(); }
         void ResetErrors(GadgetElement* el) override
@@ -201,10 +198,7 @@ struct PhoneScreens::Hosts {
         bool IsBluetooth() const override { return true; }
         Scheduler& Timers() override { return s.session.Core().Timers(); }
         MainDataStorage& Store() override { return s.session.Store(); }
-        QString Translate(const QString& key) const override
-        {
-            return s.session.Core().Translate(key);
-        }
+        QString Translate(const QString& key) const override { return s.Translate(key); }
         QString GetManuf(const QString& uid) const override
         {
             return s.session.Core().GetManuf(uid);
@@ -300,7 +294,7 @@ PhoneScreens::PhoneScreens(PhoneSession& phone, IHostPlugin& hostPlugin,
                            const SiteSettings& settings, Options options_)
     : session(phone), plugin(hostPlugin), opts(std::move(options_)),
       hosts(std::make_unique<Hosts>(*this, settings)),
-      charts([this](const QString& key) { return session.Core().Translate(key); }),
+      charts([this](const QString& key) { return Translate(key); }),
       permissions(phone.Core().Timers(), hostPlugin),
       codeTableLine(phone.Core().Timers(), phone.Store()), wizard(phone.Core())
 {
@@ -312,7 +306,8 @@ PhoneScreens::PhoneScreens(PhoneSession& phone, IHostPlugin& hostPlugin,
     menu = std::make_unique<MainMenuDesktop>(hosts->menu);
     newtest = std::make_unique<NewtestDesktop>(hosts->newtest, wizard);
     DetailsDesktop::Layout detailsLayout;
-    detailsLayout.hasChartsButton = true;
+    // The curves show with the results: this window has no separate charts page.
+    detailsLayout.hasChartsButton = false;
     detailsLayout.hasDiagnosticLabel = true;
     details = std::make_unique<DetailsDesktop>(hosts->details, detailsLayout);
     distribution = std::make_unique<OptionsManualDistrib>(
@@ -589,6 +584,11 @@ void PhoneScreens::ClickedHidePanel()
 {
     policyShown = false;
     Changed();
+}
+
+QString PhoneScreens::Translate(const QString& key) const
+{
+    return opts.translate ? opts.translate(key) : session.Core().Translate(key);
 }
 
 bool PhoneScreens::LocationOff() const

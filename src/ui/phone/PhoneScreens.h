@@ -54,6 +54,8 @@ public:
     enum class Swipe { Left, Right, Up, Down };
 
     struct Options {
+        // The shown text of a localization key; the core's own when empty.
+        std::function<QString(const QString&)> translate;
         QString applicationVersion;
         std::function<QString()> language;                    // current code ("en", ...)
         std::function<bool(const QString& code)> setLanguage; // false when refused
@@ -119,6 +121,8 @@ public:
 
     // Told whenever the page or a screen's state may have changed.
     std::function<void()> changed;
+
+    QString Translate(const QString& key) const;
 
 private:
     struct Hosts;

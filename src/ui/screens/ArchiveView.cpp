@@ -302,7 +302,7 @@ void ArchiveView::Render()
                                       .arg(tr(QStringLiteral("archive unopened")))
                                 : QString::number(rows));
     list->setVisible(rows > 0);
-    hint->setVisible(rows > 0);
+    hint->setVisible(rows > 0 && !touch);
     empty->setVisible(rows == 0);
 }
 
@@ -313,6 +313,13 @@ void ArchiveView::Retranslate()
     hint->setText(tr(QStringLiteral("archive hint")));
     empty->setText(tr(QStringLiteral("archive empty")));
     list->viewport()->update();
+    Render();
+}
+
+void ArchiveView::SetTouchMode(bool on)
+{
+    touch = on;
+    back->setVisible(!on);
     Render();
 }
 

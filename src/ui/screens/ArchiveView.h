@@ -68,6 +68,9 @@ public:
     void Render();
     void Retranslate();
 
+    // A phone's archive: a tab bar leads back, and one tap opens a result.
+    void SetTouchMode(bool on);
+
     QListView& List() const { return *list; }
     ArchiveModel& Model() const { return *model; }
     QPushButton& BackButton() const { return *back; }
@@ -84,6 +87,7 @@ private:
     QLabel* hint = nullptr;
     QLabel* empty = nullptr;
     QPushButton* back = nullptr;
+    bool touch = false;
 };
 
 } // namespace Ui

@@ -100,17 +100,25 @@ PhoneWindow::PhoneWindow(PhoneScreens& phone, Options opts, QWidget* parent)
     // One tap opens a result on a phone.
     connect(&archive->List(), &QListView::clicked, this,
             [this](const QModelIndex& index) { screens.Menu().Archive().Clicked(index.row()); });
-    details = new DetailsView(screens.Details(), options.translate, pages);
-    details->onPrevious = [this] { screens.Menu().CallPrev(); };
-    details->onNext = [this] { screens.Menu().CallNext(); };
+    archive->SetTouchMode(true);
+    auto* detailsScroll = new QScrollArea(pages);
+    detailsScroll->setWidgetResizable(true);
+    detailsScroll->setFrameShape(QFrame::NoFrame);
+    detailsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    details = new DetailsView(screens.Details(), options.translate, detailsScroll);
+    details->UsePortraitLayout();
+    detailsScroll->setWidget(details);
+    detailsPage = detailsScroll;
+    // No previous and next buttons: a swipe (or an arrow key) steps through the archive.
     PhoneSession& session = screens.Session();
     optionsView = new OptionsView(
         screens.OptionsScreen(), screens.Distribution(), options.translate,
         [&session](const QString& uid) { return session.Core().GetManuf(uid); }, pages);
     optionsView->closeRequested = [this] { screens.CloseOptions(); };
-    for (QWidget* page : {loadingPage, introPage, connectionPage, devicePage,
-                          static_cast<QWidget*>(wizard), static_cast<QWidget*>(archive),
-                          static_cast<QWidget*>(details), static_cast<QWidget*>(optionsView)})
+    optionsView->UsePortraitLayout();
+    for (QWidget* page :
+         {loadingPage, introPage, connectionPage, devicePage, static_cast<QWidget*>(wizard),
+          static_cast<QWidget*>(archive), detailsPage, static_cast<QWidget*>(optionsView)})
         pages->addWidget(page);
 
     // The tab bar of the working screens.
@@ -238,7 +246,9 @@ QWidget* PhoneWindow::BuildIntro()
     layout->addWidget(consentToggle);
     policyButton = Button(page);
     policyButton->setFlat(true);
-    policyButton->setStyleSheet(QStringLiteral("color: #8aa0ff; text-decoration: underline;"));
+    policyButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: #8aa0ff; text-decoration: "
+                       "underline; background: transparent; border: none; }"));
     connect(policyButton, &QPushButton::clicked, this, [this] { screens.ClickPolicy(); });
     layout->addWidget(policyButton);
     startButton = Button(page);
@@ -263,6 +273,7 @@ QWidget* PhoneWindow::BuildIntro()
     sheet->setSpacing(14);
     permissionTitle = Wrapped(permissionSheet, 22, true);
     permissionText = Wrapped(permissionSheet, 16);
+    permissionText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     permissionNext = Button(permissionSheet);
     permissionNext->setObjectName(QStringLiteral("permissionNext"));
     connect(permissionNext, &QPushButton::clicked, this, [this] {
@@ -285,6 +296,9 @@ QWidget* PhoneWindow::BuildIntro()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     policyText = Wrapped(scroll, 16);
     policyText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // The sheet's colours under the text, not the scroll area's light base.
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: #222636;"));
+    policyText->setStyleSheet(QStringLiteral("background: #222636; color: #eceef5;"));
     policyText->setContentsMargins(0, 0, 8, 0);
     scroll->setWidget(policyText);
     policy->addWidget(scroll, 1);
@@ -319,7 +333,10 @@ QWidget* PhoneWindow::BuildConnection()
     foundList = new QListWidget(page);
     foundList->setObjectName(QStringLiteral("foundDevices"));
     foundList->setFont(UiFont(20));
-    foundList->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 56px; }"));
+    foundList->setStyleSheet(QStringLiteral(
+        "QListWidget { background: #222636; color: #eceef5; border: 1px solid #59639a; }"
+        "QListWidget::item { min-height: 56px; padding-left: 8px; }"
+        "QListWidget::item:selected { background: #5a78ff; color: white; }"));
     layout->addWidget(foundList, 1);
     // Choosing a row makes it the link manager's choice; Connect (or a double tap) connects.
     connect(foundList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -457,7 +474,7 @@ QWidget& PhoneWindow::PageWidget(PhoneScreens::Page page) const
     case Page::Archive:
         return *archive;
     case Page::Details:
-        return *details;
+        return *detailsPage;
     case Page::Options:
         return *optionsView;
     }
@@ -525,18 +542,21 @@ void PhoneWindow::RenderConnection()
 {
     const TransacterBluetooth& link = screens.Session().Link();
     const TransacterBluetooth::View& v = link.GetView();
+    // The link's state first, then what the link manager says about the search.
     QString state;
     if (link.isConnected)
         state = T(QStringLiteral("Connected"));
     else if (link.isConnecting)
         state = T(v.connectingLabel);
     else
-        state = T(v.scanningLabel);
-    if (!v.deviceName.isEmpty())
+        state = T(v.headerHint.isEmpty() ? MainMenuDesktop::kSearching : v.headerHint);
+    if ((link.isConnected || link.isConnecting) && !v.deviceName.isEmpty())
         state += QStringLiteral(" — ") + v.deviceName;
     linkLabel->setText(state);
-    hintLabel->setText(v.headerHint.isEmpty() ? QString() : T(v.headerHint));
-    hintLabel->setVisible(!v.headerHint.isEmpty());
+    const bool hint = (link.isConnected || link.isConnecting) && !v.headerHint.isEmpty();
+    hintLabel->setText(hint ? T(v.headerHint) : QString());
+    hintLabel->setVisible(hint);
+    scanButton->setText(T(v.scanningLabel));
     // BLE scanning needs the location service on some phones.
     const bool locationOff = screens.LocationOff();
     locationLabel->setText(T(QStringLiteral("phone location off")));
@@ -565,7 +585,8 @@ void PhoneWindow::RenderDeviceHeader()
 {
     const TransacterBluetooth::FoundDevice* d = screens.Session().Link().Selected();
     const QString name = d ? (d->name.isEmpty() ? d->address : d->name) : QString();
-    deviceName->setText(name);
+    deviceName->setText(deviceName->fontMetrics().elidedText(name, Qt::ElideRight,
+                                                             std::max(0, deviceName->width())));
     deviceName->setToolTip(name);
     const MainMenuDesktop::View& menu = screens.Menu().GetView();
     batteryLabel->setText(

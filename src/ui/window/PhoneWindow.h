@@ -136,6 +136,7 @@ private:
     NewtestView* wizard = nullptr;
     ArchiveView* archive = nullptr;
     DetailsView* details = nullptr;
+    QWidget* detailsPage = nullptr; // scrolls the details where the screen is short
     OptionsView* optionsView = nullptr;
     QWidget* tabBar = nullptr;
     QPushButton* tabs[3] = {};
