@@ -132,8 +132,8 @@ protected:
         SCOPED_TRACE(what.toStdString());
         const QWidget& page = window->PageWidget(window->ShownPage());
         ASSERT_TRUE(page.isVisible());
-        EXPECT_TRUE(
-            window->rect().contains(QRect(page.mapTo(window.get(), QPoint()), page.size())));
+        const QWidget& content = window->Content();
+        EXPECT_TRUE(content.rect().contains(QRect(page.mapTo(&content, QPoint()), page.size())));
         // A page that scrolls does so downwards only: nothing lies beside the screen.
         QList<const QScrollArea*> areas = page.findChildren<const QScrollArea*>();
         if (const auto* self = qobject_cast<const QScrollArea*>(&page))
@@ -198,6 +198,9 @@ protected:
                                          .arg(size.width())
                                          .arg(size.height());
                 EXPECT_TRUE(window->grab().save(OutputPath(file))) << file.toStdString();
+                // The same layout at every size, zoomed to the window.
+                EXPECT_DOUBLE_EQ(window->Zoom(), size.width() / 360.0);
+                EXPECT_EQ(window->Content().size(), QSize(360, 640));
                 ExpectPageFits(file);
             }
         }

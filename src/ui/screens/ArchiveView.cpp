@@ -165,7 +165,10 @@ void ArchiveDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
 
     const int textLeft = r.left() + 32;
-    const int textWidth = std::min(360, r.width() / 3);
+    // A narrow row (a phone's) still shows the whole date.
+    const int dateWidth = QFontMetrics(UiFont(14)).horizontalAdvance(row->date);
+    const int textWidth =
+        std::max(std::min(360, r.width() / 3), std::min(dateWidth, r.width() / 2));
     p.setFont(UiFont(17, true));
     p.setPen(row->identifierKeys.isEmpty() ? kText : kMutedText);
     const QFontMetrics nameMetrics(p.font());

@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGestureEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +29,6 @@
 #include <QSwipeGesture>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTouchEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,8 +84,16 @@ PhoneWindow::PhoneWindow(PhoneScreens& phone, Options opts, QWidget* parent)
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kLogicalWidth, kLogicalHeight);
 
-    auto* central = new QWidget(this);
+    // The screens are laid out for the design's width and zoomed to the window's: the same
+    // layout on a 360 x 640 window and, three times larger, on a 1080 x 1920 one.
+    content = new QWidget;
+    QWidget* central = content;
     central->setObjectName(QStringLiteral("central"));
+    central->setStyleSheet(StyleSheet());
+    central->setFont(UiFont(15));
+    // Set, so that the layout does not raise it to its widest page's needs.
+    central->setMinimumSize(kMinWidth, kMinHeight);
+    central->resize(kMinWidth, kMinHeight);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -155,7 +165,18 @@ PhoneWindow::PhoneWindow(PhoneScreens& phone, Options opts, QWidget* parent)
         RefreshNow();
     });
     layout->addWidget(tabBar);
-    setCentralWidget(central);
+    auto* scene = new QGraphicsScene(this);
+    proxy = scene->addWidget(content);
+    view = new QGraphicsView(scene, this);
+    view->setObjectName(QStringLiteral("phoneView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view->setBackgroundBrush(kWindowBg);
+    view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                         | QPainter::SmoothPixmapTransform);
+    setCentralWidget(view);
 
     // Swipes: the platform's gesture where it has one, touch and mouse drags everywhere.
     grabGesture(Qt::SwipeGesture);
@@ -594,9 +615,31 @@ void PhoneWindow::RenderDeviceHeader()
     disconnectButton->setVisible(screens.Session().Link().isConnected);
 }
 
-void PhoneWindow::DragEnded(QPoint from, QPoint to)
+void PhoneWindow::Rescale()
 {
-    const QPoint d = to - from;
+    const QSize room = view->viewport()->size();
+    if (room.isEmpty())
+        return;
+    zoom = std::max(1.0,
+                    std::min(room.width() / double(kMinWidth), room.height() / double(kMinHeight)));
+    const QSize logical(static_cast<int>(std::floor(room.width() / zoom)),
+                        static_cast<int>(std::floor(room.height() / zoom)));
+    if (content->size() != logical)
+        content->resize(logical);
+    view->setTransform(QTransform::fromScale(zoom, zoom));
+    view->setSceneRect(QRectF(QPointF(0, 0), QSizeF(logical)));
+}
+
+QPointF PhoneWindow::Logical(const QWidget* w, QPointF at) const
+{
+    if (w->window() == content)
+        return w->mapTo(content, at);
+    return w->mapTo(this, at) / zoom;
+}
+
+void PhoneWindow::DragEnded(QPointF from, QPointF to)
+{
+    const QPointF d = to - from;
     if (std::max(std::abs(d.x()), std::abs(d.y())) < kSwipeDistance)
         return;
     Swipe direction;
@@ -651,22 +694,27 @@ bool PhoneWindow::event(QEvent* e)
             return true;
         }
     }
-    if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+    const bool result = QMainWindow::event(e);
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show
+        || e->type() == QEvent::LayoutRequest) {
+        Rescale();
         ScheduleRefresh();
-    return QMainWindow::event(e);
+    }
+    return result;
 }
 
 bool PhoneWindow::eventFilter(QObject* watched, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this)
+    if (!w || (w->window() != content && w->window() != this))
         return false;
     switch (e->type()) {
+    // A finger's touch arrives here as the mouse events Qt makes of it.
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::LeftButton) {
             pressed = true;
-            pressAt = m->globalPosition().toPoint();
+            pressAt = Logical(w, m->position());
         }
         return false;
     }
@@ -674,25 +722,7 @@ bool PhoneWindow::eventFilter(QObject* watched, QEvent* e)
         auto* m = static_cast<QMouseEvent*>(e);
         if (pressed && m->button() == Qt::LeftButton) {
             pressed = false;
-            DragEnded(pressAt, m->globalPosition().toPoint());
-        }
-        return false;
-    }
-    case QEvent::TouchBegin:
-    case QEvent::TouchEnd: {
-        auto* t = static_cast<QTouchEvent*>(e);
-        if (t->points().size() != 1)
-            return false;
-        const QPoint at = t->points().front().globalPosition().toPoint();
-        if (e->type() == QEvent::TouchBegin) {
-            pressed = true;
-            pressAt = at;
-            e->accept();
-            return w == this; // the window itself takes the touch; a child gets it as mouse
-        }
-        if (pressed) {
-            pressed = false;
-            DragEnded(pressAt, at);
+            DragEnded(pressAt, Logical(w, m->position()));
         }
         return false;
     }

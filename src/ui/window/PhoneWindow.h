@@ -4,9 +4,11 @@
 #include "ui/window/Style.h"
 
 #include <QMainWindow>
-#include <QPoint>
+#include <QPointF>
 
 class QCheckBox;
+class QGraphicsProxyWidget;
+class QGraphicsView;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -57,6 +59,10 @@ public:
     void FitToScreen();
     void RefreshNow();
     void Retranslate();
+    // What the screens are laid out in (the design's width, 360 and more), and how much the
+    // window zooms it.
+    QWidget& Content() const { return *content; }
+    double Zoom() const { return zoom; }
 
     PhoneScreens::Page ShownPage() const;
     QWidget& PageWidget(PhoneScreens::Page page) const;
@@ -95,8 +101,12 @@ private:
     void RenderIntro();
     void RenderConnection();
     void RenderDeviceHeader();
-    // A finished drag or touch from `from` to `to`: a swipe when long enough.
-    void DragEnded(QPoint from, QPoint to);
+    // A finished drag or touch from `from` to `to` (the layout's units): a swipe when long
+    // enough.
+    void DragEnded(QPointF from, QPointF to);
+    void Rescale();
+    // A point of `w` in the layout's units.
+    QPointF Logical(const QWidget* w, QPointF at) const;
     bool Key(int key);
 
     PhoneScreens& screens;
@@ -142,7 +152,11 @@ private:
     QPushButton* tabs[3] = {};
     bool refreshPending = false;
     bool pressed = false;
-    QPoint pressAt;
+    QPointF pressAt;
+    QWidget* content = nullptr;
+    QGraphicsView* view = nullptr;
+    QGraphicsProxyWidget* proxy = nullptr;
+    double zoom = 1.0;
     int languageListener = 0;
 };
 
