@@ -1503,5 +1503,9 @@
         <source>Device</source>
         <translation>Gerät</translation>
     </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetooth ist nicht verfügbar (%1). Neuer Versuch…</translation>
+    </message>
 </context>
 </TS>

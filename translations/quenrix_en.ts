@@ -1503,5 +1503,9 @@
         <source>Device</source>
         <translation>Device</translation>
     </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetooth is not available (%1). Trying again…</translation>
+    </message>
 </context>
 </TS>

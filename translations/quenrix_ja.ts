@@ -1503,5 +1503,9 @@
         <source>Device</source>
         <translation>デバイス</translation>
     </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetoothを使用できません（%1）。再試行しています…</translation>
+    </message>
 </context>
 </TS>

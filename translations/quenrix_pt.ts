@@ -1503,5 +1503,9 @@
         <source>Device</source>
         <translation>Dispositivo</translation>
     </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>O Bluetooth não está disponível (%1). Tentando de novo…</translation>
+    </message>
 </context>
 </TS>

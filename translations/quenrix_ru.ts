@@ -1503,5 +1503,9 @@
         <source>Device</source>
         <translation>Прибор</translation>
     </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetooth недоступен (%1). Повторная попытка…</translation>
+    </message>
 </context>
 </TS>

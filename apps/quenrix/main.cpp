@@ -362,7 +362,7 @@ int main(int argc, char** argv)
         window.FitToScreen();
         QuitOnFirstPaint quitOnPaint;
         if (options->quitWhenShown)
-            window.installEventFilter(&quitOnPaint);
+            window.Surface().installEventFilter(&quitOnPaint);
         window.show();
         const int result = QApplication::exec();
         session.Stop();

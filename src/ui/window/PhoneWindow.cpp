@@ -184,7 +184,16 @@ PhoneWindow::PhoneWindow(PhoneScreens& phone, Options opts, QWidget* parent)
     qApp->installEventFilter(this);
 
     screens.changed = [this] { ScheduleRefresh(); };
-    session.Link().viewChanged = [this] { screens.LinkChanged(); };
+    session.Link().viewChanged = [this] {
+        if (screens.Session().Link().isInited)
+            bluetoothProblem.clear();
+        screens.LinkChanged();
+    };
+    // Without an adapter the link manager tries again every 2 s: say why nothing is found.
+    session.Link().initFailed = [this](const QString& why) {
+        bluetoothProblem = why;
+        ScheduleRefresh();
+    };
     session.Clusters().viewChanged = [this] { ScheduleRefresh(); };
     for (GadgetElement* el : session.Clusters().Elements())
         el->viewChanged = [this] { ScheduleRefresh(); };
@@ -214,6 +223,7 @@ PhoneWindow::~PhoneWindow()
     PhoneSession& session = screens.Session();
     screens.changed = nullptr;
     session.Link().viewChanged = nullptr;
+    session.Link().initFailed = nullptr;
     session.Clusters().viewChanged = nullptr;
     for (GadgetElement* el : session.Clusters().Elements())
         el->viewChanged = nullptr;
@@ -348,6 +358,10 @@ QWidget* PhoneWindow::BuildConnection()
     locationLabel = Wrapped(page, 16, true);
     locationLabel->setStyleSheet(QStringLiteral("color: #ffd640;"));
     layout->addWidget(locationLabel);
+    bluetoothLabel = Wrapped(page, 16, true);
+    bluetoothLabel->setObjectName(QStringLiteral("bluetoothProblem"));
+    bluetoothLabel->setStyleSheet(QStringLiteral("color: #ff6b6b;"));
+    layout->addWidget(bluetoothLabel);
     foundTitle = new QLabel(page);
     foundTitle->setFont(UiFont(16, true));
     layout->addWidget(foundTitle);
@@ -582,6 +596,8 @@ void PhoneWindow::RenderConnection()
     const bool locationOff = screens.LocationOff();
     locationLabel->setText(T(QStringLiteral("phone location off")));
     locationLabel->setVisible(locationOff);
+    bluetoothLabel->setText(T(QStringLiteral("phone bluetooth unavailable")).arg(bluetoothProblem));
+    bluetoothLabel->setVisible(!bluetoothProblem.isEmpty());
 
     const auto& found = link.Found();
     const QSignalBlocker quiet(foundList);
@@ -613,6 +629,11 @@ void PhoneWindow::RenderDeviceHeader()
     batteryLabel->setText(
         menu.batteryPicture >= 0 && !menu.batteryLabel.isEmpty() ? menu.batteryLabel : QString());
     disconnectButton->setVisible(screens.Session().Link().isConnected);
+}
+
+QWidget& PhoneWindow::Surface() const
+{
+    return *view->viewport();
 }
 
 void PhoneWindow::Rescale()

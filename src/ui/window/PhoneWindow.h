@@ -63,6 +63,8 @@ public:
     // window zooms it.
     QWidget& Content() const { return *content; }
     double Zoom() const { return zoom; }
+    // The widget the zoomed screens are painted on (its first paint: the window is shown).
+    QWidget& Surface() const;
 
     PhoneScreens::Page ShownPage() const;
     QWidget& PageWidget(PhoneScreens::Page page) const;
@@ -158,6 +160,8 @@ private:
     QGraphicsProxyWidget* proxy = nullptr;
     double zoom = 1.0;
     int languageListener = 0;
+    QString bluetoothProblem; // why the BLE layer could not be brought up, "" when it is
+    QLabel* bluetoothLabel = nullptr;
 };
 
 } // namespace Ui
