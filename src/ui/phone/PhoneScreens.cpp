@@ -350,7 +350,11 @@ PhoneScreens::PhoneScreens(PhoneSession& phone, IHostPlugin& hostPlugin,
     permissions.viewChanged = [this] { Changed(); };
     codeTableLine.labelChanged = [this](const QString&) { Changed(); };
     // The end of a run: the archive counts it and the details screen opens on the saved copy.
+    // Whoever listened before still hears of it first.
+    archivedBefore = core.onTestArchived;
     core.onTestArchived = [this](const CompletedTests& copy) {
+        if (archivedBefore)
+            archivedBefore(copy);
         menu->TestArchived();
         ShowDetailsOf(copy);
     };
@@ -361,7 +365,7 @@ PhoneScreens::~PhoneScreens()
     Scheduler& timers = session.Core().Timers();
     timers.Cancel(kLoadingTask);
     timers.Cancel(kProceedTask);
-    session.Core().onTestArchived = nullptr;
+    session.Core().onTestArchived = archivedBefore;
     permissions.completedPermissions = nullptr;
 }
 

@@ -157,6 +157,7 @@ private:
     bool optionsShown = false;
     bool archiveShown = false;
     GadgetElement* shown = nullptr;
+    std::function<void(const CompletedTests&)> archivedBefore;
 };
 
 } // namespace Ui
