@@ -1,5 +1,5 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
-.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo demo-cli format \
+.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo demo-cli demo-phone format \
         format-check clean
 
 JOBS ?= $(shell nproc)
@@ -67,6 +67,15 @@ demo-cli: build
 	@build/bin/quenrix-cli run --transport 'sim:3?devices=4&speed=120' --code 0011 \
 	    --save-path build/demo/results --data-dir build/demo/data --config demo/site.ini \
 	    --timeout 300
+
+# The phone setting without hardware: the phone window on two simulated devices that advertise
+# over BLE, device time 60 times real time, and a link that drops now and then (1 % of the
+# notifications) so that the reconnection can be seen too. `build/bin/quenrix --setting phone`
+# alone uses the computer's Bluetooth adapter.
+demo-phone: build
+	@mkdir -p build/demo/phone-data
+	build/bin/quenrix --setting phone --transport 'blesim:2?speed=60&drops=0.01' \
+	    --data-dir build/demo/phone-data --config demo/site.ini
 
 QX_FORMATTED = find src tests bench fuzz apps \( -name '*.h' -o -name '*.cpp' \) -print0
 

@@ -1499,5 +1499,57 @@
         <source>The export could not be written</source>
         <translation>Der Export konnte nicht geschrieben werden</translation>
     </message>
+    <message id="phone intro welcome">
+        <source>Follow a test from your phone: connect a device, start the test and read its result.</source>
+        <translation>Verfolgen Sie einen Test auf dem Telefon: Gerät verbinden, Test starten, Ergebnis lesen.</translation>
+    </message>
+    <message id="phone intro start hint">
+        <source>Accept the privacy policy, then tap Start to look for devices nearby.</source>
+        <translation>Stimmen Sie der Datenschutzerklärung zu und tippen Sie auf Start, um Geräte in der Nähe zu suchen.</translation>
+    </message>
+    <message id="phone consent">
+        <source>I have read and accept the privacy policy</source>
+        <translation>Ich habe die Datenschutzerklärung gelesen und stimme zu</translation>
+    </message>
+    <message id="phone privacy policy">
+        <source>Privacy policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message id="phone privacy text">
+        <source>The application keeps the tests you run, their curves and results on this phone. With mail configured, each saved result is sent to the service's results mailbox together with the phone's model, the application's version and, when you allow it, the phone's location. Bluetooth is used only to talk to your devices. Nothing else leaves the phone.</source>
+        <translation>Die Anwendung speichert Ihre Tests, deren Kurven und Ergebnisse auf diesem Telefon. Ist E-Mail eingerichtet, wird jedes gespeicherte Ergebnis mit dem Telefonmodell, der Anwendungsversion und, wenn Sie es erlauben, dem Standort an das Ergebnispostfach des Dienstes gesendet. Bluetooth dient nur der Verbindung zu Ihren Geräten. Sonst verlässt nichts das Telefon.</translation>
+    </message>
+    <message id="phone start">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="phone permissions title">
+        <source>Bluetooth access</source>
+        <translation>Bluetooth-Zugriff</translation>
+    </message>
+    <message id="phone permissions text">
+        <source>To find and follow your device the application needs permission to use Bluetooth (on older phones also location). Tap Next and allow what the phone asks.</source>
+        <translation>Um Ihr Gerät zu finden und zu verfolgen, braucht die Anwendung die Erlaubnis für Bluetooth (auf älteren Telefonen auch für den Standort). Tippen Sie auf Weiter und erlauben Sie, was das Telefon fragt.</translation>
+    </message>
+    <message id="phone permissions waiting">
+        <source>Waiting for the permissions: the phone is asked again every few seconds until they are granted.</source>
+        <translation>Warten auf die Berechtigungen: Das Telefon wird alle paar Sekunden erneut gefragt, bis sie erteilt sind.</translation>
+    </message>
+    <message id="phone found devices">
+        <source>Devices found</source>
+        <translation>Gefundene Geräte</translation>
+    </message>
+    <message id="phone location off">
+        <source>Location is off: switch it on so that the phone can find devices.</source>
+        <translation>Der Standort ist aus: Schalten Sie ihn ein, damit das Telefon Geräte findet.</translation>
+    </message>
+    <message id="phone tab device">
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetooth ist nicht verfügbar (%1). Neuer Versuch…</translation>
+    </message>
 </context>
 </TS>

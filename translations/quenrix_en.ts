@@ -1499,5 +1499,57 @@
         <source>The export could not be written</source>
         <translation>The export could not be written</translation>
     </message>
+    <message id="phone intro welcome">
+        <source>Follow a test from your phone: connect a device, start the test and read its result.</source>
+        <translation>Follow a test from your phone: connect a device, start the test and read its result.</translation>
+    </message>
+    <message id="phone intro start hint">
+        <source>Accept the privacy policy, then tap Start to look for devices nearby.</source>
+        <translation>Accept the privacy policy, then tap Start to look for devices nearby.</translation>
+    </message>
+    <message id="phone consent">
+        <source>I have read and accept the privacy policy</source>
+        <translation>I have read and accept the privacy policy</translation>
+    </message>
+    <message id="phone privacy policy">
+        <source>Privacy policy</source>
+        <translation>Privacy policy</translation>
+    </message>
+    <message id="phone privacy text">
+        <source>The application keeps the tests you run, their curves and results on this phone. With mail configured, each saved result is sent to the service's results mailbox together with the phone's model, the application's version and, when you allow it, the phone's location. Bluetooth is used only to talk to your devices. Nothing else leaves the phone.</source>
+        <translation>The application keeps the tests you run, their curves and results on this phone. With mail configured, each saved result is sent to the service's results mailbox together with the phone's model, the application's version and, when you allow it, the phone's location. Bluetooth is used only to talk to your devices. Nothing else leaves the phone.</translation>
+    </message>
+    <message id="phone start">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="phone permissions title">
+        <source>Bluetooth access</source>
+        <translation>Bluetooth access</translation>
+    </message>
+    <message id="phone permissions text">
+        <source>To find and follow your device the application needs permission to use Bluetooth (on older phones also location). Tap Next and allow what the phone asks.</source>
+        <translation>To find and follow your device the application needs permission to use Bluetooth (on older phones also location). Tap Next and allow what the phone asks.</translation>
+    </message>
+    <message id="phone permissions waiting">
+        <source>Waiting for the permissions: the phone is asked again every few seconds until they are granted.</source>
+        <translation>Waiting for the permissions: the phone is asked again every few seconds until they are granted.</translation>
+    </message>
+    <message id="phone found devices">
+        <source>Devices found</source>
+        <translation>Devices found</translation>
+    </message>
+    <message id="phone location off">
+        <source>Location is off: switch it on so that the phone can find devices.</source>
+        <translation>Location is off: switch it on so that the phone can find devices.</translation>
+    </message>
+    <message id="phone tab device">
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetooth is not available (%1). Trying again…</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,57 @@
         <source>The export could not be written</source>
         <translation>エクスポートを書き込めませんでした</translation>
     </message>
+    <message id="phone intro welcome">
+        <source>Follow a test from your phone: connect a device, start the test and read its result.</source>
+        <translation>スマートフォンで検査を見守ります。デバイスに接続し、検査を開始して結果を確認します。</translation>
+    </message>
+    <message id="phone intro start hint">
+        <source>Accept the privacy policy, then tap Start to look for devices nearby.</source>
+        <translation>プライバシーポリシーに同意してから「開始」をタップし、近くのデバイスを探します。</translation>
+    </message>
+    <message id="phone consent">
+        <source>I have read and accept the privacy policy</source>
+        <translation>プライバシーポリシーを読み、同意します</translation>
+    </message>
+    <message id="phone privacy policy">
+        <source>Privacy policy</source>
+        <translation>プライバシーポリシー</translation>
+    </message>
+    <message id="phone privacy text">
+        <source>The application keeps the tests you run, their curves and results on this phone. With mail configured, each saved result is sent to the service's results mailbox together with the phone's model, the application's version and, when you allow it, the phone's location. Bluetooth is used only to talk to your devices. Nothing else leaves the phone.</source>
+        <translation>このアプリは、実行した検査とその曲線・結果をこの端末に保存します。メールが設定されている場合、保存された各結果は端末の機種、アプリのバージョン、および許可された場合は端末の位置情報とともにサービスの結果用メールボックスへ送信されます。Bluetoothはデバイスとの通信にのみ使用します。それ以外の情報が端末の外へ送られることはありません。</translation>
+    </message>
+    <message id="phone start">
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message id="phone permissions title">
+        <source>Bluetooth access</source>
+        <translation>Bluetoothへのアクセス</translation>
+    </message>
+    <message id="phone permissions text">
+        <source>To find and follow your device the application needs permission to use Bluetooth (on older phones also location). Tap Next and allow what the phone asks.</source>
+        <translation>デバイスを見つけて見守るには、Bluetooth（古い端末では位置情報も）の使用許可が必要です。「次へ」をタップし、端末の確認に許可してください。</translation>
+    </message>
+    <message id="phone permissions waiting">
+        <source>Waiting for the permissions: the phone is asked again every few seconds until they are granted.</source>
+        <translation>許可を待っています。許可されるまで数秒ごとに再度確認します。</translation>
+    </message>
+    <message id="phone found devices">
+        <source>Devices found</source>
+        <translation>見つかったデバイス</translation>
+    </message>
+    <message id="phone location off">
+        <source>Location is off: switch it on so that the phone can find devices.</source>
+        <translation>位置情報がオフです。デバイスを見つけるにはオンにしてください。</translation>
+    </message>
+    <message id="phone tab device">
+        <source>Device</source>
+        <translation>デバイス</translation>
+    </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetoothを使用できません（%1）。再試行しています…</translation>
+    </message>
 </context>
 </TS>

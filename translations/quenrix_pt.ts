@@ -1499,5 +1499,57 @@
         <source>The export could not be written</source>
         <translation>Não foi possível escrever a exportação</translation>
     </message>
+    <message id="phone intro welcome">
+        <source>Follow a test from your phone: connect a device, start the test and read its result.</source>
+        <translation>Acompanhe um teste no telefone: conecte um dispositivo, inicie o teste e leia o resultado.</translation>
+    </message>
+    <message id="phone intro start hint">
+        <source>Accept the privacy policy, then tap Start to look for devices nearby.</source>
+        <translation>Aceite a política de privacidade e toque em Iniciar para procurar dispositivos próximos.</translation>
+    </message>
+    <message id="phone consent">
+        <source>I have read and accept the privacy policy</source>
+        <translation>Li e aceito a política de privacidade</translation>
+    </message>
+    <message id="phone privacy policy">
+        <source>Privacy policy</source>
+        <translation>Política de privacidade</translation>
+    </message>
+    <message id="phone privacy text">
+        <source>The application keeps the tests you run, their curves and results on this phone. With mail configured, each saved result is sent to the service's results mailbox together with the phone's model, the application's version and, when you allow it, the phone's location. Bluetooth is used only to talk to your devices. Nothing else leaves the phone.</source>
+        <translation>O aplicativo guarda neste telefone os testes feitos, suas curvas e resultados. Com o e-mail configurado, cada resultado salvo é enviado à caixa de resultados do serviço com o modelo do telefone, a versão do aplicativo e, se você permitir, a localização do telefone. O Bluetooth serve apenas para falar com seus dispositivos. Nada mais sai do telefone.</translation>
+    </message>
+    <message id="phone start">
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message id="phone permissions title">
+        <source>Bluetooth access</source>
+        <translation>Acesso ao Bluetooth</translation>
+    </message>
+    <message id="phone permissions text">
+        <source>To find and follow your device the application needs permission to use Bluetooth (on older phones also location). Tap Next and allow what the phone asks.</source>
+        <translation>Para encontrar e acompanhar seu dispositivo, o aplicativo precisa de permissão para usar o Bluetooth (em telefones antigos, também a localização). Toque em Avançar e permita o que o telefone pedir.</translation>
+    </message>
+    <message id="phone permissions waiting">
+        <source>Waiting for the permissions: the phone is asked again every few seconds until they are granted.</source>
+        <translation>Aguardando as permissões: o telefone é consultado de novo a cada poucos segundos até que sejam concedidas.</translation>
+    </message>
+    <message id="phone found devices">
+        <source>Devices found</source>
+        <translation>Dispositivos encontrados</translation>
+    </message>
+    <message id="phone location off">
+        <source>Location is off: switch it on so that the phone can find devices.</source>
+        <translation>A localização está desligada: ligue-a para que o telefone encontre dispositivos.</translation>
+    </message>
+    <message id="phone tab device">
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>O Bluetooth não está disponível (%1). Tentando de novo…</translation>
+    </message>
 </context>
 </TS>

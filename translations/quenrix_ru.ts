@@ -1499,5 +1499,57 @@
         <source>The export could not be written</source>
         <translation>Не удалось записать экспорт</translation>
     </message>
+    <message id="phone intro welcome">
+        <source>Follow a test from your phone: connect a device, start the test and read its result.</source>
+        <translation>Следите за тестом с телефона: подключите прибор, запустите тест и прочитайте результат.</translation>
+    </message>
+    <message id="phone intro start hint">
+        <source>Accept the privacy policy, then tap Start to look for devices nearby.</source>
+        <translation>Примите политику конфиденциальности и нажмите «Начать», чтобы найти приборы рядом.</translation>
+    </message>
+    <message id="phone consent">
+        <source>I have read and accept the privacy policy</source>
+        <translation>Я прочитал(а) и принимаю политику конфиденциальности</translation>
+    </message>
+    <message id="phone privacy policy">
+        <source>Privacy policy</source>
+        <translation>Политика конфиденциальности</translation>
+    </message>
+    <message id="phone privacy text">
+        <source>The application keeps the tests you run, their curves and results on this phone. With mail configured, each saved result is sent to the service's results mailbox together with the phone's model, the application's version and, when you allow it, the phone's location. Bluetooth is used only to talk to your devices. Nothing else leaves the phone.</source>
+        <translation>Приложение хранит выполненные тесты, их кривые и результаты на этом телефоне. Если почта настроена, каждый сохранённый результат отправляется в почтовый ящик службы вместе с моделью телефона, версией приложения и, если вы разрешите, местоположением телефона. Bluetooth используется только для связи с приборами. Больше ничего не покидает телефон.</translation>
+    </message>
+    <message id="phone start">
+        <source>Start</source>
+        <translation>Начать</translation>
+    </message>
+    <message id="phone permissions title">
+        <source>Bluetooth access</source>
+        <translation>Доступ к Bluetooth</translation>
+    </message>
+    <message id="phone permissions text">
+        <source>To find and follow your device the application needs permission to use Bluetooth (on older phones also location). Tap Next and allow what the phone asks.</source>
+        <translation>Чтобы найти прибор и следить за ним, приложению нужно разрешение на Bluetooth (на старых телефонах и на местоположение). Нажмите «Далее» и разрешите то, что спросит телефон.</translation>
+    </message>
+    <message id="phone permissions waiting">
+        <source>Waiting for the permissions: the phone is asked again every few seconds until they are granted.</source>
+        <translation>Ожидание разрешений: телефон будет спрашивать снова каждые несколько секунд, пока они не будут даны.</translation>
+    </message>
+    <message id="phone found devices">
+        <source>Devices found</source>
+        <translation>Найденные приборы</translation>
+    </message>
+    <message id="phone location off">
+        <source>Location is off: switch it on so that the phone can find devices.</source>
+        <translation>Местоположение выключено: включите его, чтобы телефон мог найти приборы.</translation>
+    </message>
+    <message id="phone tab device">
+        <source>Device</source>
+        <translation>Прибор</translation>
+    </message>
+    <message id="phone bluetooth unavailable">
+        <source>Bluetooth is not available (%1). Trying again…</source>
+        <translation>Bluetooth недоступен (%1). Повторная попытка…</translation>
+    </message>
 </context>
 </TS>

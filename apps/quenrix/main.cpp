@@ -340,15 +340,31 @@ int main(int argc, char** argv)
             return Fail(why);
         DesktopHostPlugin plugin;
         PhoneSession session(scheduler, store, *ble->central, plugin, settings, version);
-        session.Start();
         session.LogIn(QStringLiteral("Admin"));
-        Ui::PhoneWindow window(
-            session, [&session](const QString& key) { return session.Core().Translate(key); },
-            productWord);
-        const int listener = localization.AddLanguageListener([&window] { window.Retranslate(); });
+        ReportRenderer phoneRenderer(localization.TranslateFunction());
+        Ui::PhoneScreens::Options screenOptions;
+        screenOptions.translate = localization.TranslateFunction();
+        screenOptions.applicationVersion = version;
+        screenOptions.language = [&localization] { return localization.Language(); };
+        screenOptions.setLanguage = [&localization](const QString& code) {
+            return localization.SetLanguage(code);
+        };
+        screenOptions.renderer = &phoneRenderer;
+        screenOptions.tempFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                   + QStringLiteral("/reports");
+        Ui::PhoneScreens screens(session, plugin, settings, screenOptions);
+        Ui::PhoneWindow::Options phoneOptions;
+        phoneOptions.productWord = productWord;
+        phoneOptions.localization = &localization;
+        phoneOptions.brand = &brand.Record();
+        Ui::PhoneWindow window(screens, phoneOptions);
+        screens.Start();
+        window.FitToScreen();
+        QuitOnFirstPaint quitOnPaint;
+        if (options->quitWhenShown)
+            window.Surface().installEventFilter(&quitOnPaint);
         window.show();
         const int result = QApplication::exec();
-        localization.RemoveLanguageListener(listener);
         session.Stop();
         return result;
     }

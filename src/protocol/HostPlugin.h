@@ -21,6 +21,11 @@ public:
     virtual bool NeedToAskPermissions() { return false; }
     virtual void RequestScanPermission() {}
     virtual void RequestConnectPermission() {}
+    // Whether the system granted the runtime permission of that name
+    // ("android.permission.BLUETOOTH", ...); a host without runtime permissions grants all.
+    virtual bool HasUserAuthorizedPermission(const std::string&) { return true; }
+    // Asks the system for one runtime permission; the answer shows in a later check.
+    virtual void RequestUserPermission(const std::string&) {}
     // Asks the user to allow Bluetooth.
     virtual void InitScanPermissions() {}
     // Asks the user to switch location on.

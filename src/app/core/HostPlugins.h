@@ -2,7 +2,9 @@
 
 #include "protocol/HostPlugin.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 // The host plugins the application runs with where there is no phone platform: the desktop's
 // (no runtime permissions, no USB host device of its own: the desktop reaches its masters
@@ -26,10 +28,28 @@ public:
     int connectPermissionRequests = 0;
     int allowBluetoothPrompts = 0;
     int enableLocationPrompts = 0;
+    // Runtime permissions not granted yet; a request grants its permission when
+    // `grantOnRequest` is set (the operator says yes), else it only counts.
+    std::set<std::string> denied;
+    bool grantOnRequest = false;
+    std::vector<std::string> permissionRequests;
 
     bool NeedToAskPermissions() override { return needToAskPermissions; }
-    void RequestScanPermission() override { ++scanPermissionRequests; }
-    void RequestConnectPermission() override { ++connectPermissionRequests; }
+    void RequestScanPermission() override
+    {
+        ++scanPermissionRequests;
+        Requested("android.permission.BLUETOOTH_SCAN");
+    }
+    void RequestConnectPermission() override
+    {
+        ++connectPermissionRequests;
+        Requested("android.permission.BLUETOOTH_CONNECT");
+    }
+    bool HasUserAuthorizedPermission(const std::string& name) override
+    {
+        return denied.count(name) == 0;
+    }
+    void RequestUserPermission(const std::string& name) override { Requested(name); }
     void InitScanPermissions() override { ++allowBluetoothPrompts; }
     void PleaseEnableGPS() override { ++enableLocationPrompts; }
     bool IsLocationEnabled() override { return locationEnabled; }
@@ -38,6 +58,14 @@ public:
     std::string InitList() override { return {}; }
     std::string Write(const std::string&) override { return {}; }
     std::string Read(const std::string&) override { return {}; }
+
+private:
+    void Requested(const std::string& name)
+    {
+        permissionRequests.push_back(name);
+        if (grantOnRequest)
+            denied.erase(name);
+    }
 };
 
 } // namespace Quenrix

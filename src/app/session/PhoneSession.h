@@ -42,6 +42,8 @@ public:
     TransacterBluetooth& Link() { return link; }
     ClusterDesktop& Clusters() { return clusters; }
     MainDataStorage& Store() { return store; }
+    // The LIS writer, the error log and the mail sender the screens report through.
+    SessionReporting& Reporting() { return reporting; }
 
     // The options' debug mode: several devices behind the master are kept.
     bool debug = false;

@@ -167,7 +167,10 @@ void ArchiveDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
 
     const int textLeft = r.left() + 32;
-    const int textWidth = std::min(360, r.width() / 3);
+    // A narrow row (a phone's) still shows the whole date.
+    const int dateWidth = QFontMetrics(UiFont(14)).horizontalAdvance(row->date);
+    const int textWidth =
+        std::max(std::min(360, r.width() / 3), std::min(dateWidth, r.width() / 2));
     p.setFont(UiFont(17, true));
     p.setPen(row->identifierKeys.isEmpty() ? kText : kMutedText);
     const QFontMetrics nameMetrics(p.font());
@@ -323,7 +326,7 @@ void ArchiveView::Render()
                                       .arg(tr(QStringLiteral("archive unopened")))
                                 : QString::number(rows));
     list->setVisible(rows > 0);
-    hint->setVisible(rows > 0);
+    hint->setVisible(rows > 0 && !touch);
     exportButton->setVisible(archive.CanExport() && rows > 0);
     empty->setVisible(rows == 0);
 }
@@ -369,6 +372,13 @@ QString ArchiveView::ExportNote() const
 {
     return exportNote->isVisible() || !exportNote->text().isEmpty() ? exportNote->text()
                                                                     : QString();
+}
+
+void ArchiveView::SetTouchMode(bool on)
+{
+    touch = on;
+    back->setVisible(!on);
+    Render();
 }
 
 } // namespace Quenrix::Ui

@@ -70,6 +70,9 @@ public:
     void Render();
     void Retranslate();
 
+    // A phone's archive: a tab bar leads back, and one tap opens a result.
+    void SetTouchMode(bool on);
+
     QListView& List() const { return *list; }
     ArchiveModel& Model() const { return *model; }
     QPushButton& BackButton() const { return *back; }
@@ -96,6 +99,7 @@ private:
     QLabel* exportNote = nullptr;
 
     std::vector<int> ChosenRows() const;
+    bool touch = false;
 };
 
 } // namespace Ui

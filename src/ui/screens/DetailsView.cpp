@@ -56,11 +56,12 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
+    column = layout;
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(10);
 
     // Title and navigation.
-    auto* top = new QHBoxLayout();
+    top = new QHBoxLayout();
     title = Label(this, 24, true);
     // On two lines rather than cut where the navigation leaves it little room.
     title->setWordWrap(true);
@@ -85,7 +86,7 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     connect(back, &QPushButton::clicked, this, [this] { details.CallHidePanel(); });
 
     // Who, when, which device, how the run ended.
-    auto* info = new QGridLayout();
+    info = new QGridLayout();
     info->setHorizontalSpacing(24);
     person = Label(this, 18, true);
     date = Label(this, 16);
@@ -101,7 +102,7 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     info->setColumnStretch(2, 3);
     layout->addLayout(info);
 
-    auto* body = new QHBoxLayout();
+    body = new QHBoxLayout();
     body->setSpacing(16);
     auto* side = new QVBoxLayout();
     side->setSpacing(8);
@@ -347,6 +348,35 @@ QString DetailsView::CertificateText() const
 QString DetailsView::PartialText() const
 {
     return partial->isVisible() ? partial->text() : QString();
+}
+
+void DetailsView::UsePortraitLayout()
+{
+    top->removeWidget(title);
+    column->insertWidget(0, title);
+    top->insertStretch(0, 1);
+    for (QPushButton* b : {previous, next, back})
+        b->setMinimumWidth(0);
+    for (QLabel* l : {person, date, device, status})
+        info->removeWidget(l);
+    info->addWidget(person, 0, 0, 1, 2);
+    info->addWidget(date, 1, 0);
+    info->addWidget(device, 1, 1);
+    info->addWidget(status, 2, 0, 1, 2);
+    info->setColumnStretch(2, 0);
+    body->setDirection(QBoxLayout::TopToBottom);
+    chart->setMinimumHeight(280);
+    for (QPushButton* b : legends)
+        b->setMinimumWidth(0);
+    // The captions decide the actions' widths: the phone's row holds three at most.
+    for (QPushButton* b : {save, report, email, savePdf, print, remove, confirmRemove})
+        b->setMinimumWidth(0);
+    column->setContentsMargins(10, 10, 10, 10);
+    // Delete is right-aligned and stays put when the confirmation opens beside it, so the
+    // confirmation needs no room kept while hidden.
+    QSizePolicy room = confirmRemove->sizePolicy();
+    room.setRetainSizeWhenHidden(false);
+    confirmRemove->setSizePolicy(room);
 }
 
 } // namespace Quenrix::Ui

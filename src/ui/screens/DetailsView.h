@@ -8,6 +8,9 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +32,9 @@ public:
 
     void Render();
     void Retranslate();
+    // For a portrait screen, once: the title above the navigation, the facts in two columns,
+    // the curves below the results.
+    void UsePortraitLayout();
 
     std::function<void()> onPrevious;
     std::function<void()> onNext;
@@ -89,6 +95,10 @@ private:
     QPushButton* print = nullptr;
     QPushButton* remove = nullptr;
     QPushButton* confirmRemove = nullptr;
+    QVBoxLayout* column = nullptr;
+    QHBoxLayout* top = nullptr;
+    QGridLayout* info = nullptr;
+    QHBoxLayout* body = nullptr;
 };
 
 } // namespace Ui

@@ -1001,4 +1001,22 @@ bool OptionsView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void OptionsView::UsePortraitLayout()
+{
+    version->hide();
+    // Narrow: the languages one under the other, the captions beside the controls on as many
+    // lines as they need, slim margins, and no scrolling sideways.
+    static_cast<QBoxLayout*>(languageBox->layout())->setDirection(QBoxLayout::TopToBottom);
+    for (auto& [label, key] : fixedLabels)
+        label->setWordWrap(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mainPage->layout()->setContentsMargins(4, 10, 2, 16);
+    for (QGroupBox* group : groups) {
+        QMargins m = group->layout()->contentsMargins();
+        m.setLeft(6);
+        m.setRight(6);
+        group->layout()->setContentsMargins(m);
+    }
+}
+
 } // namespace Quenrix::Ui

@@ -44,6 +44,9 @@ public:
 
     void Render();
     void Retranslate();
+    // For a portrait screen, once: the header keeps the title and the close button, and the
+    // settings fit the width.
+    void UsePortraitLayout();
 
     // Told when the operator asks to close the screen (the window saves and leaves).
     std::function<void()> closeRequested;
