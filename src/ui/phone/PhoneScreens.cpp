@@ -226,6 +226,13 @@ struct PhoneScreens::Hosts {
         QString CurrentUserName() const override { return s.session.Core().LoggedInUserName(); }
         QString LocationText() const override { return {}; }
         TestSaver::Context SaverContext() override { return saver; }
+        // The phone offers no Export…: the laboratory formats are written on the desktop.
+        std::optional<ExportContext> StandardExportContext(QString* error) override
+        {
+            if (error)
+                *error = QStringLiteral("the laboratory formats are exported on the desktop");
+            return std::nullopt;
+        }
         QString AppVersion() const override { return s.opts.applicationVersion; }
         QString ConnectedDeviceName() const override
         {
