@@ -5,6 +5,10 @@
 #include "app/phone/CoreMobile.h"
 #include "app/phone/QueueMobileManager.h"
 #include "app/phone/TransacterBluetooth.h"
+#include "app/screens/details/DetailsDesktop.h"
+#include "app/screens/options/CorporateSetupScreen.h"
+#include "app/services/CoordinatesLocator.h"
+#include "app/session/PhoneReviewHost.h"
 #include "app/session/SessionReporting.h"
 #include "records/SiteSettings.h"
 #include "records/samples/Samples.h"
@@ -14,11 +18,16 @@
 
 // The phone setting put together: one device over BLE through the link manager, the BLE
 // engine and the command queue, polled by the core's loop, shown in a one-column cluster
-// view. The window (or the command line) owns one and drives it through the Scheduler.
+// view. The end of a run is handled here as well: the archived copy opens in the details
+// screen, whose report writes the certificate and mails the result with the phone's
+// location. While corporate mode is on, the corporate login panel guards the start. The
+// window (or the command line) owns one and drives it through the Scheduler.
 namespace Quenrix {
 
 class IBleCentral;
 class IHostPlugin;
+class IReportRenderer;
+class IShareSheet;
 class MainDataStorage;
 class Scheduler;
 
@@ -30,23 +39,50 @@ public:
     PhoneSession(const PhoneSession&) = delete;
     PhoneSession& operator=(const PhoneSession&) = delete;
 
-    // The core's start-up; with the permissions granted, the link comes up, the poll loop
-    // starts and the connect gate opens once the connection animation would have ended.
+    // The core's start-up and the search for the phone's location; with the permissions
+    // granted, the link comes up, the poll loop starts and the connect gate opens once the
+    // connection animation would have ended. In corporate mode all that waits for the
+    // corporate login (Corporate().ClickedSubmit) or for corporate mode to be left.
     void Start();
     bool LogIn(const QString& username);
     // Disconnects the device.
     void Stop();
+    // The corporate login panel stands between the start and the link.
+    bool CorporateLoginPending() const { return corporateLoginPending; }
 
     CoreDesktop& Core() { return core; }
     CoreMobile& Engine() { return engine; }
     TransacterBluetooth& Link() { return link; }
     ClusterDesktop& Clusters() { return clusters; }
     MainDataStorage& Store() { return store; }
+    // The result details screen of the phone (charts behind a button, the diagnostic line).
+    DetailsDesktop& Details() { return details; }
+    PhoneDetailsHost& DetailsHost() { return detailsHost; }
+    // Opens a test in the details screen (the core's ShowDetails of the phone).
+    void ShowDetails(const CompletedTests& test);
+    // The corporate profile's set-up screen and login panel.
+    CorporateSetupScreen& Corporate() { return corporate; }
+    const CoordinatesLocator& Locator() const { return locator; }
+    // What turns report pages into files (null: captures and certificates come back as "")
+    // and where shared files go (null: sharing is not offered).
+    void SetReportRenderer(IReportRenderer* renderer);
+    void SetShareSheet(IShareSheet* sheet);
+    // Where report images, certificates and the mailed .csv files go (the cache folder).
+    void SetTempFolder(const QString& folder);
+    // The selected-device screen shows the element whose run just ended (its window connects
+    // it); isError: the run failed.
+    std::function<void(GadgetElement&, bool isError)> showElement;
 
     // The options' debug mode: several devices behind the master are kept.
     bool debug = false;
 
 private:
+    // The end of a run: a copy with points opens in the details screen and is reported.
+    void Archived(const CompletedTests& copy);
+    void CorporateLoginDone();
+    void StartLink();
+    TestSaver::Context SaverContext(const SiteSettings& settings);
+
     MainDataStorage& store;
     SessionReporting reporting;
     Samples samples;
@@ -55,6 +91,11 @@ private:
     CoreDesktop core;
     TransacterBluetooth link;
     ClusterDesktop clusters;
+    CoordinatesLocator locator;
+    PhoneDetailsHost detailsHost;
+    DetailsDesktop details;
+    CorporateSetupScreen corporate;
+    bool corporateLoginPending = false;
     bool stopped = false;
 };
 

@@ -4,6 +4,7 @@
 #include "app/screens/details/ReportPage.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
 #include "app/services/ErrorMailLogger.h"
+#include "app/services/ShareSheet.h"
 #include "protocol/Enums.h"
 #include "records/exports/TestSaver.h"
 #include "records/store/StoreRecords.h"
@@ -61,6 +62,8 @@ public:
     virtual void ReturnToMenu(bool toMainMenu) = 0;
     // The selected device screen hears that the details were left.
     virtual void DetailsLeft() = 0;
+    // Where the share buttons hand their files; null: sharing is not available here.
+    virtual IShareSheet* ShareSheet() { return nullptr; }
 };
 
 class DetailsDesktop {
@@ -136,6 +139,10 @@ public:
         QString certificateNote; // where the last certificate went ("" none)
         int certificateNotes = 0;
 
+        // Where the last share went ("" none).
+        QString shareNote;
+        int shareNotes = 0;
+
         bool isEmailing = false;
         // One line about the last action that did not work ("" none); version counts lines.
         QString message;
@@ -165,6 +172,21 @@ public:
     QString ClickedSaveResultsBluetooth(const QString& folder);
     void ClickedPDF();
     void ClickedEmail();
+    // Phone: the report image and the .csv (or the .csv alone) to the share sheet, once the
+    // frame is drawn.
+    void ClickedShareMobile();
+    void ClickedSharPointsMobile();
+
+    // The files a report sequence wrote: the first capture, the certificate (phone, and
+    // corporate mode) and the .csv of the service mail; "" for what was not made.
+    struct ReportFiles {
+        QString image;
+        QString certificate;
+        QString csv;
+    };
+    const ReportFiles& LastReport() const { return lastReport; }
+    // Told when a report sequence has written its files, before its service mail leaves.
+    std::function<void(const ReportFiles&)> reportWritten;
     // The certificate of the shown test into `path` (the view's file dialog chose it), or onto
     // the printer the view's print dialog set up. False (and a message) when it was not made.
     bool ClickedSaveCertificate(const QString& path);
@@ -269,6 +291,7 @@ private:
     QString Capture(const ReportPage& report, const QString& folder, std::int64_t t);
     // The sequence's own steps are done; the flag waits for the mails still out.
     void EndReportSequence();
+    void Shared(const IShareSheet::Result& result);
     void Step(std::function<void()> next);
     void MailStarted();
     void MailEnded(bool sent, const QString& message);
@@ -287,6 +310,7 @@ private:
     ConfirmButtonScript deleteConfirm;
     int pendingMails = 0;
     bool sequenceRunning = false;
+    ReportFiles lastReport;
 
     static inline DetailsDesktop* self = nullptr;
 };
