@@ -28,7 +28,7 @@ bool HasPoints(const CompletedTests& test)
 
 PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBleCentral& central,
                            IHostPlugin& plugin, const SiteSettings& settings,
-                           QString applicationVersion)
+                           QString applicationVersion, Translator translate)
     : store(dataStore),
       reporting(scheduler, dataStore, settings, applicationVersion,
                 {[this](const QString& uid) { return core.GetManuf(uid); },
@@ -44,6 +44,7 @@ PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBl
             .errorMail = &reporting.errorMail,
             .productWord = settings.ProductWord(),
             .lisSerializer = &reporting.lis,
+            .translate = std::move(translate),
             .transBlue = &link,
             .qxad = &engine,
             .queueManager = &queue,

@@ -33,8 +33,13 @@ class Scheduler;
 
 class PhoneSession {
 public:
+    using Translator = std::function<QString(const QString& key)>;
+
+    // `translate` gives the shown text of a localization key (the key itself when empty); the
+    // report renderer must translate the same way.
     PhoneSession(Scheduler& scheduler, MainDataStorage& store, IBleCentral& central,
-                 IHostPlugin& plugin, const SiteSettings& settings, QString applicationVersion);
+                 IHostPlugin& plugin, const SiteSettings& settings, QString applicationVersion,
+                 Translator translate = {});
     ~PhoneSession();
     PhoneSession(const PhoneSession&) = delete;
     PhoneSession& operator=(const PhoneSession&) = delete;

@@ -680,6 +680,8 @@ void DetailsDesktop::MailEnded(bool sent, const QString& message)
     if (pendingMails == 0 && !sequenceRunning)
         isEmailing = false;
     Changed();
+    if (mailEnded)
+        mailEnded(sent, message);
 }
 
 void DetailsDesktop::ClickedPDF()

@@ -187,6 +187,8 @@ public:
     const ReportFiles& LastReport() const { return lastReport; }
     // Told when a report sequence has written its files, before its service mail leaves.
     std::function<void(const ReportFiles&)> reportWritten;
+    // Told whenever a result mail of this screen has ended, sent or not.
+    std::function<void(bool sent, const QString& message)> mailEnded;
     // The certificate of the shown test into `path` (the view's file dialog chose it), or onto
     // the printer the view's print dialog set up. False (and a message) when it was not made.
     bool ClickedSaveCertificate(const QString& path);
