@@ -1455,5 +1455,17 @@
         <source>device</source>
         <translation>Gerät</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>Die Dateien wurden nicht geteilt</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Standort nicht verfügbar</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Falsches Firmenpasswort</translation>
+    </message>
 </context>
 </TS>

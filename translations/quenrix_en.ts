@@ -1455,5 +1455,17 @@
         <source>device</source>
         <translation>device</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>The files were not shared</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Location unavailable</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Wrong corporate password</translation>
+    </message>
 </context>
 </TS>

@@ -1455,5 +1455,17 @@
         <source>device</source>
         <translation>dispositivo</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>Os arquivos não foram compartilhados</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Localização indisponível</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Senha corporativa incorreta</translation>
+    </message>
 </context>
 </TS>

@@ -1455,5 +1455,17 @@
         <source>device</source>
         <translation>устройство</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>Файлы не отправлены</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Местоположение недоступно</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Неверный корпоративный пароль</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/Localization.h"
+
 #include <QString>
 
 // Where the phone is, for the automatic result mail: asks the host plugin's location service
@@ -18,7 +20,7 @@ public:
     static constexpr double kWaitSeconds = 1.0;
     static inline const QString kWaitTask = QStringLiteral("CoordinatesLocator.wait");
     // The localization key of the line shown while no position is known.
-    static inline const QString kUnavailableKey = QStringLiteral("location unavailable");
+    static inline const QString kUnavailableKey = TrKey("location unavailable");
 
     // `mapServiceBase`: the map service's address ("" leaves the link out).
     CoordinatesLocator(Scheduler& scheduler, IHostPlugin& plugin, QString mapServiceBase);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/services/Localization.h"
 #include "records/store/StoreRecords.h"
 
 #include <QString>
@@ -38,6 +39,8 @@ public:
     static constexpr double kConfirmSeconds = 5.0;
     static inline const QString kErrorTask = QStringLiteral("CorporateSetupScreen.error");
     static inline const QString kConfirmTask = QStringLiteral("CorporateSetupScreen.confirm");
+    // The error line's key.
+    static inline const QString kWrongPasswordKey = TrKey("corporate wrong password");
 
     struct View {
         std::array<QString, kFields> inputs;
