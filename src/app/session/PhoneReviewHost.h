@@ -34,6 +34,10 @@ public:
     // Told when the screen is left (back to the archive or the menu) and after that.
     std::function<void(bool toMainMenu)> returnToMenu;
     std::function<void()> detailsLeft;
+    // The swipe detector's switch and the archive's stepping (MainMenuDesktop::CallNext and
+    // CallPrev), as the window has them.
+    std::function<void()> swipeDetectionOff;
+    std::function<void(bool next)> stepArchive;
 
     bool IsBluetooth() const override { return true; }
     Scheduler& Timers() override;
@@ -56,6 +60,16 @@ public:
     void ReturnToMenu(bool toMainMenu) override;
     void DetailsLeft() override;
     IShareSheet* ShareSheet() override { return share; }
+    void SwipeDetectionOff() override
+    {
+        if (swipeDetectionOff)
+            swipeDetectionOff();
+    }
+    void StepArchive(bool next) override
+    {
+        if (stepArchive)
+            stepArchive(next);
+    }
 
 private:
     CoreDesktop& core;

@@ -128,7 +128,8 @@ bool PhoneSession::LogIn(const QString& username)
 void PhoneSession::ShowDetails(const CompletedTests& test)
 {
     core.SetScreenState(ScreenState::Details);
-    details.Init(test, true);
+    // Activated when needed, and shown only then; an open screen just takes the new test.
+    details.Init(test, !details.GetView().active);
 }
 
 void PhoneSession::Archived(const CompletedTests& copy)
@@ -136,7 +137,8 @@ void PhoneSession::Archived(const CompletedTests& copy)
     // A run that left no points has nothing to show or report; it is archived only.
     if (!HasPoints(copy))
         return;
-    ShowDetails(copy);
+    core.SetScreenState(ScreenState::Details);
+    details.Init(copy, true);
     details.ClickedPDF();
 }
 

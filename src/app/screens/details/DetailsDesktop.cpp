@@ -85,6 +85,7 @@ DetailsDesktop::~DetailsDesktop()
     host.Mail().SetFinished({});
     host.Timers().Cancel(kReportTask);
     host.Timers().Cancel(kDeactivateTask);
+    host.Timers().Cancel(kFlashTask);
     if (self == this)
         self = nullptr;
 }
@@ -802,6 +803,21 @@ void DetailsDesktop::ClickedSharPointsMobile()
     });
 }
 
+void DetailsDesktop::Swiped(bool right)
+{
+    if (!host.IsBluetooth() || !view.shown)
+        return;
+    host.SwipeDetectionOff();
+    view.whiteFlash = true;
+    ++view.flashPlays;
+    host.Timers().RunOnce(kFlashTask, kFlashSeconds + kFlashLinger, [this] {
+        view.whiteFlash = false;
+        Changed();
+    });
+    Changed();
+    host.StepArchive(right);
+}
+
 void DetailsDesktop::Shared(const IShareSheet::Result& result)
 {
     if (result.ok) {
@@ -909,6 +925,8 @@ void DetailsDesktop::Hide()
     isExternal = false;
     myTest.reset();
     hadSample = false;
+    if (host.IsBluetooth())
+        host.SwipeDetectionOff();
     DrawGraphs();
     view.draggable = false;
     view.backdropAlpha = 0;

@@ -64,6 +64,10 @@ public:
     virtual void DetailsLeft() = 0;
     // Where the share buttons hand their files; null: sharing is not available here.
     virtual IShareSheet* ShareSheet() { return nullptr; }
+    // Phone swipes: one gesture gives one action, and the archive steps to the next (or the
+    // previous) test, which opens here.
+    virtual void SwipeDetectionOff() {}
+    virtual void StepArchive(bool /*next*/) {}
 };
 
 class DetailsDesktop {
@@ -75,6 +79,10 @@ public:
     static constexpr double kDimmedAlpha = 0.15;
     static inline const QString kReportTask = QStringLiteral("details report");
     static inline const QString kDeactivateTask = QStringLiteral("details deactivate");
+    static inline const QString kFlashTask = QStringLiteral("details swipe flash");
+    // The white flash of a swipe: its animation, and how long it stays after it.
+    static constexpr double kFlashSeconds = 0.2;
+    static constexpr double kFlashLinger = 0.05;
 
     // Which parts the screen's layout has.
     struct Layout {
@@ -139,6 +147,9 @@ public:
         QString certificateNote; // where the last certificate went ("" none)
         int certificateNotes = 0;
 
+        // The white flash of a swipe (phone); flashPlays counts its animations.
+        bool whiteFlash = false;
+        int flashPlays = 0;
         // Where the last share went ("" none).
         QString shareNote;
         int shareNotes = 0;
@@ -176,6 +187,9 @@ public:
     // frame is drawn.
     void ClickedShareMobile();
     void ClickedSharPointsMobile();
+    // Phone: a swipe to the right steps to the next archived test, to the left to the
+    // previous one, with a brief white flash.
+    void Swiped(bool right);
 
     // The files a report sequence wrote: the first capture, the certificate (phone, and
     // corporate mode) and the .csv of the service mail; "" for what was not made.

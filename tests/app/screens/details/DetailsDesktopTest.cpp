@@ -158,6 +158,8 @@ public:
     void ReturnToMenu(bool toMain) override { returns.push_back(toMain); }
     void DetailsLeft() override { ++left; }
     IShareSheet* ShareSheet() override { return share; }
+    void SwipeDetectionOff() override { ++swipeOffs; }
+    void StepArchive(bool next) override { steps.push_back(next); }
 
     ManualScheduler scheduler;
     MainDataStorage store;
@@ -172,6 +174,8 @@ public:
     std::vector<bool> returns;
     int left = 0;
     IShareSheet* share = nullptr;
+    int swipeOffs = 0;
+    std::vector<bool> steps;
 };
 
 // A finished covid/IPC run of `rows` points a channel.
@@ -760,6 +764,33 @@ TEST_F(PhoneDetails, ShareHandsTheImageAndCsvOrTheCsvAloneAfterTheFrame)
     host.scheduler.Advance(DetailsDesktop::kReportStep + 0.01);
     ASSERT_EQ(sheet.calls.size(), 2u);
     EXPECT_EQ(sheet.calls[1], QStringList({sheet.calls[0][1]}));
+}
+
+// A swipe steps through the archive with a brief white flash; one gesture, one step.
+TEST_F(PhoneDetails, SwipesStepThroughTheArchiveWithAFlash)
+{
+    phone.Swiped(true); // not shown: nothing
+    EXPECT_TRUE(host.steps.empty());
+    phone.Init(FinishedRun(), true);
+    phone.Swiped(true);
+    EXPECT_EQ(host.steps, std::vector<bool>{true});
+    EXPECT_EQ(host.swipeOffs, 1);
+    EXPECT_TRUE(P().whiteFlash);
+    host.scheduler.Advance(DetailsDesktop::kFlashSeconds + DetailsDesktop::kFlashLinger - 0.01);
+    EXPECT_TRUE(P().whiteFlash);
+    host.scheduler.Advance(0.02);
+    EXPECT_FALSE(P().whiteFlash);
+    phone.Swiped(false);
+    EXPECT_EQ(host.steps, (std::vector<bool>{true, false}));
+    EXPECT_EQ(P().flashPlays, 2);
+
+    // Leaving switches the detection off too; the desktop has no swipes.
+    phone.Hide();
+    EXPECT_EQ(host.swipeOffs, 3);
+    host.ble = false;
+    details.Init(FinishedRun(), true);
+    details.Swiped(true);
+    EXPECT_EQ(host.steps.size(), 2u);
 }
 
 } // namespace
