@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev qt6-tools-dev qt6-l10n-tools
     mono-mcs mono-runtime python3
     libzxing-dev qrencode dmtx-utils
-    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good ffmpeg
+    qt6-multimedia-dev qt6-positioning-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good ffmpeg
     libcurl4-openssl-dev python3-aiosmtpd openssl
     poppler-utils fonts-noto-cjk fonts-ipafont-gothic
     libzip-dev libxml2-utils python3-hl7

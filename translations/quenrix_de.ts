@@ -1551,5 +1551,17 @@
         <source>Bluetooth is not available (%1). Trying again…</source>
         <translation>Bluetooth ist nicht verfügbar (%1). Neuer Versuch…</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>Die Dateien wurden nicht geteilt</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Standort nicht verfügbar</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Falsches Firmenpasswort</translation>
+    </message>
 </context>
 </TS>

@@ -1551,5 +1551,17 @@
         <source>Bluetooth is not available (%1). Trying again…</source>
         <translation>Bluetooth is not available (%1). Trying again…</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>The files were not shared</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Location unavailable</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Wrong corporate password</translation>
+    </message>
 </context>
 </TS>

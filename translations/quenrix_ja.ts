@@ -1551,5 +1551,17 @@
         <source>Bluetooth is not available (%1). Trying again…</source>
         <translation>Bluetoothを使用できません（%1）。再試行しています…</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>ファイルを共有できませんでした</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>位置情報を取得できません</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>企業パスワードが違います</translation>
+    </message>
 </context>
 </TS>

@@ -1551,5 +1551,17 @@
         <source>Bluetooth is not available (%1). Trying again…</source>
         <translation>O Bluetooth não está disponível (%1). Tentando de novo…</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>Os arquivos não foram compartilhados</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Localização indisponível</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Senha corporativa incorreta</translation>
+    </message>
 </context>
 </TS>

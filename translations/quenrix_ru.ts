@@ -1551,5 +1551,17 @@
         <source>Bluetooth is not available (%1). Trying again…</source>
         <translation>Bluetooth недоступен (%1). Повторная попытка…</translation>
     </message>
+    <message id="details share failed">
+        <source>The files were not shared</source>
+        <translation>Файлы не отправлены</translation>
+    </message>
+    <message id="location unavailable">
+        <source>Location unavailable</source>
+        <translation>Местоположение недоступно</translation>
+    </message>
+    <message id="corporate wrong password">
+        <source>Wrong corporate password</source>
+        <translation>Неверный корпоративный пароль</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -39,8 +40,11 @@ const char* const kUsage =
     "follows every run to its end, saves and exports the results as the application does, and\n"
     "prints one JSON line per event (started, progress, finished, error, saved, lost) and a\n"
     "summary. Exit 0 when every started run ended and was saved. The phone setting runs one\n"
-    "device over BLE: it connects to the device (again when the link drops) and archives the\n"
-    "test once.\n"
+    "device over BLE: it connects to the device (again when the link drops), archives the\n"
+    "test once, writes its certificate, report image and .csv into the cache folder (a\n"
+    "\"report\" line) and mails the result when [mail] is configured (a \"mail\" line per mail,\n"
+    "and the summary counts the mails sent). In corporate mode the corporate password comes\n"
+    "from QUENRIX_CORPORATE_PASSWORD.\n"
     "\n"
     "  --transport URI   desktop: hid, libusb, sim:N?devices=K&speed=F..., tcp://HOST:PORT;\n"
     "                    phone: ble, blesim:K?speed=F&seed=S&drops=P\n"
@@ -261,7 +265,12 @@ int RunRun(const std::vector<std::string_view>& args)
     static int argc = 1;
     static char name[] = "quenrix-cli";
     static char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    // The phone's report draws its certificate and image: fonts need a GUI application, no
+    // display is needed for them.
+    if (phone && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = phone ? std::make_unique<QGuiApplication>(argc, argv)
+                                                  : std::make_unique<QCoreApplication>(argc, argv);
     // The application's own log would drown the event lines.
     QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
 
@@ -294,7 +303,7 @@ int RunRun(const std::vector<std::string_view>& args)
     if (phone)
         return RunPhone(store, location->settings,
                         {ToQString(*transportUri), preset, sample,
-                         devices.empty() ? QString() : *devices.begin(), user, timeout});
+                         devices.empty() ? QString() : *devices.begin(), user, timeout, QString()});
 
     QtScheduler scheduler;
     DesktopSession session(scheduler, store, transport->make, location->settings,

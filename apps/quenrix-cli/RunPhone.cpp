@@ -1,19 +1,25 @@
 // quenrix-cli run --setting phone: one device over BLE, as the phone runs it. Scans, connects
 // to the chosen device (again whenever the link drops), prepares and starts one test as the
-// phone's wizard does, follows it to its end and reports the archived result.
+// phone's wizard does, follows it to its end and reports the archived result: the details
+// screen's report writes the certificate, the image and the .csv into the cache folder and
+// mails the result (with the location, where the operator allows it) when mail is configured.
 #include "RunPhone.h"
 
 #include "Commands.h"
 #include "Common.h"
 
-#include "app/core/HostPlugins.h"
+#include "app/core/PositioningHostPlugin.h"
 #include "app/core/WizardController.h"
+#include "app/services/Localization.h"
 #include "app/services/Scheduler.h"
 #include "app/session/PhoneSession.h"
 #include "records/store/MainDataStorage.h"
+#include "reports/ReportRenderer.h"
 #include "transports/BleTransportAddress.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -23,11 +29,19 @@ namespace {
 
 class PhoneSupervisor {
 public:
-    PhoneSupervisor(PhoneSession& phone, Scheduler& timers, const PhoneRunOptions& runOptions)
-        : session(phone), scheduler(timers), options(runOptions), wizard(phone.Core())
+    PhoneSupervisor(PhoneSession& phone, Scheduler& timers, const PhoneRunOptions& runOptions,
+                    bool mailConfigured)
+        : session(phone), scheduler(timers), options(runOptions), wizard(phone.Core()),
+          countMails(mailConfigured)
     {
         session.Core().onTestArchived = [this](const CompletedTests& copy) { Archived(copy); };
         session.Link().initFailed = [this](const QString& text) { InitFailed(text); };
+        session.Details().reportWritten = [this](const DetailsDesktop::ReportFiles& files) {
+            Reported(files);
+        };
+        session.Details().mailEnded = [this](bool sent, const QString& message) {
+            MailEnded(sent, message);
+        };
     }
 
     int Exec()
@@ -38,7 +52,8 @@ public:
         const bool lost = runStarted && !archived;
         if (lost)
             EmitEvent({{"event", "lost"}, {"device", key.toStdString()}});
-        return EmitSummary(runStarted ? 1 : 0, finished ? 1 : 0, archived ? 1 : 0, error ? 1 : 0);
+        return EmitSummary(runStarted ? 1 : 0, finished ? 1 : 0, archived ? 1 : 0, error ? 1 : 0,
+                           countMails ? std::optional<int>(mailsSent) : std::nullopt);
     }
 
 private:
@@ -71,7 +86,8 @@ private:
         for (const auto& [uid, el] : session.Clusters().CurrentGadgets())
             if (el && el->isOnline && !uid.isEmpty())
                 Follow(uid, *el);
-        if (runStarted && archived && finished)
+        // The report's steps and its mails end before the run is done with.
+        if (runStarted && archived && finished && !session.Details().isEmailing)
             done();
     }
 
@@ -145,6 +161,37 @@ private:
         EmitEvent({{"event", "saved"}, {"device", key.toStdString()}, {"ok", true}});
     }
 
+    static Json PathOrNull(const QString& path)
+    {
+        return path.isEmpty() ? Json(nullptr) : Json(QDir::toNativeSeparators(path).toStdString());
+    }
+
+    void Reported(const DetailsDesktop::ReportFiles& files)
+    {
+        const CoordinatesLocator& locator = session.Locator();
+        EmitEvent(
+            {{"event", "report"},
+             {"device", key.toStdString()},
+             {"certificate", PathOrNull(files.certificate)},
+             {"image", PathOrNull(files.image)},
+             {"csv", PathOrNull(files.csv)},
+             {"location",
+              locator.Coords().isEmpty() ? Json(nullptr) : Json(locator.Coords().toStdString())}});
+        if (locator.Unavailable())
+            std::fprintf(stderr, "quenrix-cli run: location unavailable (%s)\n",
+                         qPrintable(locator.Reason()));
+    }
+
+    void MailEnded(bool sent, const QString& message)
+    {
+        if (sent)
+            ++mailsSent;
+        Json event{{"event", "mail"}, {"device", key.toStdString()}, {"sent", sent}};
+        if (!sent)
+            event["message"] = message.toStdString();
+        EmitEvent(event);
+    }
+
     PhoneSession& session;
     Scheduler& scheduler;
     const PhoneRunOptions& options;
@@ -157,6 +204,8 @@ private:
     bool error = false;
     int lastPercent = -1;
     int initFailures = 0;
+    bool countMails = false;
+    int mailsSent = 0;
     static constexpr int kInitAttempts = 5;
     double started = 0;
     std::function<void()> done;
@@ -172,13 +221,38 @@ int RunPhone(MainDataStorage& store, const SiteSettings& settings, const PhoneRu
         ChooseBleTransport(options.transportUri, scheduler, &error);
     if (!transport)
         return Fail("run", error);
-    DesktopHostPlugin plugin;
+    Localization localization;
+    const QString language =
+        Localization::CodeOfLanguageName(store.basicParamsData.param_selectedLang);
+    if (!language.isEmpty())
+        localization.SetLanguage(language);
+    const auto translate = localization.TranslateFunction();
+    ReportRenderer renderer(translate);
+    PositioningHostPlugin plugin(settings.LocationAllowed());
     PhoneSession session(scheduler, store, *transport->central, plugin, settings,
-                         QStringLiteral(QX_VERSION));
+                         QStringLiteral(QX_VERSION), translate);
+    session.SetReportRenderer(&renderer);
+    const QString cache =
+        !options.cacheFolder.isEmpty()
+            ? options.cacheFolder
+            : QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                  + QStringLiteral("/quenrix/reports");
+    session.SetTempFolder(cache);
     session.Start();
-    if (!session.LogIn(options.user))
+    if (session.CorporateLoginPending()) {
+        // The corporate profile is the current user: no account logs in over it.
+        const QString password = qEnvironmentVariable("QUENRIX_CORPORATE_PASSWORD");
+        if (password.isEmpty())
+            return Fail("run", QStringLiteral("corporate mode guards the start: give the "
+                                              "corporate password in QUENRIX_CORPORATE_PASSWORD"));
+        session.Corporate().SetLoginPassword(password);
+        session.Corporate().ClickedSubmit();
+        if (session.CorporateLoginPending())
+            return Fail("run", QStringLiteral("the corporate password was refused"));
+    } else if (!session.LogIn(options.user)) {
         return Fail("run", QStringLiteral("no user '%1' in the data store").arg(options.user));
-    PhoneSupervisor supervisor(session, scheduler, options);
+    }
+    PhoneSupervisor supervisor(session, scheduler, options, settings.Mail().has_value());
     const int result = supervisor.Exec();
     session.Stop();
     return result;

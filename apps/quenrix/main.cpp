@@ -1,6 +1,7 @@
 // The operator application's composition root: reads the options, builds the data store,
 // the scheduler, the session of the chosen setting and its window, and runs the event loop.
 #include "app/core/HostPlugins.h"
+#include "app/core/PositioningHostPlugin.h"
 #include "app/core/WizardController.h"
 #include "app/screens/users/UsersManagementDesktop.h"
 #include "app/services/Localization.h"
@@ -12,11 +13,13 @@
 #include "records/SiteSettings.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
+#include "reports/DesktopShareSheet.h"
 #include "reports/ReportRenderer.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
 #include "transports/BleTransportAddress.h"
 #include "transports/TransportAddress.h"
+#include "ui/phone/PhoneScreens.h"
 #include "ui/window/LoginView.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhoneWindow.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -338,10 +342,20 @@ int main(int argc, char** argv)
             ChooseBleTransport(QString::fromStdString(transportUri), scheduler, &why);
         if (!ble)
             return Fail(why);
-        DesktopHostPlugin plugin;
-        PhoneSession session(scheduler, store, *ble->central, plugin, settings, version);
-        session.LogIn(QStringLiteral("Admin"));
+        // The position for the result mails, once the operator allows it (location/allow).
+        PositioningHostPlugin plugin(settings.LocationAllowed());
         ReportRenderer phoneRenderer(localization.TranslateFunction());
+        // Shared files open on the desktop; without a handler they are copied to a folder.
+        DesktopShareSheet shareSheet(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                         + QStringLiteral("/share"),
+                                     std::make_unique<CopyToFolderShare>([productWord] {
+                                         return QFileDialog::getExistingDirectory(
+                                             nullptr, productWord + " Results");
+                                     }));
+        PhoneSession session(scheduler, store, *ble->central, plugin, settings, version,
+                             localization.TranslateFunction());
+        session.SetReportRenderer(&phoneRenderer);
+        session.SetShareSheet(&shareSheet);
         Ui::PhoneScreens::Options screenOptions;
         screenOptions.translate = localization.TranslateFunction();
         screenOptions.applicationVersion = version;
@@ -359,6 +373,9 @@ int main(int argc, char** argv)
         phoneOptions.brand = &brand.Record();
         Ui::PhoneWindow window(screens, phoneOptions);
         screens.Start();
+        // The corporate profile is the current user: no account logs in over it.
+        if (!session.CorporateLoginPending())
+            session.LogIn(QStringLiteral("Admin"));
         window.FitToScreen();
         QuitOnFirstPaint quitOnPaint;
         if (options->quitWhenShown)

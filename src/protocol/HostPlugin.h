@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Quenrix {
@@ -13,6 +14,13 @@ namespace Quenrix {
 //
 // The prompts' defaults are those of a host without runtime permissions or a location
 // requirement (a desktop): nothing to ask, location on.
+enum class LocationServiceStatus { Stopped, Initializing, Running, Failed };
+
+struct GeoFix {
+    double latitude = 0;
+    double longitude = 0;
+};
+
 class IHostPlugin {
 public:
     virtual ~IHostPlugin() = default;
@@ -32,6 +40,15 @@ public:
     virtual void PleaseEnableGPS() {}
     // Whether the location service, which BLE scanning needs on some platforms, is on.
     virtual bool IsLocationEnabled() { return true; }
+
+    // The platform's location service, read for the result mails. Without one (the default)
+    // the user has not allowed it and nothing is started.
+    virtual bool IsLocationEnabledByUser() { return false; }
+    virtual void StartLocationService() {}
+    virtual LocationServiceStatus LocationStatus() { return LocationServiceStatus::Stopped; }
+    // The last position the running service found.
+    virtual std::optional<GeoFix> LastLocation() { return std::nullopt; }
+    virtual void StopLocationService() {}
 
     // Prepares the USB host device; failures are ignored by the caller.
     virtual void initUsbDevice() = 0;

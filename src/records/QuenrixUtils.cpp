@@ -214,6 +214,18 @@ QString GetDateTimeString(std::int64_t unixSeconds)
              two(local.Minute()), two(local.Second()));
 }
 
+bool DigestsEqual(const QString& stored, const QString& computed)
+{
+    const QByteArray a = stored.toLower().toLatin1();
+    const QByteArray b = computed.toLower().toLatin1();
+    if (a.isEmpty() || a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+
 QString GetMd5Hash(const QString& text)
 {
     QByteArray ascii;

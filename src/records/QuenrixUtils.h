@@ -44,6 +44,9 @@ QString GetDateTimeString(std::int64_t unixSeconds);
 // The password digest the store keeps: MD5 of the text's ASCII bytes (other characters count
 // as '?', as .NET's ASCII encoding writes them), 32 lowercase hex digits.
 QString GetMd5Hash(const QString& text);
+// Two digests compared without letting the time taken tell where they differ (letter case
+// does not count); an empty digest matches nothing.
+bool DigestsEqual(const QString& stored, const QString& computed);
 
 // The manufacturer identifier shown and written for a device: the uid itself when the
 // dictionary has no entry; notSetText when the stored serial holds three NULs in a row (an

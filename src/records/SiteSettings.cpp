@@ -128,6 +128,14 @@ bool SiteSettings::SelfRegistration() const
            || value == QLatin1String("on") || value == QLatin1String("1");
 }
 
+bool SiteSettings::LocationAllowed() const
+{
+    const QString value =
+        Value(QStringLiteral("location/allow")).value_or(QString()).trimmed().toLower();
+    return value == QLatin1String("true") || value == QLatin1String("yes")
+           || value == QLatin1String("on") || value == QLatin1String("1");
+}
+
 int SiteSettings::MinPasswordLength() const
 {
     const std::optional<QString> value = Value(QStringLiteral("accounts/minPasswordLength"));

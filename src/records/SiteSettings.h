@@ -56,6 +56,9 @@ public:
     static constexpr int kDefaultMinPasswordLength = 8;
     bool SelfRegistration() const;
     int MinPasswordLength() const;
+    // Whether the operator lets a desktop read its position for the result mails
+    // (location/allow, "true", "yes", "on" or "1"; false when absent).
+    bool LocationAllowed() const;
 
     const QString& Path() const { return path; }
     const QString& Problem() const { return problem; }

@@ -733,12 +733,16 @@ void CoreDesktop::SendErrorReport(const SDeviceStatus& status, const CompletedTe
             << "No error reporter: the error of " + uid + " is not reported";
 }
 
-void CoreDesktop::PhoneShowElement(GadgetElement&, bool)
+void CoreDesktop::PhoneShowElement(GadgetElement& el, bool isError)
 {
+    if (parts.phoneShowElement)
+        parts.phoneShowElement(el, isError);
 }
 
 void CoreDesktop::PhoneArchived(const CompletedTests& copy)
 {
+    if (parts.phoneArchived)
+        parts.phoneArchived(copy);
     if (onTestArchived)
         onTestArchived(copy);
 }

@@ -104,6 +104,10 @@ public:
         std::function<void(bool)> showNoLocationSign = {};
         std::function<void()> restartConnectionAnimation = {};
         std::function<void(ScreenState)> setScreenState = {};
+        // The phone's end of a run: the selected-device screen shows the element, and the
+        // archived copy goes on to the details screen, its certificate and its mail.
+        std::function<void(GadgetElement&, bool isError)> phoneShowElement = {};
+        std::function<void(const CompletedTests&)> phoneArchived = {};
     };
 
     explicit CoreDesktop(Parts parts);

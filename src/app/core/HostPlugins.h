@@ -54,6 +54,29 @@ public:
     void PleaseEnableGPS() override { ++enableLocationPrompts; }
     bool IsLocationEnabled() override { return locationEnabled; }
 
+    // The location service: allowed or not, its status as the test moves it, the fix it has.
+    bool locationAllowed = false;
+    LocationServiceStatus locationStatus = LocationServiceStatus::Stopped;
+    // The status a start leaves (Initializing: the test moves it on later).
+    LocationServiceStatus statusAfterStart = LocationServiceStatus::Initializing;
+    std::optional<GeoFix> fix;
+    int locationStarts = 0;
+    int locationStops = 0;
+
+    bool IsLocationEnabledByUser() override { return locationAllowed; }
+    void StartLocationService() override
+    {
+        ++locationStarts;
+        locationStatus = statusAfterStart;
+    }
+    LocationServiceStatus LocationStatus() override { return locationStatus; }
+    std::optional<GeoFix> LastLocation() override { return fix; }
+    void StopLocationService() override
+    {
+        ++locationStops;
+        locationStatus = LocationServiceStatus::Stopped;
+    }
+
     void initUsbDevice() override {}
     std::string InitList() override { return {}; }
     std::string Write(const std::string&) override { return {}; }

@@ -379,7 +379,7 @@ PhoneScreens::~PhoneScreens()
 void PhoneScreens::Start()
 {
     CoreDesktop& core = session.Core();
-    core.Init();
+    session.Prepare();
     tracker.Init();
     intro->FirstSetup();
     charts.Init();
@@ -397,13 +397,11 @@ void PhoneScreens::Start()
 
 void PhoneScreens::StartLink()
 {
-    if (linkStarted)
+    // In corporate mode the device waits for the corporate login.
+    if (linkStarted || session.CorporateLoginPending())
         return;
     linkStarted = true;
-    TransacterBluetooth& link = session.Link();
-    link.Initialize();
-    session.Core().StartUpdateBT();
-    link.ResetAnim();
+    session.StartLink();
 }
 
 PhoneScreens::Page PhoneScreens::CurrentPage() const

@@ -4,13 +4,16 @@
 #include "PhoneRig.h"
 
 #include "app/core/WizardController.h"
+#include "records/QuenrixUtils.h"
 #include "records/codes/WizardCodeParser.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Quenrix {
 namespace {
@@ -50,6 +53,37 @@ std::vector<Page> LastFetch(const std::vector<Page>& pages)
     return {first.base() - 1, pages.end()};
 }
 
+// Names the files as the renderer does and counts them; writes nothing.
+class CountingRenderer final : public IReportRenderer {
+public:
+    QString PrepareImage(const ReportPage& page, const QString& folder, std::int64_t t) override
+    {
+        ++captures;
+        lastPage = page;
+        return folder + QStringLiteral("/graphs_") + QString::number(t) + QStringLiteral(".png");
+    }
+    QString CreatePDF(const ReportPage&, const UserData*, std::int64_t, std::int64_t t,
+                      const QString& folder) override
+    {
+        ++certificates;
+        return folder + QStringLiteral("/IPCResult_result_") + QString::number(t)
+               + QStringLiteral(".pdf");
+    }
+    bool WriteCertificate(const ReportPage&, const UserData*, std::int64_t, std::int64_t,
+                          const QString&, QString*) override
+    {
+        return false;
+    }
+    bool PrintCertificate(const ReportPage&, const UserData*, std::int64_t, std::int64_t,
+                          QPagedPaintDevice&, QString*) override
+    {
+        return false;
+    }
+    int captures = 0;
+    int certificates = 0;
+    ReportPage lastPage;
+};
+
 class PhoneEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -57,10 +91,13 @@ protected:
         QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*=false"));
     }
 
-    // Two advertising devices (and the foreign one), the first or the second chosen.
-    void Open(int chosen)
+    // Two advertising devices (and the foreign one), the first or the second chosen;
+    // `prepare` sets the rig up before it starts.
+    void Open(int chosen, const std::function<void(PhoneRig&)>& prepare = {})
     {
         rig = std::make_unique<PhoneRig>(Sim::SimConfig{2, 1, 1.0, 7, 0, {}}, kSpeed);
+        if (prepare)
+            prepare(*rig);
         rig->Start();
         ASSERT_TRUE(rig->RunUntil([&] { return rig->session->Link().Found().size() == 2; }, 10))
             << "found: " << rig->session->Link().Found().size();
@@ -240,6 +277,73 @@ TEST_F(PhoneEndToEnd, ALinkDroppedMidRunIsRestoredFromTheDeviceRecordAndArchived
         20));
     rig->Advance(5);
     EXPECT_EQ(Archived(uid), 1);
+}
+
+// The phone's end of a run: the element shown, the copy archived once and opened in the
+// details screen, its capture and certificate made, the .csv written into the cache folder,
+// and the result mail asked for, which without a mail account says so in the message line.
+TEST_F(PhoneEndToEnd, TheSavedCopyOpensInTheDetailsAndIsReportedOnce)
+{
+    CountingRenderer renderer;
+    Open(0, [&](PhoneRig& r) {
+        r.plugin.locationAllowed = true;
+        r.plugin.statusAfterStart = LocationServiceStatus::Running;
+        r.plugin.fix = GeoFix{35.5, 139.25};
+        r.session->SetReportRenderer(&renderer);
+        r.session->SetTempFolder(r.dir.filePath(QStringLiteral("cache")));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<bool> shown;
+    rig->session->showElement = [&](GadgetElement&, bool isError) { shown.push_back(isError); };
+    std::vector<DetailsDesktop::ReportFiles> reports;
+    DetailsDesktop& details = rig->session->Details();
+    details.reportWritten = [&](const DetailsDesktop::ReportFiles& f) { reports.push_back(f); };
+    GadgetElement& el = StartRun();
+    const QString uid = el.uid;
+    ASSERT_TRUE(rig->RunUntil([&] { return Ended(rig->Element()); }, kRunGuard));
+    rig->Advance(5);
+    ASSERT_EQ(Archived(uid), 1);
+    EXPECT_EQ(shown, std::vector<bool>{false});
+
+    const CompletedTests& archived = *rig->store->progress.completedTests.back();
+    EXPECT_EQ(rig->session->Core().screenState, ScreenState::Details);
+    EXPECT_TRUE(details.GetView().shown);
+    ASSERT_TRUE(details.MyTest());
+    EXPECT_EQ(details.MyTest()->timeDateUnix, archived.timeDateUnix);
+    EXPECT_EQ(details.MyTest()->deviceID, archived.deviceID);
+    EXPECT_TRUE(details.GetView().chartsButtonShown);
+
+    EXPECT_EQ(renderer.captures, 1);
+    EXPECT_EQ(renderer.certificates, 1);
+    ASSERT_EQ(reports.size(), 1u);
+    const QString cache = rig->dir.filePath(QStringLiteral("cache"));
+    EXPECT_EQ(QFileInfo(reports[0].csv).path(), cache);
+    EXPECT_TRUE(QFileInfo::exists(reports[0].csv));
+    EXPECT_EQ(renderer.lastPage.timeLabel, QuenrixUtils::GetDateTimeString(archived.timeDateUnix));
+    EXPECT_FALSE(details.isEmailing);
+    EXPECT_TRUE(details.GetView().message.contains(QStringLiteral("Mail is not configured")))
+        << details.GetView().message.toStdString();
+    EXPECT_EQ(rig->session->DetailsHost().LocationText(), "Location: 35.5 139.25");
+}
+
+// Corporate mode guards the start: no scan before the corporate login.
+TEST_F(PhoneEndToEnd, TheCorporateLoginComesBeforeTheLink)
+{
+    rig = std::make_unique<PhoneRig>(Sim::SimConfig{1, 1, 1.0, 7, 0, {}}, kSpeed);
+    auto profile = std::make_shared<UserData>();
+    profile->userpassword = QuenrixUtils::GetMd5Hash(QStringLiteral("corp-Pass-7"));
+    rig->store->progress.currentUser = profile;
+    rig->store->basicParamsData.isCorporate = true;
+    rig->session->Start();
+    rig->Advance(5);
+    EXPECT_TRUE(rig->session->CorporateLoginPending());
+    EXPECT_TRUE(rig->session->Corporate().GetView().loginPanel);
+    EXPECT_EQ(rig->central.scans, 0);
+    rig->session->Corporate().SetLoginPassword(QStringLiteral("corp-Pass-7"));
+    rig->session->Corporate().ClickedSubmit();
+    EXPECT_FALSE(rig->session->CorporateLoginPending());
+    ASSERT_TRUE(rig->RunUntil([&] { return rig->session->Link().Found().size() == 1; }, 10));
+    EXPECT_GE(rig->central.scans, 1);
 }
 
 } // namespace

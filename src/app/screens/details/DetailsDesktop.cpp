@@ -86,6 +86,7 @@ DetailsDesktop::~DetailsDesktop()
     host.Mail().SetFinished({});
     host.Timers().Cancel(kReportTask);
     host.Timers().Cancel(kDeactivateTask);
+    host.Timers().Cancel(kFlashTask);
     if (self == this)
         self = nullptr;
 }
@@ -737,6 +738,8 @@ void DetailsDesktop::MailEnded(bool sent, const QString& message)
     if (pendingMails == 0 && !sequenceRunning)
         isEmailing = false;
     Changed();
+    if (mailEnded)
+        mailEnded(sent, message);
 }
 
 void DetailsDesktop::ClickedPDF()
@@ -745,43 +748,52 @@ void DetailsDesktop::ClickedPDF()
         return;
     const CompletedTests test = *myTest;
     const bool corporate = host.Store().basicParamsData.isCorporate;
+    // The phone keeps a certificate of every report; the desktop makes one for corporate mail.
+    const bool certificate = corporate || host.IsBluetooth();
     const ReportRun run = BeginReport();
     const std::int64_t t = run.t;
     const QString folder = run.folder;
     const std::shared_ptr<ReportPage> report = run.page;
-    auto image = std::make_shared<QString>();
+    auto files = std::make_shared<ReportFiles>();
     auto finish = [this] { EndReportSequence(); };
     // The report is of the test shown when it was asked for, even if the operator steps on
     // or closes the screen while its steps run.
-    auto serviceMail = [this, test, folder, report, image, finish] {
-        const QString csv = SaveResultsCsv(&test, folder);
-        Step([this, test, csv, report, image, finish] {
+    auto serviceMail = [this, test, folder, report, files, finish] {
+        files->csv = SaveResultsCsv(&test, folder);
+        lastReport = *files;
+        if (reportWritten)
+            reportWritten(lastReport);
+        Step([this, test, report, files, finish] {
             IMailSender& mail = host.Mail();
             const auto fw = host.FirmwareOf(test.deviceID);
             mail.SetDeviceName(host.GetManuf(test.deviceID));
             mail.SetResultFields(
                 {report->timeLabel, host.LocationText(), fw ? QString::number(*fw) : QString()});
             MailStarted();
-            mail.SendEmail(*image, csv, false);
+            mail.SendEmail(files->image, files->csv, false);
             finish();
         });
     };
-    Step([this, report, image, folder, t, corporate, test, serviceMail] {
+    Step([this, report, files, folder, t, corporate, certificate, test, serviceMail] {
         SetReportScreen(*report, true, host.CurrentUser(), t);
-        Step([this, report, image, folder, t, corporate, test, serviceMail] {
-            *image = Capture(*report, folder, t);
-            if (!corporate) {
+        Step([this, report, files, folder, t, corporate, certificate, test, serviceMail] {
+            files->image = Capture(*report, folder, t);
+            if (!certificate) {
                 Step(serviceMail);
                 return;
             }
-            Step([this, report, image, folder, t, test, serviceMail] {
+            Step([this, report, files, folder, t, corporate, test, serviceMail] {
                 IReportRenderer* r = host.Renderer();
-                const QString pdf =
+                files->certificate =
                     r ? r->CreatePDF(*report, host.CurrentUser(), test.timeDateUnix, t, folder)
                       : QString();
-                Step([this, image, pdf, serviceMail] {
+                if (!corporate) {
+                    Step(serviceMail);
+                    return;
+                }
+                Step([this, files, serviceMail] {
                     MailStarted();
-                    host.Mail().SendEmail(*image, pdf, true);
+                    host.Mail().SendEmail(files->image, files->certificate, true);
                     Step(serviceMail);
                 });
             });
@@ -810,6 +822,69 @@ void DetailsDesktop::ClickedEmail()
             });
         });
     });
+}
+
+void DetailsDesktop::ClickedShareMobile()
+{
+    if (!myTest)
+        return;
+    const CompletedTests test = *myTest;
+    const std::int64_t t = UnixNow();
+    const QString folder = host.TempFolder();
+    PrepareReport();
+    auto report = std::make_shared<ReportPage>(page);
+    // After the frame is drawn: the capture shows what the screen shows.
+    Step([this, test, t, folder, report] {
+        QDir().mkpath(folder);
+        SetReportScreen(*report, true, host.CurrentUser(), t);
+        const QString image = Capture(*report, folder, t);
+        const QString csv = SaveResultsCsv(&test, folder);
+        IShareSheet* sheet = host.ShareSheet();
+        Shared(sheet ? sheet->Share({image, csv})
+                     : IShareSheet::Result{false, {}, QStringLiteral("no share sheet")});
+    });
+}
+
+void DetailsDesktop::ClickedSharPointsMobile()
+{
+    if (!myTest)
+        return;
+    const CompletedTests test = *myTest;
+    const QString folder = host.TempFolder();
+    Step([this, test, folder] {
+        QDir().mkpath(folder);
+        const QString csv = SaveResultsCsv(&test, folder);
+        IShareSheet* sheet = host.ShareSheet();
+        Shared(sheet ? sheet->Share({csv})
+                     : IShareSheet::Result{false, {}, QStringLiteral("no share sheet")});
+    });
+}
+
+void DetailsDesktop::Swiped(bool right)
+{
+    if (!host.IsBluetooth() || !view.shown)
+        return;
+    host.SwipeDetectionOff();
+    view.whiteFlash = true;
+    ++view.flashPlays;
+    host.Timers().RunOnce(kFlashTask, kFlashSeconds + kFlashLinger, [this] {
+        view.whiteFlash = false;
+        Changed();
+    });
+    Changed();
+    host.StepArchive(right);
+}
+
+void DetailsDesktop::Shared(const IShareSheet::Result& result)
+{
+    if (result.ok) {
+        view.message.clear();
+        view.shareNote = result.files.join(QStringLiteral(", "));
+        ++view.shareNotes;
+    } else if (!result.error.isEmpty()) {
+        ReportFailed(QStringLiteral("details share failed"), result.error);
+    }
+    Changed();
 }
 
 DetailsDesktop::ReportRun DetailsDesktop::BeginReport()
@@ -907,6 +982,8 @@ void DetailsDesktop::Hide()
     isExternal = false;
     myTest.reset();
     hadSample = false;
+    if (host.IsBluetooth())
+        host.SwipeDetectionOff();
     DrawGraphs();
     view.draggable = false;
     view.backdropAlpha = 0;

@@ -4,6 +4,7 @@
 #include "app/screens/details/ReportPage.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
 #include "app/services/ErrorMailLogger.h"
+#include "app/services/ShareSheet.h"
 #include "protocol/Enums.h"
 #include "records/exports/StandardExport.h"
 #include "records/exports/TestSaver.h"
@@ -65,6 +66,12 @@ public:
     virtual void ReturnToMenu(bool toMainMenu) = 0;
     // The selected device screen hears that the details were left.
     virtual void DetailsLeft() = 0;
+    // Where the share buttons hand their files; null: sharing is not available here.
+    virtual IShareSheet* ShareSheet() { return nullptr; }
+    // Phone swipes: one gesture gives one action, and the archive steps to the next (or the
+    // previous) test, which opens here.
+    virtual void SwipeDetectionOff() {}
+    virtual void StepArchive(bool /*next*/) {}
 };
 
 class DetailsDesktop {
@@ -76,6 +83,10 @@ public:
     static constexpr double kDimmedAlpha = 0.15;
     static inline const QString kReportTask = QStringLiteral("details report");
     static inline const QString kDeactivateTask = QStringLiteral("details deactivate");
+    static inline const QString kFlashTask = QStringLiteral("details swipe flash");
+    // The white flash of a swipe: its animation, and how long it stays after it.
+    static constexpr double kFlashSeconds = 0.2;
+    static constexpr double kFlashLinger = 0.05;
 
     // Which parts the screen's layout has.
     struct Layout {
@@ -145,6 +156,12 @@ public:
         bool exportButton = false;
         QString exportNote; // where the last export went ("" none)
         int exportNotes = 0;
+        // The white flash of a swipe (phone); flashPlays counts its animations.
+        bool whiteFlash = false;
+        int flashPlays = 0;
+        // Where the last share went ("" none).
+        QString shareNote;
+        int shareNotes = 0;
 
         bool isEmailing = false;
         // One line about the last action that did not work ("" none); version counts lines.
@@ -175,6 +192,26 @@ public:
     QString ClickedSaveResultsBluetooth(const QString& folder);
     void ClickedPDF();
     void ClickedEmail();
+    // Phone: the report image and the .csv (or the .csv alone) to the share sheet, once the
+    // frame is drawn.
+    void ClickedShareMobile();
+    void ClickedSharPointsMobile();
+    // Phone: a swipe to the right steps to the next archived test, to the left to the
+    // previous one, with a brief white flash.
+    void Swiped(bool right);
+
+    // The files a report sequence wrote: the first capture, the certificate (phone, and
+    // corporate mode) and the .csv of the service mail; "" for what was not made.
+    struct ReportFiles {
+        QString image;
+        QString certificate;
+        QString csv;
+    };
+    const ReportFiles& LastReport() const { return lastReport; }
+    // Told when a report sequence has written its files, before its service mail leaves.
+    std::function<void(const ReportFiles&)> reportWritten;
+    // Told whenever a result mail of this screen has ended, sent or not.
+    std::function<void(bool sent, const QString& message)> mailEnded;
     // The certificate of the shown test into `path` (the view's file dialog chose it), or onto
     // the printer the view's print dialog set up. False (and a message) when it was not made.
     bool ClickedSaveCertificate(const QString& path);
@@ -285,6 +322,7 @@ private:
     QString Capture(const ReportPage& report, const QString& folder, std::int64_t t);
     // The sequence's own steps are done; the flag waits for the mails still out.
     void EndReportSequence();
+    void Shared(const IShareSheet::Result& result);
     void Step(std::function<void()> next);
     void MailStarted();
     void MailEnded(bool sent, const QString& message);
@@ -303,6 +341,7 @@ private:
     ConfirmButtonScript deleteConfirm;
     int pendingMails = 0;
     bool sequenceRunning = false;
+    ReportFiles lastReport;
 
     static inline DetailsDesktop* self = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "app/screens/options/OptionsDesktop.h"
 
+#include "app/screens/options/CorporateSetupScreen.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
 #include "app/services/Localization.h"
 #include "app/services/Scheduler.h"
+#include "app/services/ShareSheet.h"
 #include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
 
@@ -217,6 +219,11 @@ void OptionsDesktop::Init()
 
     view.doctorsMailInput = p.doctors_email;
     view.doctorsMail = view.doctorsMailMark = view.galkaEmail = !p.doctors_email.isEmpty();
+    view.corporateSetupScreen = false;
+    view.corporateMark = p.isCorporate;
+    view.corporateSetupButton = p.isCorporate;
+    view.storeShareNote.clear();
+    view.storeShareError.clear();
     // The screen shows the results folder and the language list on its main tab.
     view.folderErrorKey.clear();
     UpdateFolderText();
@@ -609,6 +616,71 @@ void OptionsDesktop::ClickedDoctorToggle(bool on)
     const bool keep = on && ValidateEmail(view.doctorsMailInput);
     store.basicParamsData.doctors_email = keep ? view.doctorsMailInput.trimmed() : QString();
     SaveSettings();
+    Changed();
+}
+
+// --- Corporate profile ----------------------------------------------------------------------
+
+void OptionsDesktop::ClickedCorporateToggle(bool on)
+{
+    CorporateSetupScreen* corporate = host.Corporate();
+    // Without a set-up screen there is no profile to guard the start with.
+    store.basicParamsData.isCorporate = on && corporate;
+    view.corporateMark = store.basicParamsData.isCorporate;
+    view.corporateSetupButton = view.corporateMark;
+    SaveSettings();
+    if (corporate) {
+        corporate->Init();
+        if (view.corporateMark && !corporate->IsValid())
+            ClickedCorporateSetup();
+    }
+    Changed();
+}
+
+void OptionsDesktop::ClickedCorporateSetup()
+{
+    CorporateSetupScreen* corporate = host.Corporate();
+    if (!corporate)
+        return;
+    view.corporateSetupScreen = true;
+    corporate->Init();
+    Changed();
+}
+
+void OptionsDesktop::HideCorporateScreen()
+{
+    CorporateSetupScreen* corporate = host.Corporate();
+    if (!corporate)
+        return;
+    corporate->SaveAll();
+    store.basicParamsData.isCorporate = corporate->IsValid();
+    SaveSettings();
+    view.corporateSetupScreen = false;
+    view.corporateMark = store.basicParamsData.isCorporate;
+    view.corporateSetupButton = view.corporateMark;
+    corporate->Init();
+    Changed();
+}
+
+void OptionsDesktop::ClickedShareStoreFiles()
+{
+    view.storeShareNote.clear();
+    view.storeShareError.clear();
+    const QStringList files = StoreFilesToShare(store.DataFolder());
+    IShareSheet* sheet = host.ShareSheet();
+    if (files.isEmpty() || !sheet) {
+        qCInfo(lcOptions).noquote()
+            << "No store files shared:" << (sheet ? "no progress file" : "no share sheet");
+        view.storeShareError =
+            sheet ? QStringLiteral("no store files") : QStringLiteral("no share sheet");
+        Changed();
+        return;
+    }
+    const IShareSheet::Result result = sheet->Share(files);
+    if (result.ok)
+        view.storeShareNote = result.files.join(QStringLiteral(", "));
+    else
+        view.storeShareError = result.error;
     Changed();
 }
 

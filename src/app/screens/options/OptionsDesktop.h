@@ -20,6 +20,8 @@
 // and clicks. UI thread only.
 namespace Quenrix {
 
+class CorporateSetupScreen;
+class IShareSheet;
 class MainDataStorage;
 class Scheduler;
 
@@ -86,6 +88,10 @@ public:
     virtual void RaiseLeavingOptions() = 0;
     virtual void RaiseVisitingManualDistribution() = 0;
     virtual void DebugChanged(bool isDebug) = 0; // debug elements of other screens
+    // The phone's corporate set-up screen; null where there is none (the desktop).
+    virtual CorporateSetupScreen* Corporate() { return nullptr; }
+    // Where the store files are shared; null: not offered.
+    virtual IShareSheet* ShareSheet() { return nullptr; }
 };
 
 class OptionsDesktop {
@@ -195,6 +201,11 @@ public:
         // Doctor's address.
         bool doctorsMail = false, doctorsMailMark = false, galkaEmail = false;
         QString doctorsMailInput;
+        // Corporate profile (phone): the toggle, its set-up button and screen.
+        bool corporateMark = false, corporateSetupButton = false, corporateSetupScreen = false;
+        // The store files' share: where they went, or why not ("" none).
+        QString storeShareNote;
+        QString storeShareError;
         // Panels and switches.
         Panel defaultCodePanel;
         Panel manualPasswordPanel;
@@ -258,6 +269,14 @@ public:
     void TypingDoctorEmail(const QString& text);
     void ClickedDoctorToggle(bool on);
     static bool ValidateEmail(const QString& address);
+
+    // Corporate profile (phone).
+    void ClickedCorporateToggle(bool on);
+    void ClickedCorporateSetup();
+    void HideCorporateScreen();
+
+    // The store files through the share sheet.
+    void ClickedShareStoreFiles();
 
     // Language.
     void ClickedLang(const QString& lang);

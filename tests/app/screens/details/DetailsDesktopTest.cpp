@@ -168,6 +168,9 @@ public:
     QString ConnectedDeviceName() const override { return {}; }
     void ReturnToMenu(bool toMain) override { returns.push_back(toMain); }
     void DetailsLeft() override { ++left; }
+    IShareSheet* ShareSheet() override { return share; }
+    void SwipeDetectionOff() override { ++swipeOffs; }
+    void StepArchive(bool next) override { steps.push_back(next); }
 
     ManualScheduler scheduler;
     MainDataStorage store;
@@ -182,6 +185,9 @@ public:
     UserData user;
     std::vector<bool> returns;
     int left = 0;
+    IShareSheet* share = nullptr;
+    int swipeOffs = 0;
+    std::vector<bool> steps;
 };
 
 // A finished covid/IPC run of `rows` points a channel.
@@ -719,6 +725,140 @@ TEST_F(DetailsDesktopTest, ExportWritesTheShownTestInTheChosenStandardFormat)
     host.ble = true;
     details.Init(FinishedRun(), true);
     EXPECT_FALSE(V().exportButton);
+}
+
+} // namespace
+
+namespace {
+
+class RecordingShare final : public IShareSheet {
+public:
+    Result Share(const QStringList& files) override
+    {
+        calls.push_back(files);
+        return {true, files, {}};
+    }
+    std::vector<QStringList> calls;
+};
+
+// The phone's screen: charts behind a button, the diagnostic line, no save button.
+class PhoneDetails : public DetailsDesktopTest {
+protected:
+    PhoneDetails() { host.ble = true; }
+    DetailsDesktop phone{host, DetailsDesktop::Layout{true, true, true}};
+    const DetailsDesktop::View& P() const { return phone.GetView(); }
+};
+
+TEST_F(PhoneDetails, InitShowsResultWordsAndKeepsTheChartsBehindTheirButton)
+{
+    phone.Init(FinishedRun(), true);
+    EXPECT_TRUE(P().chartsButtonShown);
+    EXPECT_EQ(P().chartsButtonKey, "Show charts");
+    EXPECT_FALSE(P().chartArea);
+    EXPECT_FALSE(P().saveButton);
+    EXPECT_EQ(P().status, "");
+    EXPECT_EQ(P().lines[0].typeName, "T:covid - 23");
+    EXPECT_EQ(P().lines[0].result, "T:positive");
+    EXPECT_EQ(P().lines[3].result, "T:negative");
+    EXPECT_FALSE(P().lines[2].legendEnabled); // type none
+    EXPECT_EQ(P().diagnostic, "2.1  351 t2103");
+    EXPECT_EQ(phone.MyTest()->res1, 2);
+    EXPECT_EQ(phone.MyTest()->res4, 1);
+}
+
+TEST_F(PhoneDetails, ChartsButtonTogglesTheChartsAndTellsOfMissingPoints)
+{
+    struct Case {
+        int rows;
+        bool noPointsWhenOpen;
+    };
+    for (const Case c : {Case{10, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.rows);
+        phone.Init(FinishedRun(c.rows), true);
+        phone.ChartsButtonClicked();
+        EXPECT_TRUE(P().chartArea);
+        EXPECT_EQ(P().chartsButtonKey, "Hide charts");
+        EXPECT_EQ(P().noPointsNote, c.noPointsWhenOpen);
+        EXPECT_EQ(P().curves.has_value(), !c.noPointsWhenOpen);
+        phone.ChartsButtonClicked();
+        EXPECT_FALSE(P().chartArea);
+        EXPECT_EQ(P().chartsButtonKey, "Show charts");
+        EXPECT_FALSE(P().noPointsNote);
+    }
+}
+
+TEST_F(PhoneDetails, TheReportKeepsACertificateAndMailsTheImageAndCsv)
+{
+    std::vector<DetailsDesktop::ReportFiles> written;
+    phone.reportWritten = [&](const DetailsDesktop::ReportFiles& f) { written.push_back(f); };
+    phone.Init(FinishedRun(), true);
+    phone.ClickedPDF();
+    host.scheduler.Advance(1);
+    ASSERT_EQ(host.renderer.pdfs.size(), 1u);
+    ASSERT_EQ(written.size(), 1u);
+    const DetailsDesktop::ReportFiles& f = written[0];
+    EXPECT_TRUE(f.certificate.startsWith(host.temp + QStringLiteral("/IPCResult_result_")));
+    EXPECT_TRUE(f.image.startsWith(host.temp + QStringLiteral("/graphs_")));
+    EXPECT_TRUE(QFileInfo::exists(f.csv));
+    ASSERT_EQ(host.mail.calls.size(), 1u); // the service mail only, outside corporate mode
+    EXPECT_EQ(host.mail.calls[0].file1, f.image);
+    EXPECT_EQ(host.mail.calls[0].file2, f.csv);
+    EXPECT_FALSE(host.mail.calls[0].corporate);
+    EXPECT_EQ(phone.LastReport().certificate, f.certificate);
+}
+
+TEST_F(PhoneDetails, ShareHandsTheImageAndCsvOrTheCsvAloneAfterTheFrame)
+{
+    RecordingShare sheet;
+    phone.Init(FinishedRun(), true);
+    phone.ClickedShareMobile();
+    EXPECT_EQ(P().message, "");
+    host.scheduler.Advance(DetailsDesktop::kReportStep + 0.01);
+    EXPECT_EQ(P().message, "T:details share failed: no share sheet");
+
+    host.share = &sheet;
+    phone.ClickedShareMobile();
+    EXPECT_TRUE(sheet.calls.empty()); // after the frame is drawn
+    host.scheduler.Advance(DetailsDesktop::kReportStep + 0.01);
+    ASSERT_EQ(sheet.calls.size(), 1u);
+    ASSERT_EQ(sheet.calls[0].size(), 2);
+    EXPECT_TRUE(sheet.calls[0][0].contains(QStringLiteral("graphs_")));
+    EXPECT_TRUE(sheet.calls[0][1].endsWith(QStringLiteral(".csv")));
+    EXPECT_TRUE(QFileInfo::exists(sheet.calls[0][1]));
+    EXPECT_EQ(P().message, "");
+    EXPECT_EQ(P().shareNotes, 1);
+
+    phone.ClickedSharPointsMobile();
+    host.scheduler.Advance(DetailsDesktop::kReportStep + 0.01);
+    ASSERT_EQ(sheet.calls.size(), 2u);
+    EXPECT_EQ(sheet.calls[1], QStringList({sheet.calls[0][1]}));
+}
+
+// A swipe steps through the archive with a brief white flash; one gesture, one step.
+TEST_F(PhoneDetails, SwipesStepThroughTheArchiveWithAFlash)
+{
+    phone.Swiped(true); // not shown: nothing
+    EXPECT_TRUE(host.steps.empty());
+    phone.Init(FinishedRun(), true);
+    phone.Swiped(true);
+    EXPECT_EQ(host.steps, std::vector<bool>{true});
+    EXPECT_EQ(host.swipeOffs, 1);
+    EXPECT_TRUE(P().whiteFlash);
+    host.scheduler.Advance(DetailsDesktop::kFlashSeconds + DetailsDesktop::kFlashLinger - 0.01);
+    EXPECT_TRUE(P().whiteFlash);
+    host.scheduler.Advance(0.02);
+    EXPECT_FALSE(P().whiteFlash);
+    phone.Swiped(false);
+    EXPECT_EQ(host.steps, (std::vector<bool>{true, false}));
+    EXPECT_EQ(P().flashPlays, 2);
+
+    // Leaving switches the detection off too; the desktop has no swipes.
+    phone.Hide();
+    EXPECT_EQ(host.swipeOffs, 3);
+    host.ble = false;
+    details.Init(FinishedRun(), true);
+    details.Swiped(true);
+    EXPECT_EQ(host.steps.size(), 2u);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The options screen's presenter against a data store in a temporary folder, a fake host and
 // a virtual clock.
 #include "app/screens/options/OptionsDesktop.h"
+#include "app/screens/options/CorporateSetupScreen.h"
 #include "app/services/Localization.h"
 #include "app/services/Scheduler.h"
+#include "app/services/ShareSheet.h"
 #include "records/FileBytes.h"
 #include "records/QuenrixUtils.h"
 #include "records/store/MainDataStorage.h"
@@ -69,6 +71,8 @@ protected:
     void RaiseLeavingOptions() override { ++leavingEvents; }
     void RaiseVisitingManualDistribution() override { ++visitingDistribution; }
     void DebugChanged(bool on) override { debugEvents.push_back(on); }
+    CorporateSetupScreen* Corporate() override { return corporate.get(); }
+    IShareSheet* ShareSheet() override { return share; }
 
     BasicParamsData SavedSettings() const
     {
@@ -104,6 +108,8 @@ protected:
     QString language = QStringLiteral("en");
     std::vector<QString> languageCalls;
     std::vector<bool> debugEvents;
+    std::unique_ptr<CorporateSetupScreen> corporate; // the phone's; none on the desktop
+    IShareSheet* share = nullptr;
     std::unique_ptr<OptionsDesktop> options;
 };
 
@@ -957,6 +963,124 @@ TEST_F(OptionsAccount, NonAdministratorsCannotManageAccounts)
     EXPECT_EQ(store.progress.users[1]->userpassword, QuenrixUtils::GetMd5Hash("pw"));
     EXPECT_FALSE(store.progress.users[1]->isAdmin);
     EXPECT_FALSE(QFile::exists(store.FilePath(store.gameProgressFile)));
+}
+
+} // namespace
+} // namespace Quenrix
+
+namespace Quenrix {
+namespace {
+
+// The doctor's address: the toggle opens its section, and only a valid address is kept.
+TEST_F(Options, DoctorToggleKeepsOnlyAValidAddressWhileOn)
+{
+    struct Case {
+        const char* typed;
+        bool on;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"mori@clinic.jp", true, "mori@clinic.jp"},
+        {"  mori@clinic.jp ", true, "mori@clinic.jp"},
+        {"mori@clinic", true, ""},
+        {"mori@clinic.jp", false, ""},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        P().doctors_email = QStringLiteral("old@clinic.jp");
+        options->Init();
+        options->TypingDoctorEmail(QString::fromUtf8(c.typed));
+        options->ClickedDoctorToggle(c.on);
+        EXPECT_EQ(P().doctors_email, c.stored);
+        EXPECT_EQ(SavedSettings().doctors_email, c.stored);
+        EXPECT_EQ(V().doctorsMail, c.on);
+        EXPECT_EQ(V().doctorsMailMark, c.on);
+    }
+}
+
+TEST_F(Options, CorporateModeStaysOnOnlyWithACompleteProfile)
+{
+    corporate = std::make_unique<CorporateSetupScreen>(scheduler, store, [] {});
+    options->Init();
+    options->ClickedCorporateToggle(true);
+    // An empty profile: the set-up screen opens at once.
+    EXPECT_TRUE(V().corporateSetupScreen);
+    EXPECT_TRUE(V().corporateSetupButton);
+    using F = CorporateSetupScreen::Field;
+    corporate->SetInput(F::fullName, QStringLiteral("Aiko Tanaka"));
+    options->HideCorporateScreen();
+    EXPECT_FALSE(P().isCorporate); // incomplete
+    EXPECT_FALSE(V().corporateMark);
+    EXPECT_FALSE(V().corporateSetupScreen);
+    ASSERT_TRUE(store.progress.currentUser);
+    EXPECT_EQ(store.progress.currentUser->fullName, "Aiko Tanaka"); // kept nonetheless
+
+    options->ClickedCorporateToggle(true);
+    const std::pair<F, const char*> fields[] = {{F::userpassword, "corp-Pass-7"},
+                                                {F::passport, "TR1234"},
+                                                {F::date_of_birth, "1990-01-02"},
+                                                {F::email, "aiko@lab.test"},
+                                                {F::phone, "0312345678"},
+                                                {F::doctors_name, "Dr Mori"},
+                                                {F::doctors_email, "mori@clinic.jp"},
+                                                {F::address, "1 Chome"},
+                                                {F::gender, "F"}};
+    for (const auto& [field, text] : fields)
+        corporate->SetInput(field, QString::fromUtf8(text));
+    options->HideCorporateScreen();
+    EXPECT_TRUE(P().isCorporate);
+    EXPECT_TRUE(SavedSettings().isCorporate);
+    ASSERT_TRUE(SavedProgress().currentUser);
+    EXPECT_EQ(SavedProgress().currentUser->userpassword,
+              QuenrixUtils::GetMd5Hash(QStringLiteral("corp-Pass-7")));
+    options->Init();
+    EXPECT_TRUE(V().corporateMark);
+    EXPECT_TRUE(V().corporateSetupButton);
+
+    // Switched on again with the profile complete: no set-up screen in the way.
+    options->ClickedCorporateToggle(false);
+    EXPECT_FALSE(SavedSettings().isCorporate);
+    EXPECT_FALSE(V().corporateSetupButton);
+    options->ClickedCorporateToggle(true);
+    EXPECT_FALSE(V().corporateSetupScreen);
+    EXPECT_TRUE(P().isCorporate);
+}
+
+TEST_F(Options, WithoutACorporateScreenCorporateModeCannotBeSwitchedOn)
+{
+    options->ClickedCorporateToggle(true);
+    EXPECT_FALSE(P().isCorporate);
+    EXPECT_FALSE(V().corporateSetupScreen);
+}
+
+class RecordingShare final : public IShareSheet {
+public:
+    Result Share(const QStringList& files) override
+    {
+        calls.push_back(files);
+        return {true, files, {}};
+    }
+    std::vector<QStringList> calls;
+};
+
+TEST_F(Options, StoreFilesGoThroughTheShareSheet)
+{
+    RecordingShare sheet;
+    options->ClickedShareStoreFiles();
+    EXPECT_EQ(V().storeShareError, "no share sheet");
+    share = &sheet;
+    options->ClickedShareStoreFiles(); // nothing saved yet: no progress file
+    EXPECT_TRUE(sheet.calls.empty());
+    EXPECT_FALSE(V().storeShareError.isEmpty());
+    ASSERT_TRUE(store.SaveDataVersion());
+    ASSERT_TRUE(store.SaveGameProgress());
+    options->ClickedShareStoreFiles();
+    ASSERT_EQ(sheet.calls.size(), 1u);
+    EXPECT_EQ(sheet.calls[0], QStringList({store.FilePath(store.dataVersionFile),
+                                           store.FilePath(store.gameProgressFile)}));
+    EXPECT_TRUE(V().storeShareError.isEmpty());
+    EXPECT_FALSE(V().storeShareNote.isEmpty());
 }
 
 } // namespace

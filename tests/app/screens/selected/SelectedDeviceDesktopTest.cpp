@@ -1095,3 +1095,100 @@ TEST_F(SelectedDevice, PhoneChartLegendsShowNoCqOfAStoppedRun)
     }
     EXPECT_EQ(View().resultText, "T:Run stopped: partial curves");
 }
+
+namespace {
+
+// The phone's expand button opens the element's own test in the details screen; a running
+// test goes there as in progress, with the device's last error.
+TEST_F(SelectedDevice, PhoneExpandOpensTheElementsTestInTheDetails)
+{
+    struct Case {
+        DeviceStatus status;
+        bool withTest;
+        TestStatus shownStatus;
+    };
+    const Case cases[] = {
+        {DeviceStatus::InProgress, true, TestStatus::in_progress},
+        {DeviceStatus::Finished, true, TestStatus::completed},
+        {DeviceStatus::Error, true, TestStatus::completed},
+        {DeviceStatus::Finished, false, TestStatus::started},
+    };
+    host.ble = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        host.details.clear();
+        el.SetCurTest(nullptr);
+        if (c.withTest)
+            WithTest()->status = TestStatus::completed;
+        Status(c.status, 12);
+        el.deviceStatus.uLastError = 0x2A;
+        screen->SetData(&el);
+        screen->ExpandClicked();
+        EXPECT_FALSE(View().graphCont);
+        ASSERT_EQ(host.details.size(), c.withTest ? 1u : 0u);
+        if (!c.withTest)
+            continue;
+        EXPECT_EQ(host.details[0], el.CurTest()); // the element's own record
+        EXPECT_EQ(host.details[0]->status, c.shownStatus);
+        EXPECT_EQ(host.details[0]->errorCode, 0x2A);
+    }
+}
+
+// The phone's charts button: points are fetched when it opens, the charts refreshed once more
+// after the fetch had time, and a run with too few points says so.
+TEST_F(SelectedDevice, PhoneChartsButtonFetchesAndTellsOfTooFewPoints)
+{
+    struct Case {
+        int points;
+        bool withSample;
+        bool drawable;
+    };
+    const Case cases[] = {{12, true, true}, {2, true, false}, {12, false, false}};
+    host.ble = true;
+    host.selected = &el;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        el.SetCurTest(nullptr);
+        WithTest();
+        if (c.withSample)
+            WithSample(SampleState::Negative, SampleState::Positive, c.points);
+        Status(DeviceStatus::InProgress, c.points);
+        screen->SetData(&el);
+        const int collects = host.collects;
+        screen->ClickedShowCharts();
+        EXPECT_TRUE(View().chartsContainer);
+        EXPECT_EQ(host.collects, collects + 1);
+        EXPECT_EQ(View().noPointsLabel, !c.drawable);
+        EXPECT_EQ(View().graphPartShown, c.drawable);
+        EXPECT_TRUE(host.scheduler.IsScheduled(QStringLiteral("SelectedDevice.ChartsRefresh")));
+        screen->ClickedShowCharts();
+        EXPECT_FALSE(View().chartsContainer);
+        EXPECT_EQ(host.collects, collects + 1); // closing fetches nothing
+    }
+}
+
+// Single and multi tabs: the raw-data mark is the desktop's; the phone leaves it alone.
+TEST_F(SelectedDevice, SingleAndMultiTabsOnBothSettings)
+{
+    for (const bool ble : {false, true}) {
+        SCOPED_TRACE(ble);
+        host.ble = ble;
+        ChartRawFlag::isRaw = true;
+        screen->ShowMulti();
+        EXPECT_TRUE(screen->isMulti);
+        EXPECT_TRUE(View().multiTab);
+        EXPECT_FALSE(View().singleTab);
+        const double markBefore = View().markAlpha;
+        screen->ShowSingle();
+        EXPECT_FALSE(screen->isMulti);
+        EXPECT_TRUE(View().singleTab);
+        EXPECT_FALSE(View().multiTab);
+        EXPECT_DOUBLE_EQ(View().markAlpha, ble ? markBefore : 1.0);
+        ChartRawFlag::isRaw = false;
+        screen->ShowMulti();
+        screen->ShowSingle();
+        EXPECT_DOUBLE_EQ(View().markAlpha, ble ? markBefore : 0.0);
+    }
+}
+
+} // namespace
