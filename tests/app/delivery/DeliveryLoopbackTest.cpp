@@ -295,6 +295,22 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A busy receiver means a long pause before the next ENQ; a stop does not wait for it.
+TEST_F(AstmLoopback, StopFromAnotherThreadEndsThePause)
+{
+    const auto peer = Receiver("busy");
+    AstmSender::Options options = Options(peer->Port());
+    options.busyDelay = 120s;
+    DeliveryStop stop;
+    DeliveryResult result;
+    std::thread worker([&] { result = AstmSender(options).Send(Records(), &stop); });
+    EXPECT_EQ(peer->NextLine(10s), QByteArray("ENQ"));
+    stop.Request();
+    worker.join();
+    EXPECT_EQ(result.outcome, DeliveryOutcome::Retry);
+    EXPECT_EQ(result.reason, QStringLiteral("delivery stopped"));
+}
+
 TEST_F(AstmLoopback, NoListenerIsRetriedLater)
 {
     const DeliveryResult result = AstmSender(Options(ClosedPort())).Send(Records());
@@ -388,6 +404,24 @@ TEST_F(FhirLoopback, AnUnknownCertificateGetsNoRequest)
     EXPECT_TRUE(result.reason.contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
         << result.reason.toStdString();
     EXPECT_TRUE(Said(peer->RemainingLines(), "REQUEST").isEmpty());
+}
+
+TEST_F(FhirLoopback, StopFromAnotherThreadEndsTheTransfer)
+{
+    const auto peer = Endpoint("late");
+    FhirClient::Options options = Options(peer->Port());
+    options.transferTimeoutSeconds = 120;
+    DeliveryStop stop;
+    DeliveryResult result;
+    std::thread worker([&] { result = FhirClient(options).Send(kBundle, &stop); });
+    std::optional<QByteArray> line;
+    while ((line = peer->NextLine(10s)) && !line->startsWith("BODY")) {
+    }
+    EXPECT_TRUE(line) << "the request never came";
+    stop.Request();
+    worker.join();
+    EXPECT_EQ(result.outcome, DeliveryOutcome::Retry);
+    EXPECT_EQ(result.reason, QStringLiteral("delivery stopped"));
 }
 
 TEST_F(FhirLoopback, NoListenerIsRetriedLater)

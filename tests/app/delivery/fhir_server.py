@@ -6,7 +6,8 @@ Makes a certificate for 127.0.0.1 in FOLDER (FOLDER/cert.pem), listens on a free
 "TYPE <Content-Type>" and "BODY <body>", then answers as --mode says: accept (200 with a
 transaction-response of two created entries), 500, 429 (Retry-After: 7), 503-date (Retry-After
 as an HTTP date two minutes on), 409 (an OperationOutcome whose diagnostics repeat the
-Authorization header, as careless servers do) or entry-failed (200 whose second entry is a 400).
+Authorization header, as careless servers do), entry-failed (200 whose second entry is a 400)
+or late (accept once stdin closes, or after 60 s).
 Ends after that request or when stdin closes.
 """
 
@@ -32,7 +33,7 @@ def outcome(text):
 
 
 def answer(mode, authorization):
-    if mode == "accept":
+    if mode in ("accept", "late"):
         return 200, {}, {"resourceType": "Bundle", "type": "transaction-response", "entry": [
             {"response": {"status": "201 Created", "location": "Observation/1/_history/1"}},
             {"response": {"status": "201 Created", "location": "Observation/2/_history/1"}}]}
@@ -63,6 +64,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         say("AUTH", authorization)
         say("TYPE", self.headers.get("Content-Type", ""))
         say("BODY", body.decode("utf-8", "replace"))
+        if self.mode == "late":
+            select.select([sys.stdin], [], [], 60)
         status, headers, resource = answer(self.mode, authorization)
         data = json.dumps(resource).encode() if resource is not None else b""
         self.send_response(status)
