@@ -51,7 +51,7 @@ public:
         pending.remove(0, 1);
         return Got::Byte;
     }
-    // Lets `span` pass, dropping what arrives; false when the link closes or a stop comes.
+    // Lets `span` pass, dropping what arrives; TimedOut once it has, else why it ended early.
     Got Idle(milliseconds span)
     {
         const QDeadlineTimer deadline(span);
