@@ -13,6 +13,7 @@ packages=(
     libzxing-dev qrencode dmtx-utils
     qt6-multimedia-dev qt6-positioning-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good ffmpeg
     libcurl4-openssl-dev python3-aiosmtpd openssl
+    python3-hl7
     poppler-utils fonts-noto-cjk fonts-ipafont-gothic
     libzip-dev libxml2-utils python3-hl7
 )
