@@ -414,6 +414,11 @@ TEST_F(PhoneWindowTest, EveryScreenFitsInEnglishAndJapaneseAtBothSizes)
         screens->Selected().Frame();
     Shoot(QStringLiteral("device_running"));
     ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Details; }, 120));
+    // The details' own texts follow a language change made while they are open.
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("ja")));
+    EXPECT_TRUE(screens->Details().GetView().userLine.startsWith(
+        localization->Translate(QStringLiteral("tested user name"))))
+        << screens->Details().GetView().userLine.toStdString();
     Shoot(QStringLiteral("details"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Archive; }, 2));

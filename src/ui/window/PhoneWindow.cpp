@@ -475,6 +475,8 @@ void PhoneWindow::Retranslate()
     selected->Retranslate();
     wizard->Retranslate();
     archive->Retranslate();
+    // The presenter publishes the shown test's texts translated: let it publish them again.
+    screens.Details().Retranslate();
     details->Retranslate();
     optionsView->Retranslate();
     RefreshNow();
