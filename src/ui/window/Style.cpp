@@ -122,6 +122,13 @@ QString StyleSheet()
 QMainWindow, QWidget#central, QDialog { background: #181b26; color: #eceef5; }
 QWidget { color: #eceef5; }
 QLabel { background: transparent; }
+QScrollBar:vertical { background: #1d2030; width: 10px; margin: 0; border: none; }
+QScrollBar:horizontal { background: #1d2030; height: 10px; margin: 0; border: none; }
+QScrollBar::handle:vertical { background: #4a5278; min-height: 28px; border-radius: 4px; }
+QScrollBar::handle:horizontal { background: #4a5278; min-width: 28px; border-radius: 4px; }
+QScrollBar::handle:hover { background: #5d679a; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QStatusBar { background: #22263a; color: #eceef5; }
 QStatusBar QLabel { padding: 2px 8px; }
 QWidget#topBar { background: #22263a; border-bottom: 1px solid #3a4060; }
