@@ -683,6 +683,7 @@ TestSaver& CoreDesktop::Saver()
         context.clock = [this] { return static_cast<std::int64_t>(GetCurrentUnixTime()); };
         context.log = [](const QString& line) { qCInfo(lcCore).noquote() << line; };
         context.lisSerializer = [this] { return parts.lisSerializer; };
+        context.autoExport = parts.autoExport;
         context.samples = &parts.samples;
         saver = std::make_unique<TestSaver>(std::move(context));
     }

@@ -78,6 +78,8 @@ public:
         // Saving finished tests as files (the core makes a TestSaver with these).
         QString productWord = {};
         LisSerializerCSV* lisSerializer = nullptr;
+        // The site's automatic exports in the laboratory formats (TestSaver::Context).
+        std::function<void(const CompletedTests&)> autoExport = {};
         // The desktop's finished runs also go into the archive (site key archive/desktopRuns).
         bool archiveDesktopRuns = true;
         std::function<QString(const QString&)> translate = {}; // identity when empty

@@ -3,6 +3,7 @@
 #include "app/services/Scheduler.h"
 #include "records/store/MainDataStorage.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -69,6 +70,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
             .errorMail = &reporting.errorMail,
             .productWord = settings.ProductWord(),
             .lisSerializer = &reporting.lis,
+            .autoExport = [this](const CompletedTests& test) { AutoExport(test); },
             .archiveDesktopRuns = settings.ArchiveDesktopRuns(),
             .translate = translate,
             .hideAllButMenuAndWorkingScreens =
@@ -99,6 +101,17 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       details(detailsHost, DetailsDesktop::Layout{})
 {
     codeTableLine.SetDownloader(&codeDownload);
+    for (const QString& name : settings.Value(QStringLiteral("exports/auto"))
+                                   .value_or(QString())
+                                   .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (const std::optional<StandardFormat> format =
+                StandardFormatNamed(name.trimmed().toLower().toStdString()))
+            autoFormats.push_back(*format);
+        else
+            qCWarning(lcSession).noquote()
+                << "exports/auto: not a format (rdml, hl7, fhir):" << name.trimmed();
+    }
+    autoFolder = settings.Value(QStringLiteral("exports/autoFolder")).value_or(QString());
     menu.Archive().exportContext = [this](QString* error) {
         std::optional<ExportContext> context = detailsHost.StandardExportContext(error);
         if (context) {
@@ -152,6 +165,39 @@ QString DesktopSession::StandardExportsProblem(const SiteSettings& settings)
     if (!ExportContextFromSite(settings, &problem))
         qCWarning(lcSession).noquote() << "standard exports are off:" << problem;
     return problem;
+}
+
+void DesktopSession::AutoExport(const CompletedTests& test)
+{
+    if (autoFormats.empty())
+        return;
+    QString error;
+    const std::optional<ExportContext> context =
+        menu.Archive().exportContext ? menu.Archive().exportContext(&error) : std::nullopt;
+    if (!context) {
+        qCWarning(lcSession).noquote() << "Automatic export not written:" << error;
+        return;
+    }
+    const QString folder = autoFolder.isEmpty()
+                               ? store.basicParamsData.savePath + QStringLiteral("/Exports")
+                               : autoFolder;
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcSession).noquote() << "Automatic export not written: cannot create" << folder;
+        return;
+    }
+    const std::vector<ExportTest> tests{ExportTest{&test, {}, {}}};
+    for (const StandardFormat format : autoFormats) {
+        const QString path = SuggestedExportPath(format, tests, folder, *context);
+        if (path.isEmpty()) {
+            qCWarning(lcSession).noquote()
+                << "Automatic export not written: the test has no sample";
+            return;
+        }
+        if (WriteStandardExport(format, tests, *context, path, &error))
+            qCInfo(lcSession).noquote() << "Exported automatically:" << path;
+        else
+            qCWarning(lcSession).noquote() << "Automatic export not written:" << error;
+    }
 }
 
 TestSaver::Context DesktopSession::DetailsSaverContext(const SiteSettings& settings)

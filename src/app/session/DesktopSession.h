@@ -91,6 +91,8 @@ private:
     // The selected-device screen follows the cluster view's selection.
     void SelectionChanged();
     TestSaver::Context DetailsSaverContext(const SiteSettings& settings);
+    // The site's automatic exports (exports/auto, exports/autoFolder) of a test being saved.
+    void AutoExport(const CompletedTests& test);
     static std::optional<ExportContext> StandardExports(const SiteSettings& settings);
     static QString StandardExportsProblem(const SiteSettings& settings);
 
@@ -121,6 +123,8 @@ private:
     bool optionsShown = false;
     DesktopDetailsHost detailsHost;
     DetailsDesktop details;
+    std::vector<StandardFormat> autoFormats; // none: no automatic export
+    QString autoFolder;                      // "": <results folder>/Exports
     bool stopped = false;
 };
 

@@ -172,7 +172,11 @@ bool TestSaver::SaveTest(bool needLisSave, bool showLabel, CompletedTests& test)
     if (label)
         context.savedLabel(QStringLiteral("Saved"), paths.sample);
 
-    if ((context.isBle && context.isBle()) || !settings.exportToLis)
+    if (context.isBle && context.isBle())
+        return true;
+    if (needLisSave && context.autoExport)
+        context.autoExport(test);
+    if (!settings.exportToLis)
         return true;
     if (!needLisSave) {
         Log(QStringLiteral("::No need to save to lis - already saved!"));

@@ -34,6 +34,9 @@ public:
         std::function<void(const QString&, const QString&)> savedLabel;
         // The LIS serializer, or nullptr when there is none.
         std::function<LisSerializerCSV*()> lisSerializer;
+        // The site's automatic exports in the laboratory formats: told once per test, as the
+        // LIS export is, whether or not the LIS export is on; empty: none.
+        std::function<void(const CompletedTests&)> autoExport;
         Samples* samples = nullptr; // nullptr: Samples::Instance()
         QLocale locale;             // for the LIMS JSON date
     };

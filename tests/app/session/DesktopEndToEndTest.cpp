@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -151,6 +152,8 @@ protected:
         settings.Set(QStringLiteral("build/productWord"), QStringLiteral("Quenrix"));
         if (archiveSetting)
             settings.Set(QStringLiteral("archive/desktopRuns"), *archiveSetting);
+        for (const auto& [key, value] : siteExtra)
+            settings.Set(key, value);
         if (timing == Timing::Virtual) {
             auto manual = std::make_unique<ManualScheduler>();
             timers = manual.get();
@@ -348,6 +351,7 @@ protected:
     std::map<QString, FirstSave> firstSaves;
     int devices = 0;
     std::optional<QString> archiveSetting; // archive/desktopRuns; absent unless set
+    std::map<QString, QString> siteExtra;  // further site settings
 };
 
 class StartAllEndToEnd : public DesktopEndToEnd, public ::testing::WithParamInterface<Timing> {};
@@ -394,6 +398,32 @@ INSTANTIATE_TEST_SUITE_P(Clocks, StartAllEndToEnd, ::testing::Values(Timing::Vir
                          [](const ::testing::TestParamInfo<Timing>& param) {
                              return param.param == Timing::Virtual ? "Virtual" : "RealTime";
                          });
+
+// The site's automatic exports: each finished run once in every format named (an unknown
+// name is skipped), into the results folder's Exports, with the LIS export off.
+TEST_F(DesktopEndToEnd, AutomaticExportsWriteEachRunOnceInEveryFormatNamed)
+{
+    siteExtra[QStringLiteral("exports/auto")] = QStringLiteral("hl7, FHIR,bogus");
+    Open("sim:1?devices=2&speed=2000&seed=3", false);
+    const std::vector<GadgetElement*> els = PrepareAndStartAll();
+    ASSERT_EQ(els.size(), 2u);
+    ASSERT_TRUE(AllEnded(els)) << "not every run ended";
+    const QString folder = Results() + QStringLiteral("/Exports");
+    EXPECT_EQ(CountFiles(folder, QStringLiteral("*.hl7")), 2);
+    EXPECT_EQ(CountFiles(folder, QStringLiteral("*.fhir.json")), 2);
+    EXPECT_EQ(CountFiles(folder, QStringLiteral("*.rdml")), 0);
+    EXPECT_EQ(CountFiles(Results() + QStringLiteral("/LIMS"), QStringLiteral("*.astm")), 0);
+    for (GadgetElement* el : els)
+        session->Core().SaveTestFiles(*el->CurTest(), false);
+    EXPECT_EQ(CountFiles(folder, QStringLiteral("*.hl7")), 2) << "a second save exports nothing";
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.hl7")})) {
+        QFile hl7(file.filePath());
+        ASSERT_TRUE(hl7.open(QIODevice::ReadOnly));
+        const QByteArray message = hl7.readAll();
+        EXPECT_TRUE(message.startsWith("MSH|^~\\&|")) << message.left(40).toStdString();
+        EXPECT_TRUE(message.contains("\rOBR|")) << file.fileName().toStdString();
+    }
+}
 
 // The end of a desktop run puts it into the archive once, in the one store save the end makes
 // anyway; with the site setting off only its files are written, as before.
