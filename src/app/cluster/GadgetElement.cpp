@@ -159,6 +159,27 @@ void GadgetElement::SetConnectionLost()
     Changed();
 }
 
+void GadgetElement::TakeOver(GadgetElement& from, int positionInCluster_, int clusterPosition_)
+{
+    SetElement(from.uid, from.master_uid, from.nAddress, positionInCluster_, clusterPosition_);
+    isFinished = from.isFinished;
+    previousNumPoints = from.previousNumPoints;
+    isRegisteredSave = from.isRegisteredSave;
+    curTest = std::move(from.curTest);
+    from.curTest = nullptr;
+    deviceStatus = from.deviceStatus;
+    oldStatus = from.oldStatus;
+    cntPoints = from.cntPoints;
+    points = std::move(from.points);
+    sinfo = std::move(from.sinfo);
+    _isError = from._isError;
+    isReadyToStart = from.isReadyToStart;
+    prevAssayStatus = from.prevAssayStatus;
+    from.isRegisteredSave = false;
+    from.isFinished = false;
+    Changed();
+}
+
 void GadgetElement::Select()
 {
     isSelected = true;
@@ -183,7 +204,7 @@ void GadgetElement::Clicked()
         return;
     }
     const bool phone = host.IsBluetooth();
-    if (!isOnline && (!phone || uid.isEmpty()))
+    if (isOffGrid || (!isOnline && (!phone || uid.isEmpty())))
         return;
     if (phone && host.SeveralDevices())
         host.PhoneShowElement(*this, false);
@@ -255,7 +276,7 @@ void GadgetElement::UpdateElement(const SDeviceStatus& status)
             if (status.assayStatus == AssayStatus::Injected
                 && prevAssayStatus != AssayStatus::Injected) {
                 qCInfo(lcElement).noquote() << "::: CARTRIDGE INSERTED!";
-                if (!host.AnyElementSelected())
+                if (!host.AnyElementSelected() && !isOffGrid)
                     host.ClusterClickedGadget(*this);
             }
             prevAssayStatus = status.assayStatus;

@@ -114,6 +114,10 @@ public:
     // The master went away: offline, but the device and its run stay with the cell (last
     // state shown, marked) until the master returns or the cluster view gives the cell up.
     void SetConnectionLost();
+    // Binds this cell to `from`'s device and takes over the run it follows (test, points,
+    // where the fetches and the end handling stand), so that nothing is fetched or saved
+    // twice; `from` is left without a test. For a device that was followed off the grid.
+    void TakeOver(GadgetElement& from, int positionInCluster, int clusterPosition);
     void Select();
     void Deselect();
     void Clicked();
@@ -170,6 +174,9 @@ public:
     bool isReadyToStart = false;
     AssayStatus prevAssayStatus = AssayStatus::Injected;
     bool oldReadyToStart = false;
+    // Followed for its run's result without a cell of the grid (its master found no column):
+    // never selected.
+    bool isOffGrid = false;
 
 private:
     void Changed();
