@@ -29,8 +29,10 @@ bool RunInProgress(const GadgetElement& el)
            && (s == DeviceStatus::InProgress || s == DeviceStatus::Warning);
 }
 
-// Seconds of run still to come after the device's last report, from the test's amplification
-// time, or else from the device's own progress; the longest a run lasts when neither tells.
+// Seconds (of the scheduler's clock) of run still to come after the device's last report:
+// its run seconds left from the test's amplification time, or else from the device's own
+// progress, at the pace its run clock was seen to go; the longest a run lasts when neither
+// tells.
 double RemainingRunSeconds(const GadgetElement& el)
 {
     if (!RunInProgress(el))
@@ -41,7 +43,8 @@ double RemainingRunSeconds(const GadgetElement& el)
         total = s.uSecFromStart * 1000.0 / s.uPercentComplete;
     if (total <= 0)
         total = ClusterDesktop::kLongestRunSeconds;
-    return std::max(0.0, total - s.uSecFromStart);
+    const double left = std::max(0.0, total - s.uSecFromStart) / el.runClock.Rate();
+    return std::min(left, ClusterDesktop::kLongestRunSeconds);
 }
 
 } // namespace
@@ -465,11 +468,11 @@ std::vector<GadgetElement*> ClusterDesktop::KeepLostMasters()
             // The statuses kept are the last ones it gave: its runs end at the latest then.
             const double now = clock.Now();
             lostMasters.push_back(
-                {serial, clock.UnixNow(), now, now + runsLeft + kLostMasterGraceSeconds});
+                {serial, clock.UnixNow(), now, now + runsLeft + lostMasterGraceSeconds});
             it = std::prev(lostMasters.end());
             qCWarning(lcClusters).noquote()
                 << "Master" << serial << "stopped answering; its devices keep their places for"
-                << qRound(runsLeft + kLostMasterGraceSeconds) << "s";
+                << qRound(runsLeft + lostMasterGraceSeconds) << "s";
         }
         if (clock.Now() >= it->holdUntil) {
             qCWarning(lcClusters).noquote() << "Master" << serial << "given up";

@@ -149,6 +149,11 @@ public:
     GadgetElement* OffGrid(const QString& uid) const;
     std::vector<std::pair<QString, GadgetElement*>> OffGridGadgets() const;
 
+    // How long a lost master keeps its place after it went away or its runs' expected end
+    // (kLostMasterGraceSeconds unless a headless run asks otherwise).
+    void SetLostMasterGrace(double seconds) { lostMasterGraceSeconds = seconds; }
+    double LostMasterGrace() const { return lostMasterGraceSeconds; }
+
     ClusterSelectorTool& SelectorTool() { return selector; }
     ClusterStartStop& StartStop() { return startStop; }
     ClusterVisibility& Visibility() { return cvis; }
@@ -202,6 +207,7 @@ private:
     std::vector<GadgetElement*> selectedGadgets; // in selection order
     std::vector<QString> uidsToRemove;
     std::vector<LostMaster> lostMasters;
+    double lostMasterGraceSeconds = kLostMasterGraceSeconds;
     std::vector<std::pair<QString, std::unique_ptr<GadgetElement>>> offGrid;
     std::vector<std::unique_ptr<GadgetElement>> retired;
     std::vector<UnplacedMaster> unplacedMasters;

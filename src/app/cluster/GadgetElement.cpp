@@ -41,6 +41,14 @@ bool HasPoints(const Sample& sample)
 
 } // namespace
 
+double GadgetElement::RunClock::Rate() const
+{
+    constexpr double kLongEnough = 2; // seconds: a few polls
+    if (firstAt < 0 || lastAt - firstAt < kLongEnough || lastSeconds <= firstSeconds)
+        return 1;
+    return (lastSeconds - firstSeconds) / (lastAt - firstAt);
+}
+
 GadgetElement::GadgetElement(IGadgetHost& host_, bool isOptionsGadget_)
     : isOptionsGadget(isOptionsGadget_), host(host_),
       positionTask(
@@ -99,6 +107,7 @@ void GadgetElement::SetElement(const QString& uid_, const QString& master_serial
     isFinished = false;
     isRegisteredSave = false;
     isOnline = true;
+    runClock = {};
     view.alpha = 1.0;
     view.connectionLost = false;
     Changed();
@@ -175,6 +184,7 @@ void GadgetElement::TakeOver(GadgetElement& from, int positionInCluster_, int cl
     _isError = from._isError;
     isReadyToStart = from.isReadyToStart;
     prevAssayStatus = from.prevAssayStatus;
+    runClock = from.runClock;
     from.isRegisteredSave = false;
     from.isFinished = false;
     Changed();
@@ -253,6 +263,15 @@ void GadgetElement::UpdateElement(const SDeviceStatus& status)
     view.cartridgeSign = false;
     view.connectionLost = false;
     deviceStatus = status;
+    if (status.status == DeviceStatus::InProgress) {
+        const double now = host.Timers().Now();
+        const auto seconds = static_cast<double>(status.uSecFromStart);
+        // A run seconds count going back is a new run.
+        if (runClock.firstAt < 0 || seconds < runClock.lastSeconds)
+            runClock = {now, seconds, now, seconds};
+        runClock.lastAt = now;
+        runClock.lastSeconds = seconds;
+    }
 
     LookForSavedData();
 

@@ -177,6 +177,17 @@ public:
     // Followed for its run's result without a cell of the grid (its master found no column):
     // never selected.
     bool isOffGrid = false;
+    // When the run in progress was first and last reported (the scheduler's clock) and its run
+    // seconds then: how fast the device's run clock goes, to tell when a run out of reach ends.
+    struct RunClock {
+        double firstAt = -1; // -1: no run reported since the binding
+        double firstSeconds = 0;
+        double lastAt = 0;
+        double lastSeconds = 0;
+        // Run seconds per second of the scheduler's clock; 1 until it has been seen a while.
+        double Rate() const;
+    };
+    RunClock runClock;
 
 private:
     void Changed();

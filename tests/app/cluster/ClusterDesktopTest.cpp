@@ -402,6 +402,29 @@ TEST_F(Clusters, AMasterAwayDuringRunsKeepsItsColumnUntilTheirExpectedEndWhileAW
     }
 }
 
+// The expected end follows the pace the device's run clock was seen to go (a simulated
+// device may run faster than the wall clock), and the grace time may be set.
+TEST_F(Clusters, ALostMastersHoldFollowsThePaceOfItsRunsAndTheGraceTimeSet)
+{
+    desk = std::make_unique<ClusterDesktop>(*this, 2, 2);
+    desk->Init();
+    Desk().SetLostMasterGrace(5);
+    Dev run{U(0), M1, false, DeviceStatus::InProgress, 20, 600, 250};
+    Cycle({run, {U(1), M2}});
+    El(U(0)).CurTest()->ampTime = 40; // minutes
+    gadgets.scheduler.Advance(10);
+    run.seconds = 700; // ten run seconds a second: 1700 left, 170 s
+    Cycle({run, {U(1), M2}});
+    gadgets.scheduler.Advance(1);
+    Cycle({{U(1), M2}});
+    ASSERT_EQ(Desk().LostMasters().size(), 1u);
+    EXPECT_DOUBLE_EQ(Desk().LostMasters().front().holdUntil, gadgets.scheduler.Now() + 175);
+    gadgets.scheduler.Advance(176);
+    Cycle({{U(1), M2}});
+    EXPECT_EQ(Desk().Bound(U(0)), nullptr);
+    EXPECT_TRUE(Desk().LostMasters().empty());
+}
+
 // Two running masters go away together and come back in the other order (ports swapped, so
 // the other is listed first): each takes its own column back; the waiting master stays off
 // the grid and keeps being followed.
