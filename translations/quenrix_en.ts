@@ -1447,5 +1447,9 @@
         <source>Master %1 lost since %2</source>
         <translation>Master %1 lost since %2</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>Master %1 has no free column: %2 devices followed off the grid</translation>
+    </message>
 </context>
 </TS>

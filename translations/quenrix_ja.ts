@@ -1447,5 +1447,9 @@
         <source>Master %1 lost since %2</source>
         <translation>マスター %1 は %2 から切断</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>マスター %1 に空き列がありません: %2 台をグリッド外で監視中</translation>
+    </message>
 </context>
 </TS>

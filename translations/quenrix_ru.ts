@@ -1447,5 +1447,9 @@
         <source>Master %1 lost since %2</source>
         <translation>Мастер %1 потерян с %2</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>Для мастера %1 нет свободного столбца: %2 устройств отслеживаются вне сетки</translation>
+    </message>
 </context>
 </TS>
