@@ -107,8 +107,10 @@ struct Run {
     GadgetElement* el = nullptr;
     QString master;
     bool prepared = false;
+    double readyAskedAt = 0;
     bool startAsked = false;
     double startAskedAt = 0;
+    int startAttempts = 0;
     bool started = false;
     bool finished = false;
     bool saved = false;
@@ -181,17 +183,28 @@ private:
             NoteMissing();
 
         // Prepared devices start together once every one that answers reports Ready, as
-        // start-all does; one whose master is away waits for the next start.
-        bool anyWaiting = false;
+        // start-all does; one whose master is away waits for a later start. Start-all starts
+        // every ready test, so it is not pressed again before the last one's starts went out.
+        bool anyReady = false;
         bool allReady = true;
         for (auto& [key, run] : runs) {
-            if (!run.prepared || run.startAsked || refused.contains(key))
+            if (!run.prepared || run.startAsked || refused.contains(key) || !run.el->isOnline)
                 continue;
-            anyWaiting = true;
-            if (run.el->isOnline)
-                allReady = allReady && run.el->deviceStatus.status == DeviceStatus::Ready;
+            if (run.el->deviceStatus.status == DeviceStatus::Ready) {
+                anyReady = true;
+                continue;
+            }
+            allReady = false;
+            // The request to make it ready went astray: asked again, as an operator would.
+            if (scheduler.Now() - run.readyAskedAt > kReadyWait) {
+                run.readyAskedAt = scheduler.Now();
+                session.Core().SetReady(run.el);
+            }
         }
-        if (anyWaiting && allReady && Settled()) {
+        // Those ready go without the others once these have had their time.
+        const bool batch = allReady || scheduler.Now() - lastPrepared > kReadyWait;
+        if (anyReady && batch && Settled() && scheduler.Now() - lastStartAll > kStartWait) {
+            lastStartAll = scheduler.Now();
             session.Clusters().StartStop().ClickedStartAll();
             for (auto& [key, run] : runs) {
                 if (run.prepared && !run.startAsked && run.el->isOnline
@@ -255,6 +268,8 @@ private:
             run.el = &el;
             run.master = Plain(el.master_uid);
             run.prepared = true;
+            run.readyAskedAt = scheduler.Now();
+            lastPrepared = scheduler.Now();
             return;
         }
         Run& run = it->second;
@@ -270,6 +285,11 @@ private:
                 run.started = true;
                 EmitEvent({{"event", "started"}, {"device", key.toStdString()}});
             } else if (scheduler.Now() - run.startAskedAt > kStartWait) {
+                // A start lost on the way is asked again with the next start-all, a few times.
+                if (++run.startAttempts < kStartAttempts && status.status == DeviceStatus::Ready) {
+                    run.startAsked = false;
+                    return;
+                }
                 Refuse(key, "not_started",
                        QStringLiteral("the device did not take the start (%1)")
                            .arg(StateName(status.status)));
@@ -386,6 +406,11 @@ private:
     // How long a device may take to show that it took a start, and a named device to report.
     static constexpr double kStartWait = 30.0;
     static constexpr double kFindWait = 5.0;
+    // How long a prepared device may take to report Ready before it is asked again.
+    static constexpr double kReadyWait = 10.0;
+    static constexpr int kStartAttempts = 3;
+    double lastStartAll = -1e9;
+    double lastPrepared = 0;
     std::function<void()> done;
 };
 
