@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The supervision soaked on a full fleet: twelve clusters of sixteen devices (every cell of the
-# grid), 3 % of the answer reports hit by a transport fault of any kind, and masters unplugged
-# and plugged back in while their runs go on (one of them twice, two of them out together).
-# quenrix-cli run starts a test on all 192 devices and follows them to their saved results.
-# Fails unless started = finished = saved = 192 with no run saved twice, no duplicate in the
-# archive and one sample file per run. Prints the figures; bounded by --timeout.
+# grid) served by quenrix-sim, 3 % of the answer reports hit by a transport fault of any kind,
+# and masters unplugged for 8 s and plugged back in while their runs go on (one of them twice,
+# two of them out together). quenrix-cli run starts a test on all 192 devices and follows them
+# to their saved results. Fails unless started = finished = saved = 192, every master's loss
+# was seen and none given up, no run was saved twice, the archive holds each run once and there
+# is one sample file per run. Prints the figures; bounded by the run's --timeout.
 #   tests/soak/soak.sh BIN_DIR [SPEED] [SEED]
 set -euo pipefail
 bin="$1"
 speed="${2:-60}"
 seed="${3:-7}"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+sim_pid=""
+trap '[ -z "$sim_pid" ] || { kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
 fail() { echo "soak: FAILED: $*" >&2; exit 1; }
 [ -x /usr/bin/time ] || fail "/usr/bin/time is needed (Debian package time)"
 
@@ -19,37 +21,52 @@ clusters=12
 devices=16
 fleet=$((clusters * devices))
 faults=0.03
-# Device seconds: runs start a few real seconds in and last 2400 device seconds. Each unplug
-# lasts 8 real seconds.
-out=$((8 * speed))
-python3 - "$work/scenario.json" "$speed" "$out" <<'PY'
-import json, sys
-path, speed, out = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
-# Real seconds from the start: the runs go from about 15 s to 60 s.
-plan = [("QXM0003", 20), ("QXM0007", 26), ("QXM0008", 27), ("QXM0011", 34), ("QXM0003", 42)]
-events = []
-for serial, real in plan:
-    at = int(real * speed)
-    events.append({"at": at, "op": "unplug", "serial": serial})
-    events.append({"at": at + out, "op": "replug", "serial": serial})
-json.dump({"events": events}, open(path, "w"), indent=1)
-PY
-unplugs="$(grep -c '"unplug"' "$work/scenario.json")"
+# Seconds after the last run started: a master goes out, and comes back 8 s later.
+plan=("3 QXM0003" "6 QXM0007" "7 QXM0008" "16 QXM0011" "20 QXM0003")
+unplugs=${#plan[@]}
+
+mkfifo "$work/control"
+"$bin/quenrix-sim" --listen 127.0.0.1:0 --clusters "$clusters" --devices "$devices" \
+    --speed "$speed" --seed "$seed" --faults "$faults" \
+    <"$work/control" >"$work/sim.out" 2>"$work/sim.err" &
+sim_pid=$!
+exec 3>"$work/control"
+for _ in $(seq 100); do
+    grep -q listening "$work/sim.out" 2>/dev/null && break
+    sleep 0.05
+done
+address="$(sed -n 's/.*"listening":"\([^"]*\)".*/\1/p' "$work/sim.out" | head -n 1)"
+[ -n "$address" ] || fail "quenrix-sim did not start: $(cat "$work/sim.err")"
 
 printf '[build]\ndefaultAdminPasswordMd5=0123456789abcdef0123456789abcdef\nproductWord=Quenrix\n' \
     >"$work/site.ini"
-uri="sim:$clusters?devices=$devices&speed=$speed&seed=$seed&faults=$faults&scenario=$work/scenario.json"
 echo "soak: $fleet devices ($clusters x $devices), faults $faults of every kind, $unplugs unplugs" \
-     "of 8 s, speed $speed"
+     "of 8 s during the runs, speed $speed (a run takes $((2400 / speed)) s)"
+count() { grep -c "\"event\":\"$1\"" "$work/events" 2>/dev/null || true; }
+/usr/bin/time -v -o "$work/time" "$bin/quenrix-cli" run --transport "tcp://$address" \
+    --devices all --code 0011 --save-path "$work/results" --data-dir "$work/data" \
+    --config "$work/site.ini" --timeout 240 >"$work/events" 2>"$work/err" &
+run_pid=$!
+for _ in $(seq 1200); do
+    [ "$(count started)" -ge "$fleet" ] && break
+    kill -0 "$run_pid" 2>/dev/null || break
+    sleep 0.1
+done
+begin=$SECONDS
+timeline="$(for step in "${plan[@]}"; do
+    echo "${step% *} unplug ${step#* }"
+    echo "$((${step% *} + 8)) replug ${step#* }"
+done | sort -n -s -k1,1)"
+while read -r at op serial; do
+    while [ $((SECONDS - begin)) -lt "$at" ]; do sleep 0.1; done
+    echo "{\"op\":\"$op\",\"serial\":\"$serial\"}" >&3
+done <<<"$timeline"
 set +e
-/usr/bin/time -v -o "$work/time" "$bin/quenrix-cli" run --transport "$uri" --devices all \
-    --code 0011 --save-path "$work/results" --data-dir "$work/data" --config "$work/site.ini" \
-    --timeout 240 >"$work/events" 2>"$work/err"
+wait "$run_pid"
 rc=$?
 set -e
 
 figure() { sed -n "s/^[[:space:]]*$1: *//p" "$work/time"; }
-count() { grep -c "\"event\":\"$1\"" "$work/events" || true; }
 started="$(count started)"
 finished=$(($(count finished) + $(count error)))
 saved="$(grep -c '"event":"saved","device":"[^"]*","ok":true' "$work/events" || true)"
@@ -76,8 +93,8 @@ echo "soak: exit $rc; started $started, finished $finished, saved $saved, saved 
 echo "soak: masters seen lost $lostSeen (of $unplugs unplugs), given up $givenUp"
 echo "soak: other events: $(grep -v '"event":"\(started\|progress\|finished\|saved\|summary\)"' \
      "$work/events" | head -n 5 | tr '\n' ' ')"
-echo "soak: wall $wall, peak memory $((peak / 1024)) MB, CPU ${user}s user + ${system}s system" \
-     "= $cpu ms per device-run"
+echo "soak: quenrix-cli wall $wall, peak memory $((peak / 1024)) MB, CPU ${user}s user +" \
+     "${system}s system = $cpu ms per device-run"
 [ "$rc" -eq 0 ] || fail "quenrix-cli run exited $rc: $(tail -n 3 "$work/err")"
 [ "$lostSeen" -ge "$unplugs" ] && [ "$givenUp" -eq 0 ] \
     || fail "of $unplugs unplugs $lostSeen seen, $givenUp masters given up"
