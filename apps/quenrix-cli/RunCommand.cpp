@@ -337,7 +337,8 @@ private:
     {
         run.lost = true;
         run.el = nullptr;
-        EmitEvent({{"event", "lost"}, {"device", key.toStdString()}, {"reason", reason.toStdString()}});
+        EmitEvent(
+            {{"event", "lost"}, {"device", key.toStdString()}, {"reason", reason.toStdString()}});
     }
 
     void Refuse(const QString& key, const char* event, const QString& reason,

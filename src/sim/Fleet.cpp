@@ -144,9 +144,9 @@ Master* Fleet::Find(std::string_view serial) const
 std::string Fleet::AddMasterLocked(int devices, std::int64_t now, bool standalone)
 {
     const std::string serial = NextSerial();
-    _masters.push_back(standalone ? MakeStandaloneMaster(serial, true, now)
-                                  : MakeMaster(serial, std::clamp(devices, 1, SimConfig::kMaxDevices),
-                                               true, now));
+    _masters.push_back(
+        standalone ? MakeStandaloneMaster(serial, true, now)
+                   : MakeMaster(serial, std::clamp(devices, 1, SimConfig::kMaxDevices), true, now));
     return serial;
 }
 

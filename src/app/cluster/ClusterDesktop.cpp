@@ -268,7 +268,8 @@ void ClusterDesktop::UpdateElement(const QString& uid, const QString& master_ser
     // A device followed off the grid moves into the grid, run and all, as soon as there is
     // room for it; until then it is followed where it is.
     GadgetElement* away = OffGrid(uid);
-    const std::optional<std::pair<int, int>> place = PlaceFor(master_serial, isLodrix, away != nullptr);
+    const std::optional<std::pair<int, int>> place =
+        PlaceFor(master_serial, isLodrix, away != nullptr);
     if (!place) {
         if (away) {
             away->nAddress = addr;
@@ -391,10 +392,9 @@ void ClusterDesktop::NoteUnplacedMasters()
             const auto before =
                 std::find_if(unplacedMasters.begin(), unplacedMasters.end(),
                              [&](const UnplacedMaster& m) { return m.serial == el->master_uid; });
-            now.push_back({el->master_uid,
-                           before == unplacedMasters.end() ? host.Timers().UnixNow()
-                                                           : before->sinceUnix,
-                           0});
+            now.push_back(
+                {el->master_uid,
+                 before == unplacedMasters.end() ? host.Timers().UnixNow() : before->sinceUnix, 0});
             it = std::prev(now.end());
         }
         ++it->devices;

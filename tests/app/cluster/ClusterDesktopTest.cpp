@@ -340,8 +340,8 @@ TEST_F(Clusters, AMasterAwayDuringRunsKeepsItsColumnUntilTheirExpectedEndWhileAW
         desk = std::make_unique<ClusterDesktop>(*this, 2, 2);
         desk->Init();
         const Dev running{U(0), M1, false, DeviceStatus::InProgress, 20, 600, 250};
-        const std::vector<Dev> m1 = {running, {U(1), M1, false, DeviceStatus::InProgress, 20,
-                                               600, 250}};
+        const std::vector<Dev> m1 = {running,
+                                     {U(1), M1, false, DeviceStatus::InProgress, 20, 600, 250}};
         std::vector<Dev> others = {{U(2), M2}, {U(3), M3, false, DeviceStatus::InProgress, 5}};
         std::vector<Dev> all = m1;
         all.insert(all.end(), others.begin(), others.end());
