@@ -3,9 +3,9 @@
 # grid) served by quenrix-sim, 3 % of the answer reports hit by a transport fault of any kind,
 # and masters unplugged for 8 s and plugged back in while their runs go on (one of them twice,
 # two of them out together). quenrix-cli run starts a test on all 192 devices and follows them
-# to their saved results. Fails unless started = finished = saved = 192, every master's loss
-# was seen and none given up, no run was saved twice, the archive holds each run once and there
-# is one sample file per run. Prints the figures; bounded by the run's --timeout.
+# to their saved results. Fails unless started = finished = saved = 192, a master's loss was
+# seen and none given up, no run was saved twice, the archive holds each run once and there is
+# one sample file per run. Prints the figures; bounded by the run's --timeout.
 #   tests/soak/soak.sh BIN_DIR [SPEED] [SEED]
 set -euo pipefail
 bin="$1"
