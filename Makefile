@@ -1,6 +1,6 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
-.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo demo-cli demo-phone format \
-        format-check clean
+.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench soak demo demo-cli \
+        demo-phone format format-check clean
 
 JOBS ?= $(shell nproc)
 # CI builds our own code with warnings as errors.
@@ -51,20 +51,28 @@ bench: build
 	    bench/store_side_by_side.py build/bin/bench_store mono build/tests/records/interop/fields/StoreFixture.exe; \
 	fi
 
-# The operator application on a simulated fleet: three masters of four devices, device time
-# 60 times real time (a 40-minute run takes 40 s), with the simulator's control panel. Log in
-# as "Admin" with the password "demo1234" (demo/site.ini). `make demo-cli` shows the same
-# fleet headless through the command-line tool.
+# The supervision soaked for a few minutes on a full fleet (12 clusters of 16, every cell of
+# the grid) with 3 % transport faults and masters unplugged and plugged back in mid-run: fails
+# unless every run started is finished and saved once. Prints the figures. Not part of `test`.
+soak: build
+	tests/soak/soak.sh build/bin
+
+# The operator application on a simulated fleet as a laboratory has it: three clusters of
+# sixteen devices and two standalone devices (each its own master, a column of its own),
+# device time 60 times real time (a 40-minute run takes 40 s), with the simulator's control
+# panel. Log in as "Admin" with the password "demo1234" (demo/site.ini). `make demo-cli`
+# shows the same fleet headless through the command-line tool.
+DEMO_FLEET := sim:3?devices=16&standalone=2
 demo: build
 	@mkdir -p build/demo/data
-	build/bin/quenrix --demo --transport 'sim:3?devices=4&speed=60' \
+	build/bin/quenrix --demo --transport '$(DEMO_FLEET)&speed=60' \
 	    --data-dir build/demo/data --config demo/site.ini
 
 demo-cli: build
 	@build/bin/quenrix-cli devices --table --watch 10 \
-	    --transport 'sim:3?devices=4&speed=60&scenario=demo/fleet.json'
+	    --transport '$(DEMO_FLEET)&speed=60&scenario=demo/fleet.json'
 	@echo "== a test on every device with a cartridge, followed to its saved result"
-	@build/bin/quenrix-cli run --transport 'sim:3?devices=4&speed=120' --code 0011 \
+	@build/bin/quenrix-cli run --transport '$(DEMO_FLEET)&speed=120' --code 0011 \
 	    --save-path build/demo/results --data-dir build/demo/data --config demo/site.ini \
 	    --timeout 300
 

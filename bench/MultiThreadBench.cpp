@@ -1,8 +1,8 @@
-// One full pass of the multi-device access layer over 12 masters x 16 devices on the
-// simulator's 1 ms-per-report latency model, every master's worker in parallel as in
-// production, compared with the bound that latency allows: the reports one master needs for
-// its status reads (a request report and the answer's reports, 1 ms each), since masters
-// run in parallel. Reported as the counter "bound" (ms) next to the measured time.
+// One full pass of the multi-device access layer over 12 masters x 16 devices (a full grid of
+// the cluster type) on the simulator's 1 ms-per-report latency model, every master's worker
+// in parallel as in production, compared with the bound that latency allows: the reports one
+// master needs for its status reads (a request report and the answer's reports, 1 ms each),
+// since masters run in parallel. Reported as the counter "bound" (ms) next to the measured time.
 #include "protocol/QuenrixMultiThread.h"
 #include "sim/Simulator.h"
 

@@ -1,4 +1,5 @@
-// One cycle of the threaded cluster updater over 12 masters of 16 devices on the simulator:
+// One cycle of the threaded cluster updater over 12 masters of 16 devices on the simulator (a
+// full grid of the cluster type, as a laboratory's fleet has it):
 // the UI thread's share (statuses to the view, the prioritized commands) as the measured
 // time, the worker's pass beside it as a counter. Argument 0: an idle fleet; 1: every device
 // runs a test and reports a new point each cycle (device time moves 30 s per cycle), the

@@ -1563,5 +1563,9 @@
         <source>Wrong corporate password</source>
         <translation>Falsches Firmenpasswort</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>Master %1 hat keine freie Spalte: %2 Geräte werden außerhalb des Rasters verfolgt</translation>
+    </message>
 </context>
 </TS>

@@ -1563,5 +1563,9 @@
         <source>Wrong corporate password</source>
         <translation>Wrong corporate password</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>Master %1 has no free column: %2 devices followed off the grid</translation>
+    </message>
 </context>
 </TS>

@@ -1563,5 +1563,9 @@
         <source>Wrong corporate password</source>
         <translation>企業パスワードが違います</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>マスター %1 に空き列がありません: %2 台をグリッド外で監視中</translation>
+    </message>
 </context>
 </TS>

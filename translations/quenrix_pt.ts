@@ -1563,5 +1563,9 @@
         <source>Wrong corporate password</source>
         <translation>Senha corporativa incorreta</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>Mestre %1 sem coluna livre: %2 dispositivos seguidos fora da grade</translation>
+    </message>
 </context>
 </TS>

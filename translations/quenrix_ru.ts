@@ -1563,5 +1563,9 @@
         <source>Wrong corporate password</source>
         <translation>Неверный корпоративный пароль</translation>
     </message>
+    <message id="Master %1 has no free column: %2 devices followed off the grid">
+        <source>Master %1 has no free column: %2 devices followed off the grid</source>
+        <translation>Для мастера %1 нет свободного столбца: %2 устройств отслеживаются вне сетки</translation>
+    </message>
 </context>
 </TS>

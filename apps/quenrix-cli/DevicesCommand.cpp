@@ -23,7 +23,9 @@ const char* const kUsage =
     "Lists the clusters and their devices as one JSON object; with --watch, one object per\n"
     "second for SECONDS seconds, as JSON lines.\n"
     "\n"
-    "  --transport URI   hid (default), libusb, sim:N?devices=K&speed=F&seed=S&faults=P,\n"
+    "  --transport URI   hid (default), libusb,\n"
+    "                    sim:N?devices=K&standalone=M&speed=F&seed=S&faults=P&scenario=FILE\n"
+    "                    (N clusters of K devices, M standalone masters of one device each),\n"
     "                    or tcp://HOST:PORT (a report bridge such as quenrix-sim)\n"
     "  --watch SECONDS   keep watching\n"
     "  --table           a table for people instead of JSON\n";

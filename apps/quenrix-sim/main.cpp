@@ -26,8 +26,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "Usage: quenrix-sim [--listen [HOST:]PORT] [--clusters N] [--devices K] [--speed F]\n"
-    "                   [--seed S] [--faults P] [--scenario FILE]\n"
+    "Usage: quenrix-sim [--listen [HOST:]PORT] [--clusters N] [--devices K] [--standalone M]\n"
+    "                   [--speed F] [--seed S] [--faults P] [--scenario FILE]\n"
     "\n"
     "Runs a fleet of virtual Quenrix masters and devices and serves it over the report\n"
     "bridge protocol (default 127.0.0.1, a free port; the address is printed first).\n"
@@ -37,6 +37,7 @@ const char* const kUsage =
     "  --listen [HOST:]PORT  where to listen (HOST may be [IPv6]); default 127.0.0.1:0\n"
     "  --clusters N          masters (default 1)\n"
     "  --devices K           devices per master, the master included (default 4)\n"
+    "  --standalone M        further masters, each one standalone device (default 0)\n"
     "  --speed F             device time runs F times faster than real time (default 1)\n"
     "  --seed S              seed of curves and faults (default 1)\n"
     "  --faults P            probability per report of an injected transport fault (default 0)\n"
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
             uri = "sim:" + value;
         } else if (a == "--devices") {
             query.push_back("devices=" + value);
+        } else if (a == "--standalone") {
+            query.push_back("standalone=" + value);
         } else if (a == "--speed") {
             query.push_back("speed=" + value);
         } else if (a == "--seed") {

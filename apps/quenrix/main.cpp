@@ -201,17 +201,23 @@ std::optional<DemoFleet> BuildFleet(const std::string& uri, std::string* error)
     return fleet;
 }
 
-// Columns the simulated fleet fills: one per master and one per heated device (which takes a
-// column of its own), and one spare for a master added from the demo's controls.
+// Columns the simulated fleet fills: one per master with devices of the cluster type, one per
+// standalone (heated) device, which takes a column of its own, and one spare for a master
+// added from the demo's controls.
 int ColumnsFor(const Sim::Simulator& simulator)
 {
     constexpr std::uint16_t kHeatedBit = 0x1000;
     int columns = 1;
     for (const std::string& serial : simulator.ListSerials()) {
-        ++columns;
-        for (int address = 0; address < 16; ++address)
-            if (const auto info = simulator.InfoOf(serial, address))
-                columns += (info->nHardwareVersion & kHeatedBit) != 0 ? 1 : 0;
+        bool cluster = false;
+        for (int address = 0; address < 16; ++address) {
+            if (const auto info = simulator.InfoOf(serial, address)) {
+                const bool heated = (info->nHardwareVersion & kHeatedBit) != 0;
+                columns += heated ? 1 : 0;
+                cluster = cluster || !heated;
+            }
+        }
+        columns += cluster ? 1 : 0;
     }
     return std::min(columns, 12);
 }

@@ -131,9 +131,16 @@ std::string ApplyLocked(Fleet& fleet, const Json& line, std::int64_t now)
         int devices = fleet.Config().devicesPerCluster;
         if (line.contains("devices"))
             devices = static_cast<int>(IntField(line, "devices", 1, kMaxDevices, why));
+        bool standalone = false;
+        if (const auto it = line.find("standalone"); it != line.end()) {
+            if (!it->is_boolean())
+                why = "'standalone' must be true or false";
+            else
+                standalone = it->get<bool>();
+        }
         if (!why.empty())
             return why;
-        fleet.AddMasterLocked(devices, now);
+        fleet.AddMasterLocked(devices, now, standalone);
         return {};
     }
     if (op == "speed") {

@@ -35,6 +35,9 @@
 //   {"op":"addMaster","devices":4}
 //       devices       integer 1..255, optional (the configuration's devices per master).
 //                     A master under the next serial (QXM0001, ...), its devices powering up.
+//       standalone    true or false, optional (false): true makes the master one device of
+//                     the standalone type (hardware bit 0x1000), `devices` then ignored.
+//                     "'standalone' must be true or false"
 //   {"op":"speed","value":60}
 //       value         number 0.001..1000000: device time per real time.
 //                     "the speed of a manual clock cannot be set"

@@ -32,8 +32,11 @@ Fleet::Fleet(SimConfig config, std::shared_ptr<SimClock> clock)
 {
     _config.clusters = std::clamp(_config.clusters, 0, SimConfig::kMaxClusters);
     _config.devicesPerCluster = std::clamp(_config.devicesPerCluster, 1, SimConfig::kMaxDevices);
+    _config.standalone = std::clamp(_config.standalone, 0, SimConfig::kMaxClusters);
     for (int i = 0; i < _config.clusters; ++i)
         _masters.push_back(MakeMaster(NextSerial(), _config.devicesPerCluster, false, 0));
+    for (int i = 0; i < _config.standalone; ++i)
+        _masters.push_back(MakeStandaloneMaster(NextSerial(), false, 0));
 }
 
 // --- Thread-safe ---------------------------------------------------------------------------
@@ -86,9 +89,9 @@ void Fleet::QueueBroken(Master& master, std::uint8_t address, ERROR why, std::de
     Queue(master, Frame(Answer::Failure(why, 0), address), now, queue);
 }
 
-std::string Fleet::AddMaster(int devices)
+std::string Fleet::AddMaster(int devices, bool standalone)
 {
-    return Locked([&](std::int64_t now) { return AddMasterLocked(devices, now); });
+    return Locked([&](std::int64_t now) { return AddMasterLocked(devices, now, standalone); });
 }
 
 void Fleet::SetFaults(double probability, const std::vector<FaultKind>& kinds)
@@ -138,11 +141,12 @@ Master* Fleet::Find(std::string_view serial) const
     return nullptr;
 }
 
-std::string Fleet::AddMasterLocked(int devices, std::int64_t now)
+std::string Fleet::AddMasterLocked(int devices, std::int64_t now, bool standalone)
 {
     const std::string serial = NextSerial();
     _masters.push_back(
-        MakeMaster(serial, std::clamp(devices, 1, SimConfig::kMaxDevices), true, now));
+        standalone ? MakeStandaloneMaster(serial, true, now)
+                   : MakeMaster(serial, std::clamp(devices, 1, SimConfig::kMaxDevices), true, now));
     return serial;
 }
 
@@ -161,26 +165,23 @@ std::string Fleet::NextSerial()
     return text;
 }
 
-std::unique_ptr<Device> Fleet::MakeDevice()
+std::unique_ptr<Device> Fleet::MakeDevice(bool standalone)
 {
     const std::uint64_t i = _deviceIndex++;
     const std::uint64_t seed = _config.seed;
     DeviceIdentity id;
     id.serial = 0x5158000000000000ULL | ((Mix(seed) & 0xFFFFFFULL) << 20) | (i + 1);
-    // Three hardware generations in turn: two battery devices and the heated variant.
-    switch (i % 3) {
-    case 0:
-        id.hardwareVersion = 0x132;
-        id.firmwareVersion = (i / 3) % 2 == 0 ? 5136 : 5120;
-        break;
-    case 1:
-        id.hardwareVersion = 0x305;
-        id.firmwareVersion = (i / 3) % 2 == 0 ? 351 : 350;
-        break;
-    default:
-        id.hardwareVersion = 0x1002;
+    // Two battery generations take turns inside clusters; the heated standalone type (bit
+    // 0x1000) is never behind another master: it is a master of its own.
+    if (standalone) {
+        id.hardwareVersion = kStandaloneHardware;
         id.firmwareVersion = 19;
-        break;
+    } else if (i % 2 == 0) {
+        id.hardwareVersion = 0x132;
+        id.firmwareVersion = (i / 2) % 2 == 0 ? 5136 : 5120;
+    } else {
+        id.hardwareVersion = 0x305;
+        id.firmwareVersion = (i / 2) % 2 == 0 ? 351 : 350;
     }
     id.revision = i % 2 == 0 ? 5136 : 5012;
     id.productionMonth = static_cast<std::uint8_t>(1 + i % 12);
@@ -206,6 +207,16 @@ std::shared_ptr<Master> Fleet::MakeMaster(std::string serial, int devices, bool 
         if (powerUp)
             master->cluster.devices.back()->PowerUp(now);
     }
+    return master;
+}
+
+std::shared_ptr<Master> Fleet::MakeStandaloneMaster(std::string serial, bool powerUp,
+                                                    std::int64_t now)
+{
+    auto master = MakeMaster(std::move(serial), 0, powerUp, now);
+    master->cluster.devices.push_back(MakeDevice(true));
+    if (powerUp)
+        master->cluster.devices.back()->PowerUp(now);
     return master;
 }
 

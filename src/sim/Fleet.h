@@ -46,6 +46,9 @@ struct Pending {
 // others expect it held, which is what Locked is for (control lines and scenarios use them).
 class Fleet {
 public:
+    // The hardware version of the standalone type; bit 0x1000 marks it.
+    static constexpr std::uint16_t kStandaloneHardware = 0x1002;
+
     // What a timed event does, at its device time and under the lock; the reason it could not
     // be done, or empty. The fleet knows events only as this: their language is the caller's.
     using Action = std::function<std::string(Fleet&, std::int64_t atMs)>;
@@ -73,7 +76,7 @@ public:
     // Queues the failure answer of a request that broke off while it was being assembled.
     void QueueBroken(Master& master, std::uint8_t address, ERROR why, std::deque<Pending>& queue);
 
-    std::string AddMaster(int devices);
+    std::string AddMaster(int devices, bool standalone = false);
     void SetFaults(double probability, const std::vector<FaultKind>& kinds);
     std::optional<SDeviceStatus> StatusOf(std::string_view serial, int address);
     std::optional<SDeviceInfo> InfoOf(std::string_view serial, int address);
@@ -115,15 +118,21 @@ public:
         return action(m->cluster, *d, now);
     }
 
-    // A new master with `devices` powered-up devices (clamped to 1..255); its serial.
-    std::string AddMasterLocked(int devices, std::int64_t now);
+    // A new master with `devices` powered-up devices (clamped to 1..255), or with one device
+    // of the standalone type; its serial.
+    std::string AddMasterLocked(int devices, std::int64_t now, bool standalone = false);
     void SetFaultsLocked(double probability, const std::vector<FaultKind>& kinds);
 
     // The next serial and device in the fleet's numbering, which the seed makes repeatable.
     std::string NextSerial();
-    std::unique_ptr<Device> MakeDevice();
+    // A device of the cluster type (two hardware generations in turn), or of the standalone
+    // type.
+    std::unique_ptr<Device> MakeDevice(bool standalone = false);
     std::shared_ptr<Master> MakeMaster(std::string serial, int devices, bool powerUp,
                                        std::int64_t now);
+    // A master that is one device of the standalone type.
+    std::shared_ptr<Master> MakeStandaloneMaster(std::string serial, bool powerUp,
+                                                 std::int64_t now);
     // Where the numbering stands, so that what a rejected scenario built can be taken back.
     struct Numbering {
         int masters;

@@ -25,6 +25,10 @@ std::optional<SimConfig> SimConfig::FromUri(std::string_view uri, std::string* e
             if (!Uri::ParseNumber(value, config.devicesPerCluster) || config.devicesPerCluster < 1
                 || config.devicesPerCluster > kMaxDevices)
                 why = "devices must be 1 to 255";
+        } else if (name == "standalone") {
+            if (!Uri::ParseNumber(value, config.standalone) || config.standalone < 0
+                || config.standalone > kMaxClusters)
+                why = "standalone must be 0 to " + std::to_string(kMaxClusters);
         } else if (name == "speed") {
             why = Uri::ParseSpeed(value, config.speed);
         } else if (name == "seed") {
@@ -41,7 +45,7 @@ std::optional<SimConfig> SimConfig::FromUri(std::string_view uri, std::string* e
                 config.scenarioFile = std::move(*file);
         } else {
             why = "unknown parameter '" + std::string(name)
-                  + "' (devices, speed, seed, faults, scenario)";
+                  + "' (devices, standalone, speed, seed, faults, scenario)";
         }
         if (why)
             return fail(*why);

@@ -10,7 +10,9 @@
 
 // The shape the simulator's transport addresses share: "scheme:COUNT?NAME=VALUE&NAME=VALUE",
 // with the checks every such address makes of its speed and seed. Errors are one line,
-// "'URI': reason", as the command line prints them.
+// "'URI': reason", as the command line prints them. The options of each address are listed
+// where it is read: `sim:` (clusters, devices, standalone masters, speed, seed, faults,
+// scenario) in sim/SimConfig.h.
 namespace Quenrix::Sim::Uri {
 
 struct Parts {

@@ -154,9 +154,9 @@ bool Simulator::RemoveDevice(std::string_view serial, int address, std::string* 
     return Succeeded(ControlLines::Apply(*_fleet, line), error);
 }
 
-std::string Simulator::AddMaster(int devices)
+std::string Simulator::AddMaster(int devices, bool standalone)
 {
-    return _fleet->AddMaster(devices);
+    return _fleet->AddMaster(devices, standalone);
 }
 
 std::string Simulator::ApplyControl(std::string_view jsonLine)

@@ -78,9 +78,9 @@ public:
     // Adds a device behind the master (next free address) and sets the cluster-changed flag.
     bool AddDevice(std::string_view serial, std::string* error = nullptr);
     bool RemoveDevice(std::string_view serial, int address, std::string* error = nullptr);
-    // Adds a master with `devices` devices (at least 1: the master itself); returns its
-    // serial.
-    std::string AddMaster(int devices);
+    // Adds a master with `devices` devices (at least 1: the master itself), or, `standalone`,
+    // a master that is one device of the standalone type; returns its serial.
+    std::string AddMaster(int devices, bool standalone = false);
     // The curve model of the device's coming points (points already measured stay).
     bool SetCurve(std::string_view serial, int address, const CurveModel& curve,
                   std::string* error = nullptr);

@@ -17,11 +17,16 @@ TEST(SimConfigTest, FromUri)
         std::uint64_t seed = 0;
         double faults = 0;
         const char* scenario = "";
+        int standalone = 0;
     };
     const Case cases[] = {
         {"sim:1", true, 1, 4, 1, 1, 0},
         {"sim:3?devices=16&speed=60&seed=42&faults=0.01", true, 3, 16, 60, 42, 0.01},
         {"sim:2?scenario=/tmp/a%20b.json", true, 2, 4, 1, 1, 0, "/tmp/a b.json"},
+        {"sim:12?devices=16&standalone=3", true, 12, 16, 1, 1, 0, "", 3},
+        {"sim:1?standalone=0", true, 1, 4, 1, 1, 0},
+        {"sim:1?standalone=65", false},
+        {"sim:1?standalone=-1", false},
         {"sim:", false},
         {"sim:0", false},
         {"sim:x", false},
@@ -53,6 +58,7 @@ TEST(SimConfigTest, FromUri)
         EXPECT_EQ(config->seed, c.seed);
         EXPECT_DOUBLE_EQ(config->faultProbability, c.faults);
         EXPECT_EQ(config->scenarioFile, c.scenario);
+        EXPECT_EQ(config->standalone, c.standalone);
     }
 }
 

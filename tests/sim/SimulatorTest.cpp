@@ -61,9 +61,34 @@ TEST_F(SimFixture, FleetListsMastersAndDecodesDeviceInformation)
     }
     EXPECT_EQ(std::set<std::string>(plain.begin(), plain.end()).size(), 3u);
     EXPECT_EQ(deviceSerials.size(), 12u);
-    EXPECT_TRUE(hardware.count(0x132) && hardware.count(0x305));
-    EXPECT_TRUE(std::any_of(hardware.begin(), hardware.end(), [](auto h) { return h & 0x1000; }));
+    EXPECT_EQ(hardware, (std::set<std::uint16_t>{0x132, 0x305})); // no standalone in a cluster
     EXPECT_TRUE(oldRevision && newRevision);
+}
+
+// Standalone masters follow the clusters, each one device of the standalone type; a master
+// added by a control line may be one too.
+TEST_F(SimFixture, StandaloneMastersAreOneDeviceOfTheirOwnType)
+{
+    std::string error;
+    Make(*SimConfig::FromUri("sim:2?devices=3&standalone=2", &error));
+    ASSERT_EQ(sim->ApplyControl(R"({"op":"addMaster","standalone":true})"), "");
+    ASSERT_EQ(sim->ApplyControl(R"({"op":"addMaster","devices":2})"), "");
+    EXPECT_EQ(sim->ApplyControl(R"({"op":"addMaster","standalone":1})"),
+              "'standalone' must be true or false");
+    clock->Advance(10'000); // the added masters' devices power up
+    const std::vector<std::string> plain = sim->ListSerials();
+    ASSERT_EQ(plain.size(), 6u);
+    const std::vector<int> counts = {3, 3, 1, 1, 1, 2};
+    const std::vector<bool> standalone = {false, false, true, true, true, false};
+    for (std::size_t m = 0; m < plain.size(); ++m) {
+        SCOPED_TRACE(plain[m]);
+        std::vector<SDevice> devices;
+        int n = 0;
+        ASSERT_EQ(q.Enumerate({plain[m] + '\0', 0}, devices, n), Result::Success);
+        EXPECT_EQ(n, counts[m]);
+        for (int a = 0; a < n; ++a)
+            EXPECT_EQ((sim->InfoOf(plain[m], a)->nHardwareVersion & 0x1000) != 0, standalone[m]);
+    }
 }
 
 TEST_F(SimFixture, DefaultDevicesAreAvailableWithAnInjectedCartridgeAndFullBattery)

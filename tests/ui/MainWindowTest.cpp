@@ -678,6 +678,23 @@ TEST_F(MainWindowTest, IdleCyclesOfAFullGridRepaintNothingAndOneChangeRepaintsOn
     ExpectLayoutFits(QStringLiteral("12 columns at 1366x768"));
 }
 
+// Twelve columns taken and one standalone master more: the header says which master has no
+// column and how many of its devices are followed off the grid.
+TEST_F(MainWindowTest, TheHeaderNamesAMasterWithoutAColumn)
+{
+    Open("sim:12?devices=1&standalone=1&seed=3", 12);
+    LogInDirectly();
+    const std::string extra = fleet.sim->ListSerials().back();
+    ASSERT_TRUE(fleet.Until([&] { return !fleet.session->Clusters().UnplacedMasters().empty(); }));
+    QCoreApplication::processEvents();
+    window->RefreshNow();
+    EXPECT_TRUE(window->ConnectionText().contains(
+        QStringLiteral("Master %1 has no free column: 1 devices followed off the grid")
+            .arg(QString::fromStdString(extra))))
+        << window->ConnectionText().toStdString();
+    ExpectLayoutFits(QStringLiteral("a master without a column at 1366x768"));
+}
+
 // A master unplugged mid-run: its devices stay in their cells, greyed and marked, and the
 // header says which master is missing and since when; once it is back the marks go.
 TEST_F(MainWindowTest, ALostMastersColumnStaysMarkedAndTheHeaderNamesTheMaster)

@@ -29,6 +29,24 @@ bool RunInProgress(const GadgetElement& el)
            && (s == DeviceStatus::InProgress || s == DeviceStatus::Warning);
 }
 
+// Seconds (of the scheduler's clock) of run still to come after the device's last report:
+// its run seconds left from the test's amplification time, or else from the device's own
+// progress, at the pace its run clock was seen to go; the longest a run lasts when neither
+// tells.
+double RemainingRunSeconds(const GadgetElement& el)
+{
+    if (!RunInProgress(el))
+        return 0;
+    const SDeviceStatus& s = el.deviceStatus;
+    double total = el.CurTest()->ampTime * 60.0;
+    if (total <= 0 && s.uPercentComplete > 0)
+        total = s.uSecFromStart * 1000.0 / s.uPercentComplete;
+    if (total <= 0)
+        total = ClusterDesktop::kLongestRunSeconds;
+    const double left = std::max(0.0, total - s.uSecFromStart) / el.runClock.Rate();
+    return std::min(left, ClusterDesktop::kLongestRunSeconds);
+}
+
 } // namespace
 
 ClusterDesktop* ClusterDesktop::self = nullptr;
@@ -81,6 +99,10 @@ void ClusterDesktop::Init()
     selectedGadgets.clear();
     currentGadgets.clear();
     lostMasters.clear();
+    for (auto& [key, el] : offGrid)
+        retired.push_back(std::move(el));
+    offGrid.clear();
+    unplacedMasters.clear();
 
     MainDataStorage& store = host.Store();
     const bool autoPosition = store.basicParamsData.autoPosition;
@@ -219,7 +241,7 @@ void ClusterDesktop::UpdateElement(const QString& uid, const QString& master_ser
     }
 
     ClusterColumn& first = *clusters.front();
-    auto firstFree = [](ClusterColumn& col) -> int {
+    auto firstFree = [](const ClusterColumn& col) -> int {
         for (std::size_t r = 0; r < col.Rows(); ++r)
             if (!col.At(r).isOnline && col.At(r).uid.isEmpty())
                 return static_cast<int>(r);
@@ -243,38 +265,152 @@ void ClusterDesktop::UpdateElement(const QString& uid, const QString& master_ser
         return;
     }
 
+    // A device followed off the grid moves into the grid, run and all, as soon as there is
+    // room for it; until then it is followed where it is.
+    GadgetElement* away = OffGrid(uid);
+    const std::optional<std::pair<int, int>> place =
+        PlaceFor(master_serial, isLodrix, away != nullptr);
+    if (!place) {
+        if (away) {
+            away->nAddress = addr;
+            away->UpdateElement(deviceStatus);
+        } else {
+            FollowOffGrid(uid, master_serial, addr, deviceStatus);
+        }
+        return;
+    }
+    const auto [c, row] = *place;
+    ClusterColumn& col = *clusters[static_cast<std::size_t>(c)];
+    col.myParentSerial = master_serial;
+    GadgetElement& cell = col.At(static_cast<std::size_t>(row));
+    if (away) {
+        qCInfo(lcClusters).noquote() << "Device" << uid << "of master" << master_serial
+                                     << "takes its place in column" << kLetters.at(c);
+        cell.TakeOver(*away, row, c);
+        RetireOffGrid(uid);
+        cell.nAddress = addr;
+        cell.UpdateElement(deviceStatus);
+        currentGadgets.emplace_back(uid, &cell);
+    } else {
+        Bind(cell, row, c, uid, master_serial, addr, deviceStatus);
+    }
+    Changed();
+}
+
+std::optional<std::pair<int, int>> ClusterDesktop::PlaceFor(const QString& master_serial,
+                                                            bool isLodrix, bool quiet) const
+{
+    auto firstFree = [](const ClusterColumn& col) -> int {
+        for (std::size_t r = 0; r < col.Rows(); ++r)
+            if (!col.At(r).isOnline && col.At(r).uid.isEmpty())
+                return static_cast<int>(r);
+        return -1;
+    };
     if (!isLodrix) {
         for (std::size_t c = 0; c < clusters.size(); ++c) {
-            ClusterColumn& col = *clusters[c];
+            const ClusterColumn& col = *clusters[c];
             if (col.myParentSerial != master_serial)
                 continue;
             const int row = firstFree(col);
             if (row < 0) {
-                qCWarning(lcClusters) << ":::ERROR!::: CANT FIND ELEMENT inside a parent cluster";
-                return;
+                if (!quiet)
+                    qCWarning(lcClusters)
+                        << ":::ERROR!::: CANT FIND ELEMENT inside a parent cluster";
+                return std::nullopt;
             }
-            Bind(col.At(static_cast<std::size_t>(row)), row, static_cast<int>(c), uid,
-                 master_serial, addr, deviceStatus);
-            Changed();
-            return;
+            return std::pair{static_cast<int>(c), row};
         }
     }
-
     // A new master, or a Lodrix device: a column of its own.
-    for (std::size_t c = 0; c < clusters.size(); ++c) {
-        ClusterColumn& col = *clusters[c];
-        if (!col.myParentSerial.isEmpty())
+    for (std::size_t c = 0; c < clusters.size(); ++c)
+        if (clusters[c]->myParentSerial.isEmpty())
+            return std::pair{static_cast<int>(c), 0};
+    return std::nullopt;
+}
+
+void ClusterDesktop::FollowOffGrid(const QString& uid, const QString& master_serial,
+                                   std::uint8_t addr, const SDeviceStatus& status)
+{
+    const bool known = std::any_of(offGrid.begin(), offGrid.end(), [&](const auto& pair) {
+        return pair.second->master_uid == master_serial;
+    });
+    if (!known)
+        qCWarning(lcClusters).noquote()
+            << "Cant find free cluster! Master" << master_serial << "has no room for" << uid
+            << "and its other devices without a cell: they are followed off the grid until "
+               "there is room";
+    auto el = std::make_unique<GadgetElement>(host.ElementHost(), false);
+    el->isOffGrid = true;
+    el->SetElement(uid, master_serial, addr, -1, -1);
+    el->nAddress = addr;
+    el->UpdateElement(status);
+    offGrid.emplace_back(uid, std::move(el));
+}
+
+void ClusterDesktop::RetireOffGrid(const QString& uid)
+{
+    for (auto it = offGrid.begin(); it != offGrid.end(); ++it) {
+        if (it->first != uid)
             continue;
-        col.myParentSerial = master_serial;
-        Bind(col.At(0), 0, static_cast<int>(c), uid, master_serial, addr, deviceStatus);
-        Changed();
+        retired.push_back(std::move(it->second));
+        offGrid.erase(it);
         return;
     }
-    qCWarning(lcClusters) << "Cant find free cluster!";
+}
+
+GadgetElement* ClusterDesktop::OffGrid(const QString& uid) const
+{
+    for (const auto& [key, el] : offGrid)
+        if (key == uid)
+            return el.get();
+    return nullptr;
+}
+
+std::vector<std::pair<QString, GadgetElement*>> ClusterDesktop::OffGridGadgets() const
+{
+    std::vector<std::pair<QString, GadgetElement*>> all;
+    for (const auto& [key, el] : offGrid)
+        all.emplace_back(key, el.get());
+    return all;
+}
+
+std::vector<std::pair<QString, GadgetElement*>> ClusterDesktop::Followed() const
+{
+    std::vector<std::pair<QString, GadgetElement*>> all = currentGadgets;
+    for (const auto& [key, el] : offGrid)
+        all.emplace_back(key, el.get());
+    return all;
+}
+
+void ClusterDesktop::NoteUnplacedMasters()
+{
+    std::vector<UnplacedMaster> now;
+    for (const auto& [key, el] : offGrid) {
+        auto it = std::find_if(now.begin(), now.end(),
+                               [&](const UnplacedMaster& m) { return m.serial == el->master_uid; });
+        if (it == now.end()) {
+            const auto before =
+                std::find_if(unplacedMasters.begin(), unplacedMasters.end(),
+                             [&](const UnplacedMaster& m) { return m.serial == el->master_uid; });
+            now.push_back(
+                {el->master_uid,
+                 before == unplacedMasters.end() ? host.Timers().UnixNow() : before->sinceUnix, 0});
+            it = std::prev(now.end());
+        }
+        ++it->devices;
+    }
+    for (const UnplacedMaster& m : unplacedMasters)
+        if (std::none_of(now.begin(), now.end(),
+                         [&](const UnplacedMaster& n) { return n.serial == m.serial; }))
+            qCInfo(lcClusters).noquote() << "Master" << m.serial << "is no longer off the grid";
+    unplacedMasters = std::move(now);
 }
 
 void ClusterDesktop::FlagAllDisconnected()
 {
+    retired.clear();
+    for (const auto& [key, el] : offGrid)
+        el->isOnline = false;
     if (currentGadgets.empty())
         return;
     const bool phone = host.IsBluetooth();
@@ -302,9 +438,10 @@ std::vector<GadgetElement*> ClusterDesktop::KeepLostMasters()
         lostMasters.clear();
         return kept;
     }
+    const std::vector<std::pair<QString, GadgetElement*>> followed = Followed();
     std::vector<QString> answering;
     std::vector<QString> silent;
-    for (const auto& [key, el] : currentGadgets) {
+    for (const auto& [key, el] : followed) {
         std::vector<QString>& list = el->isOnline ? answering : silent;
         if (!Contains(list, el->master_uid))
             list.push_back(el->master_uid);
@@ -319,21 +456,30 @@ std::vector<GadgetElement*> ClusterDesktop::KeepLostMasters()
             continue;
         auto it = std::find_if(lostMasters.begin(), lostMasters.end(),
                                [&](const LostMaster& m) { return m.serial == serial; });
-        if (it == lostMasters.end()) {
-            qCWarning(lcClusters).noquote() << "Master" << serial << "stopped answering";
-            lostMasters.push_back({serial, clock.UnixNow(), clock.Now()});
-            it = std::prev(lostMasters.end());
-        }
         std::vector<GadgetElement*> its;
-        bool running = false;
-        for (const auto& [key, el] : currentGadgets) {
+        double runsLeft = 0;
+        for (const auto& [key, el] : followed) {
             if (el->isOnline || el->master_uid != serial)
                 continue;
             its.push_back(el);
-            running = running || RunInProgress(*el);
+            runsLeft = std::max(runsLeft, RemainingRunSeconds(*el));
         }
-        if (!running && clock.Now() - it->since >= kLostMasterGraceSeconds) {
+        if (it == lostMasters.end()) {
+            // The statuses kept are the last ones it gave: its runs end at the latest then.
+            const double now = clock.Now();
+            lostMasters.push_back(
+                {serial, clock.UnixNow(), now, now + runsLeft + lostMasterGraceSeconds});
+            it = std::prev(lostMasters.end());
+            qCWarning(lcClusters).noquote()
+                << "Master" << serial << "stopped answering; its devices keep their places for"
+                << qRound(runsLeft + lostMasterGraceSeconds) << "s";
+        }
+        if (clock.Now() >= it->holdUntil) {
             qCWarning(lcClusters).noquote() << "Master" << serial << "given up";
+            for (const GadgetElement* el : its)
+                if (RunInProgress(*el))
+                    qCWarning(lcClusters).noquote()
+                        << "The run of" << el->uid << "is no longer followed";
             lostMasters.erase(it);
             continue;
         }
@@ -366,6 +512,20 @@ void ClusterDesktop::DataCollectedManagingDevices()
     }
     for (const QString& key : gone)
         Unbind(key);
+    std::vector<QString> goneOffGrid;
+    for (const auto& [key, el] : offGrid) {
+        if (el->isOnline)
+            continue;
+        if (std::find(kept.begin(), kept.end(), el.get()) != kept.end()) {
+            el->SetConnectionLost();
+            continue;
+        }
+        el->SetOffline();
+        goneOffGrid.push_back(key);
+    }
+    for (const QString& key : goneOffGrid)
+        RetireOffGrid(key);
+    NoteUnplacedMasters();
 
     if (host.Store().basicParamsData.autoPosition) {
         for (auto& col : clusters) {

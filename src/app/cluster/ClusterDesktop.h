@@ -42,18 +42,31 @@ class ClusterDesktop final : public IClusterSelection, public IClusterStatusSink
 public:
     static constexpr int kMaxColumns = 12;
     static constexpr int kButtonWidth = 274;
-    // How long a master that stopped answering keeps its column while none of its runs is in
-    // progress (a run in progress keeps it for as long as it takes). Long enough for a cable
-    // moved to another port, a hub or a master restarted, so that its devices come back to
-    // their places; short enough that a master taken away for good does not hold a column
-    // from a waiting one for the rest of the day.
+    // How long a master that stopped answering keeps its column after it went away, or, when
+    // runs of its devices were in progress, after the latest of their expected ends. Long
+    // enough for a cable moved to another port, a hub or a master restarted, so that its
+    // devices come back to their places and their runs are followed to the end; short enough
+    // that a master taken away for good does not hold a column from a waiting one for the
+    // rest of the day.
     static constexpr double kLostMasterGraceSeconds = 10 * 60;
+    // A run whose length is not known is taken to last as long as a device runs at most.
+    static constexpr double kLongestRunSeconds = 4 * 3600;
 
     // A master whose devices are kept in the grid while it does not answer.
     struct LostMaster {
         QString serial;
         double sinceUnix = 0; // wall clock, for the operator
         double since = 0;     // the scheduler's monotonic clock, for the grace time
+        // Monotonic: when the column is given up unless the master answers again.
+        double holdUntil = 0;
+    };
+
+    // A master that found no free column (the grid is full, or its column is): its devices
+    // are followed off the grid for their runs' results and take a column once one is free.
+    struct UnplacedMaster {
+        QString serial;
+        double sinceUnix = 0; // wall clock, for the operator
+        int devices = 0;      // followed off the grid now
     };
 
     // What the selected-device screen shows.
@@ -129,6 +142,17 @@ public:
     const std::vector<QString>& UidsToRemove() const { return uidsToRemove; }
     // The masters missing now, in the order they went missing.
     const std::vector<LostMaster>& LostMasters() const { return lostMasters; }
+    // The masters without a column at the end of the last cycle, in the order they came.
+    const std::vector<UnplacedMaster>& UnplacedMasters() const { return unplacedMasters; }
+    // The devices followed off the grid, by device key in the order they came; nullptr when
+    // `uid` is not.
+    GadgetElement* OffGrid(const QString& uid) const;
+    std::vector<std::pair<QString, GadgetElement*>> OffGridGadgets() const;
+
+    // How long a lost master keeps its place after it went away or its runs' expected end
+    // (kLostMasterGraceSeconds unless a headless run asks otherwise).
+    void SetLostMasterGrace(double seconds) { lostMasterGraceSeconds = seconds; }
+    double LostMasterGrace() const { return lostMasterGraceSeconds; }
 
     ClusterSelectorTool& SelectorTool() { return selector; }
     ClusterStartStop& StartStop() { return startStop; }
@@ -157,6 +181,19 @@ private:
     // Desktop: the silent elements whose master is missing and still keeps its place; notes
     // when each master went missing and forgets those that answer again or were given up.
     std::vector<GadgetElement*> KeepLostMasters();
+    // Every device followed, in the grid and off it.
+    std::vector<std::pair<QString, GadgetElement*>> Followed() const;
+    // Desktop, automatic placement: the cell a device of `master_serial` would take now
+    // (column, row), or none; `quiet` keeps the reasons out of the log.
+    std::optional<std::pair<int, int>> PlaceFor(const QString& master_serial, bool isLodrix,
+                                                bool quiet) const;
+    // Follows a device that has no cell; the first of its master is reported.
+    void FollowOffGrid(const QString& uid, const QString& master_serial, std::uint8_t addr,
+                       const SDeviceStatus& status);
+    // Off-grid elements are destroyed only at the next cycle's start: the sender may still hold
+    // one of this cycle's commands for them.
+    void RetireOffGrid(const QString& uid);
+    void NoteUnplacedMasters();
     // The selected-device screen.
     void ShowSingle(GadgetElement& el);
     void ShowMulti();
@@ -170,6 +207,10 @@ private:
     std::vector<GadgetElement*> selectedGadgets; // in selection order
     std::vector<QString> uidsToRemove;
     std::vector<LostMaster> lostMasters;
+    double lostMasterGraceSeconds = kLostMasterGraceSeconds;
+    std::vector<std::pair<QString, std::unique_ptr<GadgetElement>>> offGrid;
+    std::vector<std::unique_ptr<GadgetElement>> retired;
+    std::vector<UnplacedMaster> unplacedMasters;
     int multiCounter = 0;
     View view;
     Charts charts;

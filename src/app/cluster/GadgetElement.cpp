@@ -41,6 +41,14 @@ bool HasPoints(const Sample& sample)
 
 } // namespace
 
+double GadgetElement::RunClock::Rate() const
+{
+    constexpr double kLongEnough = 2; // seconds: a few polls
+    if (firstAt < 0 || lastAt - firstAt < kLongEnough || lastSeconds <= firstSeconds)
+        return 1;
+    return (lastSeconds - firstSeconds) / (lastAt - firstAt);
+}
+
 GadgetElement::GadgetElement(IGadgetHost& host_, bool isOptionsGadget_)
     : isOptionsGadget(isOptionsGadget_), host(host_),
       positionTask(
@@ -99,6 +107,7 @@ void GadgetElement::SetElement(const QString& uid_, const QString& master_serial
     isFinished = false;
     isRegisteredSave = false;
     isOnline = true;
+    runClock = {};
     view.alpha = 1.0;
     view.connectionLost = false;
     Changed();
@@ -159,6 +168,28 @@ void GadgetElement::SetConnectionLost()
     Changed();
 }
 
+void GadgetElement::TakeOver(GadgetElement& from, int positionInCluster_, int clusterPosition_)
+{
+    SetElement(from.uid, from.master_uid, from.nAddress, positionInCluster_, clusterPosition_);
+    isFinished = from.isFinished;
+    previousNumPoints = from.previousNumPoints;
+    isRegisteredSave = from.isRegisteredSave;
+    curTest = std::move(from.curTest);
+    from.curTest = nullptr;
+    deviceStatus = from.deviceStatus;
+    oldStatus = from.oldStatus;
+    cntPoints = from.cntPoints;
+    points = std::move(from.points);
+    sinfo = std::move(from.sinfo);
+    _isError = from._isError;
+    isReadyToStart = from.isReadyToStart;
+    prevAssayStatus = from.prevAssayStatus;
+    runClock = from.runClock;
+    from.isRegisteredSave = false;
+    from.isFinished = false;
+    Changed();
+}
+
 void GadgetElement::Select()
 {
     isSelected = true;
@@ -183,7 +214,7 @@ void GadgetElement::Clicked()
         return;
     }
     const bool phone = host.IsBluetooth();
-    if (!isOnline && (!phone || uid.isEmpty()))
+    if (isOffGrid || (!isOnline && (!phone || uid.isEmpty())))
         return;
     if (phone && host.SeveralDevices())
         host.PhoneShowElement(*this, false);
@@ -232,6 +263,15 @@ void GadgetElement::UpdateElement(const SDeviceStatus& status)
     view.cartridgeSign = false;
     view.connectionLost = false;
     deviceStatus = status;
+    if (status.status == DeviceStatus::InProgress) {
+        const double now = host.Timers().Now();
+        const auto seconds = static_cast<double>(status.uSecFromStart);
+        // A run seconds count going back is a new run.
+        if (runClock.firstAt < 0 || seconds < runClock.lastSeconds)
+            runClock = {now, seconds, now, seconds};
+        runClock.lastAt = now;
+        runClock.lastSeconds = seconds;
+    }
 
     LookForSavedData();
 
@@ -255,7 +295,7 @@ void GadgetElement::UpdateElement(const SDeviceStatus& status)
             if (status.assayStatus == AssayStatus::Injected
                 && prevAssayStatus != AssayStatus::Injected) {
                 qCInfo(lcElement).noquote() << "::: CARTRIDGE INSERTED!";
-                if (!host.AnyElementSelected())
+                if (!host.AnyElementSelected() && !isOffGrid)
                     host.ClusterClickedGadget(*this);
             }
             prevAssayStatus = status.assayStatus;

@@ -114,6 +114,10 @@ public:
     // The master went away: offline, but the device and its run stay with the cell (last
     // state shown, marked) until the master returns or the cluster view gives the cell up.
     void SetConnectionLost();
+    // Binds this cell to `from`'s device and takes over the run it follows (test, points,
+    // where the fetches and the end handling stand), so that nothing is fetched or saved
+    // twice; `from` is left without a test. For a device that was followed off the grid.
+    void TakeOver(GadgetElement& from, int positionInCluster, int clusterPosition);
     void Select();
     void Deselect();
     void Clicked();
@@ -175,6 +179,20 @@ public:
     bool isReadyToStart = false;
     AssayStatus prevAssayStatus = AssayStatus::Injected;
     bool oldReadyToStart = false;
+    // Followed for its run's result without a cell of the grid (its master found no column):
+    // never selected.
+    bool isOffGrid = false;
+    // When the run in progress was first and last reported (the scheduler's clock) and its run
+    // seconds then: how fast the device's run clock goes, to tell when a run out of reach ends.
+    struct RunClock {
+        double firstAt = -1; // -1: no run reported since the binding
+        double firstSeconds = 0;
+        double lastAt = 0;
+        double lastSeconds = 0;
+        // Run seconds per second of the scheduler's clock; 1 until it has been seen a while.
+        double Rate() const;
+    };
+    RunClock runClock;
 
 private:
     // Reports a fetch of the ended run's points may stay unanswered before it is tried again;

@@ -158,17 +158,25 @@ void ClusterPass::ReadDeviceInfos(std::map<QString, SDeviceInfo>* cache)
     qCInfo(lcUpdater).noquote() << ":::End of getting dev info!";
 }
 
-const SDeviceStatus& ClusterPass::ReadStatus(const QString& master, const SDevice& device,
+const SDeviceStatus* ClusterPass::ReadStatus(const QString& master, const SDevice& device,
                                              const QString& key)
 {
     SupervisionState& state = *core.state;
-    core.access->GetDeviceStatus({master.toStdString(), device.nAddress}, state.deviceStatus);
+    if (core.access->GetDeviceStatus({master.toStdString(), device.nAddress}, state.deviceStatus)
+        != Result::Success) {
+        const auto it = lastRead.find(key);
+        if (it == lastRead.end())
+            return nullptr;
+        state.deviceStatus = it->second;
+        return &state.deviceStatus;
+    }
+    lastRead[key] = state.deviceStatus;
     if (HasFlag(state.deviceStatus.Flags, Flag::ClusterChanged))
         state.isClusterChanged = true;
     const std::uint16_t count = state.deviceStatus.uCntPoints;
     if (core.points && core.points->CheckNewPointsCount(key, count) && count != 0)
         core.points->CollectPointsFromThread(key, master, device.nAddress);
-    return state.deviceStatus;
+    return &state.deviceStatus;
 }
 
 bool ClusterPass::PanelActive() const

@@ -33,9 +33,11 @@ public:
     // Device information of every enumerated device into the maps, then its memory record.
     // With `cache`, a device's information is read once per key.
     void ReadDeviceInfos(std::map<QString, SDeviceInfo>* cache);
-    // The status of one device into the state's deviceStatus (result not checked), with the
-    // cluster-changed flag and the point collection.
-    const SDeviceStatus& ReadStatus(const QString& master, const SDevice& device,
+    // The status of one device into the state's deviceStatus, with the cluster-changed flag
+    // and the point collection; null when it cannot be told. A read that fails (the layer has
+    // no answer of the device at hand) gives the device's last status read rather than an
+    // empty record, which would show a run in progress as a device starting up.
+    const SDeviceStatus* ReadStatus(const QString& master, const SDevice& device,
                                     const QString& key);
 
     // The view side: the distribution panel while it is active, the cluster view otherwise.
@@ -47,6 +49,7 @@ public:
     void RebuildPanelAndSave();
 
     const UpdaterCore& core;
+    std::map<QString, SDeviceStatus> lastRead; // by device key; the pass's thread only
 };
 
 } // namespace Quenrix

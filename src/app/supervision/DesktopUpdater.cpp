@@ -52,7 +52,10 @@ void DesktopUpdater::Cycle()
             const QString master = state.serials[c];
             for (const SDevice& device : state.cluster[c]) {
                 const QString key = DeviceKey(device.nSerial);
-                const SDeviceStatus status = pass->ReadStatus(master, device, key);
+                const SDeviceStatus* read = pass->ReadStatus(master, device, key);
+                if (!read)
+                    continue;
+                const SDeviceStatus status = *read;
                 pass->ShowStatus(key, master, device.nAddress, status);
             }
         }

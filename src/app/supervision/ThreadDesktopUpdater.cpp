@@ -130,7 +130,10 @@ void ThreadDesktopUpdater::DataPass()
             const QString& master = state.serials[c];
             for (const SDevice& device : state.cluster[c]) {
                 const QString key = DeviceKey(device.nSerial);
-                const SDeviceStatus& status = pass->ReadStatus(master, device, key);
+                const SDeviceStatus* read = pass->ReadStatus(master, device, key);
+                if (!read)
+                    continue;
+                const SDeviceStatus& status = *read;
                 const auto [it, added] = devStatuses.try_emplace(key, status);
                 if (!added) {
                     qCWarning(lcUpdater).noquote()

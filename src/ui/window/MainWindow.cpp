@@ -806,6 +806,15 @@ void MainWindow::RefreshHeader()
         serial.remove(QChar(u'\0'));
         lost << Translate(QStringLiteral("Master %1 lost since %2")).arg(serial, since);
     }
+    // So is a master without a column: its devices are followed, but not shown.
+    for (const ClusterDesktop::UnplacedMaster& m : cd.UnplacedMasters()) {
+        QString serial = m.serial;
+        serial.remove(QChar(u'\0'));
+        lost << Translate(QStringLiteral("Master %1 has no free column: %2 devices followed off "
+                                         "the grid"))
+                    .arg(serial)
+                    .arg(m.devices);
+    }
     QString tip = Translate(QStringLiteral("Masters / devices online"));
     if (!lost.isEmpty()) {
         tip = text + QLatin1Char('\n') + lost.join(QLatin1Char('\n'));

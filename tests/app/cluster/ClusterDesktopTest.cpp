@@ -3,6 +3,7 @@
 #include "app/screens/selected/MultiChartsDesktop.h"
 #include "app/services/Scheduler.h"
 #include "records/store/MainDataStorage.h"
+#include "support/LogCapture.h"
 #include "support/NullGadgetHost.h"
 
 #include <QTemporaryDir>
@@ -36,9 +37,11 @@ public:
     {
         enlights.emplace_back(el.uid, pingTime);
     }
+    void SaveTestFiles(CompletedTests& test, bool) override { ++saves[test.id]; }
     bool phone = false;
     bool several = false;
     std::vector<std::pair<QString, int>> enlights;
+    std::map<QString, int> saves; // files written, by device key
 };
 
 struct Dev {
@@ -46,6 +49,9 @@ struct Dev {
     QString master;
     bool lodrix = false;
     DeviceStatus status = DeviceStatus::Available;
+    int points = 0;
+    int seconds = 0;  // of the run so far
+    int permille = 0; // of the run done
 };
 
 class Clusters : public ::testing::Test, public IClusterHost {
@@ -92,7 +98,10 @@ protected:
     }
     void Report(const Dev& d, int points = 0)
     {
-        Desk().UpdateElement(d.uid, d.master, 1, Status(d.status, points), d.lodrix);
+        SDeviceStatus status = Status(d.status, std::max(points, d.points));
+        status.uSecFromStart = static_cast<std::uint16_t>(d.seconds);
+        status.uPercentComplete = static_cast<std::uint16_t>(d.permille);
+        Desk().UpdateElement(d.uid, d.master, 1, status, d.lodrix);
     }
     void Cycle(const std::vector<Dev>& devs)
     {
@@ -310,6 +319,208 @@ TEST_F(Clusters, ALostMastersColumnIsKeptWhileItRunsOrWithinTheGraceTime)
             }
         }
     }
+}
+
+// A two-column grid, full: M1 (column A) runs two tests a quarter through 2400 s, M2 (column
+// B) idles, M3 waits with a run of its own. M1 goes away for a while; its column is held until
+// its runs' expected end (1800 s on) plus the grace time, and M3 is followed off the grid all
+// along, taking column A, run and all, only once M1 is given up.
+TEST_F(Clusters, AMasterAwayDuringRunsKeepsItsColumnUntilTheirExpectedEndWhileAWaitingOneIsFollowed)
+{
+    const double hold = 1800 + ClusterDesktop::kLostMasterGraceSeconds;
+    struct Case {
+        double away; // seconds without an answer
+        bool kept;
+    };
+    const std::vector<Case> cases = {{1, true}, {hold - 10, true}, {hold + 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "away " << c.away);
+        desk.reset();
+        gadgets.saves.clear();
+        desk = std::make_unique<ClusterDesktop>(*this, 2, 2);
+        desk->Init();
+        const Dev running{U(0), M1, false, DeviceStatus::InProgress, 20, 600, 250};
+        const std::vector<Dev> m1 = {running,
+                                     {U(1), M1, false, DeviceStatus::InProgress, 20, 600, 250}};
+        std::vector<Dev> others = {{U(2), M2}, {U(3), M3, false, DeviceStatus::InProgress, 5}};
+        std::vector<Dev> all = m1;
+        all.insert(all.end(), others.begin(), others.end());
+        Cycle(all);
+        ASSERT_EQ(CellOf(U(0)), Cell(0, 0));
+        ASSERT_EQ(CellOf(U(2)), Cell(1, 0));
+        ASSERT_EQ(Desk().Bound(U(3)), nullptr);
+        GadgetElement* waiting = Desk().OffGrid(U(3));
+        ASSERT_NE(waiting, nullptr);
+        ASSERT_TRUE(waiting->CurTest());
+        const TestPtr waitingRun = waiting->CurTest();
+        ASSERT_EQ(Desk().UnplacedMasters().size(), 1u);
+        EXPECT_EQ(Desk().UnplacedMasters().front().serial, M3);
+        EXPECT_EQ(Desk().UnplacedMasters().front().devices, 1);
+        const TestPtr run = El(U(0)).CurTest();
+
+        gadgets.scheduler.Advance(1);
+        Cycle(others);
+        ASSERT_EQ(Desk().LostMasters().size(), 1u);
+        EXPECT_DOUBLE_EQ(Desk().LostMasters().front().holdUntil, gadgets.scheduler.Now() + hold);
+        gadgets.scheduler.Advance(c.away - 1);
+        Cycle(others);
+        if (c.kept) {
+            EXPECT_EQ(CellOf(U(0)), Cell(0, 0));
+            EXPECT_TRUE(El(U(0)).GetView().connectionLost);
+            EXPECT_EQ(Desk().OffGrid(U(3)), waiting); // still waiting, still followed
+            gadgets.scheduler.Advance(1);
+            Cycle(all);
+            EXPECT_EQ(CellOf(U(0)), Cell(0, 0));
+            EXPECT_EQ(CellOf(U(1)), Cell(0, 1));
+            EXPECT_EQ(El(U(0)).CurTest(), run);
+            EXPECT_TRUE(El(U(0)).isOnline);
+            EXPECT_TRUE(Desk().LostMasters().empty());
+            // The run comes to its end and is saved once.
+            Dev done = running;
+            done.status = DeviceStatus::Finished;
+            done.points = 81;
+            Cycle({done, m1[1], others[0], others[1]});
+            Cycle({done, m1[1], others[0], others[1]});
+            EXPECT_EQ(gadgets.saves[U(0)], 1);
+        } else {
+            EXPECT_EQ(Desk().Bound(U(0)), nullptr);
+            EXPECT_TRUE(Desk().LostMasters().empty());
+            gadgets.scheduler.Advance(1);
+            Cycle(others);
+            EXPECT_EQ(CellOf(U(3)), Cell(0, 0));
+            EXPECT_EQ(Desk().OffGrid(U(3)), nullptr);
+            EXPECT_EQ(El(U(3)).CurTest(), waitingRun);
+            EXPECT_TRUE(Desk().UnplacedMasters().empty());
+            // M1 back late: no column left, so its devices are followed off the grid.
+            Cycle(all);
+            EXPECT_NE(Desk().OffGrid(U(0)), nullptr);
+            EXPECT_NE(Desk().OffGrid(U(1)), nullptr);
+            ASSERT_EQ(Desk().UnplacedMasters().size(), 1u);
+            EXPECT_EQ(Desk().UnplacedMasters().front().serial, M1);
+            EXPECT_EQ(Desk().UnplacedMasters().front().devices, 2);
+        }
+    }
+}
+
+// The expected end follows the pace the device's run clock was seen to go (a simulated
+// device may run faster than the wall clock), and the grace time may be set.
+TEST_F(Clusters, ALostMastersHoldFollowsThePaceOfItsRunsAndTheGraceTimeSet)
+{
+    desk = std::make_unique<ClusterDesktop>(*this, 2, 2);
+    desk->Init();
+    Desk().SetLostMasterGrace(5);
+    Dev run{U(0), M1, false, DeviceStatus::InProgress, 20, 600, 250};
+    Cycle({run, {U(1), M2}});
+    El(U(0)).CurTest()->ampTime = 40; // minutes
+    gadgets.scheduler.Advance(10);
+    run.seconds = 700; // ten run seconds a second: 1700 left, 170 s
+    Cycle({run, {U(1), M2}});
+    gadgets.scheduler.Advance(1);
+    Cycle({{U(1), M2}});
+    ASSERT_EQ(Desk().LostMasters().size(), 1u);
+    EXPECT_DOUBLE_EQ(Desk().LostMasters().front().holdUntil, gadgets.scheduler.Now() + 175);
+    gadgets.scheduler.Advance(176);
+    Cycle({{U(1), M2}});
+    EXPECT_EQ(Desk().Bound(U(0)), nullptr);
+    EXPECT_TRUE(Desk().LostMasters().empty());
+}
+
+// Two running masters go away together and come back in the other order (ports swapped, so
+// the other is listed first): each takes its own column back; the waiting master stays off
+// the grid and keeps being followed.
+TEST_F(Clusters, TwoMastersSwappingTakeTheirOwnColumnsBack)
+{
+    desk = std::make_unique<ClusterDesktop>(*this, 2, 2);
+    desk->Init();
+    const Dev a{U(0), M1, false, DeviceStatus::InProgress, 3, 90, 38};
+    const Dev b{U(1), M2, false, DeviceStatus::InProgress, 3, 90, 38};
+    const Dev w{U(2), M3, false, DeviceStatus::InProgress, 3, 90, 38};
+    Cycle({a, b, w});
+    const TestPtr runA = El(U(0)).CurTest();
+    const TestPtr runB = El(U(1)).CurTest();
+    for (int i = 0; i < 8; ++i) {
+        gadgets.scheduler.Advance(1);
+        Cycle({w});
+    }
+    EXPECT_EQ(Desk().LostMasters().size(), 2u);
+    gadgets.scheduler.Advance(1);
+    Cycle({w, b, a});
+    EXPECT_EQ(CellOf(U(0)), Cell(0, 0));
+    EXPECT_EQ(CellOf(U(1)), Cell(1, 0));
+    EXPECT_EQ(El(U(0)).CurTest(), runA);
+    EXPECT_EQ(El(U(1)).CurTest(), runB);
+    EXPECT_NE(Desk().OffGrid(U(2)), nullptr);
+    EXPECT_TRUE(Desk().LostMasters().empty());
+}
+
+// Two columns of two cells: a third device of M1, a third master and a Lodrix device find no
+// cell; each is followed off the grid, runs included, is never selected, and moves into the
+// grid with its run when a column is free, without saving the run twice.
+TEST_F(Clusters, AFleetLargerThanTheGridIsFollowedOffTheGridAndMovesInWhenThereIsRoom)
+{
+    Testing::LogCapture log;
+    desk = std::make_unique<ClusterDesktop>(*this, 2, 2);
+    desk->Init();
+    std::vector<Dev> fleet = {{U(0), M1},
+                              {U(1), M1},
+                              {U(2), M1},
+                              {U(3), M2},
+                              {U(4), M3, false, DeviceStatus::InProgress, 1},
+                              {U(5), M3},
+                              {U(6), QStringLiteral("QXM0009"), true}};
+    Cycle(fleet);
+    EXPECT_EQ(CellOf(U(1)), Cell(0, 1));
+    EXPECT_EQ(CellOf(U(3)), Cell(1, 0));
+    for (const QString& off : {U(2), U(4), U(5), U(6)})
+        EXPECT_NE(Desk().OffGrid(off), nullptr) << off.toStdString();
+    ASSERT_EQ(Desk().UnplacedMasters().size(), 3u);
+    EXPECT_EQ(Desk().UnplacedMasters()[0].serial, M1);
+    EXPECT_EQ(Desk().UnplacedMasters()[1].serial, M3);
+    EXPECT_EQ(Desk().UnplacedMasters()[1].devices, 2);
+    EXPECT_EQ(Desk().UnplacedMasters()[2].serial, QStringLiteral("QXM0009"));
+    // Told once a master, not at every report.
+    Cycle(fleet);
+    EXPECT_EQ(log.Lines().filter(QStringLiteral("Cant find free cluster!")).size(), 3);
+
+    // M3's run ends off the grid and is saved.
+    fleet[4].status = DeviceStatus::Finished;
+    fleet[4].points = 81;
+    Cycle(fleet);
+    EXPECT_EQ(gadgets.saves[U(4)], 1);
+    EXPECT_TRUE(Desk().OffGrid(U(4))->isFinished);
+    Desk().SelectorTool().SelectAll();
+    EXPECT_EQ(SelectedUids().size(), 3u); // the grid's only
+
+    // M2 is taken away for good: after the grace time M3 moves into column B.
+    fleet.erase(fleet.begin() + 3);
+    Cycle(fleet);
+    gadgets.scheduler.Advance(ClusterDesktop::kLostMasterGraceSeconds);
+    Cycle(fleet);
+    Cycle(fleet);
+    EXPECT_EQ(CellOf(U(4)), Cell(1, 0));
+    EXPECT_EQ(CellOf(U(5)), Cell(1, 1));
+    EXPECT_TRUE(El(U(4)).isFinished);
+    EXPECT_EQ(gadgets.saves[U(4)], 1);
+    EXPECT_NE(Desk().OffGrid(U(2)), nullptr); // M1 has its column: it takes no second
+    EXPECT_NE(Desk().OffGrid(U(6)), nullptr);
+    ASSERT_EQ(Desk().UnplacedMasters().size(), 2u);
+    EXPECT_EQ(Desk().UnplacedMasters()[1].serial, QStringLiteral("QXM0009"));
+
+    // Off the grid as in it: a device whose master stops answering is kept for the grace
+    // time, one behind an answering master is let go at once.
+    fleet.pop_back();
+    fleet.erase(fleet.begin() + 1);
+    Cycle(fleet);
+    EXPECT_EQ(Desk().Bound(U(1)), nullptr);
+    ASSERT_NE(Desk().OffGrid(U(6)), nullptr);
+    EXPECT_TRUE(Desk().OffGrid(U(6))->GetView().connectionLost);
+    gadgets.scheduler.Advance(ClusterDesktop::kLostMasterGraceSeconds);
+    Cycle(fleet);
+    EXPECT_EQ(Desk().OffGrid(U(6)), nullptr);
+    // U(1)'s cell is free again: M1's device off the grid takes it.
+    Cycle(fleet);
+    EXPECT_EQ(CellOf(U(2)), Cell(0, 1));
+    EXPECT_TRUE(Desk().UnplacedMasters().empty());
 }
 
 // A lost master's devices leave the selection and are not taken by select-all.

@@ -203,6 +203,38 @@ public:
     int calls = 0;
 };
 
+// One master of two devices whose status reads fail when told.
+class FlakyStatus final : public QuenrixMobile {
+public:
+    int GetClusters(std::vector<std::string>& serials) override
+    {
+        serials = {std::string("QXM9\0", 5)};
+        return 1;
+    }
+    Result Enumerate(const SAddress&, std::vector<SDevice>& records, int& cnt) override
+    {
+        records = {{0, 0xA0}, {1, 0xA1}};
+        cnt = 2;
+        return Result::Success;
+    }
+    Result GetDeviceInfo(const SAddress&, SDeviceInfo& info) override
+    {
+        info = SDeviceInfo{};
+        return Result::Success;
+    }
+    Result GetDeviceStatus(const SAddress& adr, SDeviceStatus& status) override
+    {
+        status = SDeviceStatus{};
+        if (failing[adr.nAddress])
+            return Result::Error;
+        status.status = DeviceStatus::InProgress;
+        status.uSecFromStart = seconds;
+        return Result::Success;
+    }
+    bool failing[2] = {false, false};
+    std::uint16_t seconds = 60;
+};
+
 enum class Member { Thread, Desktop, Art, MultiThread };
 
 class UpdatersTest : public ::testing::Test {
@@ -667,6 +699,35 @@ INSTANTIATE_TEST_SUITE_P(
                       EnumerationCase{Result::Disconnect, "::::ENUMERATOR DISCONNECT"},
                       EnumerationCase{Result::ErrorIO, "::::ENUMERATOR DEFAULT ERROR"}),
     [](const auto& p) { return "Result" + std::to_string(static_cast<int>(p.param.result)); });
+
+// A status read that fails passes on the device's last status, never an empty record (which
+// reads as a device starting up); a device never read yet is left out of the cycle.
+TEST_F(UpdatersTest, AFailedStatusReadShowsTheLastStatusOrNothing)
+{
+    FlakyStatus access;
+    access.failing[1] = true;
+    Connect(access);
+    for (Member m : {Member::Thread, Member::Desktop}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        views.clusterShown.clear();
+        access.failing[0] = false;
+        access.seconds = 60;
+        std::unique_ptr<IDesktopUpdater> updater = Make(m);
+        Tick(*updater);
+        ASSERT_EQ(views.clusterShown.count(DeviceKey(0xA0)), 1u);
+        EXPECT_EQ(views.clusterShown.count(DeviceKey(0xA1)), 0u);
+        access.failing[0] = true;
+        access.seconds = 90;
+        views.clusterShown.clear();
+        Tick(*updater);
+        ASSERT_EQ(views.clusterShown.count(DeviceKey(0xA0)), 1u);
+        const SDeviceStatus& shown = views.clusterShown.at(DeviceKey(0xA0)).status;
+        EXPECT_EQ(shown.status, DeviceStatus::InProgress);
+        EXPECT_EQ(shown.uSecFromStart, 60);
+        if (auto* t = dynamic_cast<ThreadDesktopUpdater*>(updater.get()))
+            t->Shutdown();
+    }
+}
 
 TEST_F(UpdatersTest, FewerDevicesThanMastersIsLoggedAndEnumeratedAgain)
 {
