@@ -1,6 +1,6 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
-.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench demo demo-cli format \
-        format-check clean
+.PHONY: all setup build test test-unit test-asan test-asan-full test-tsan test-fuzz fuzz-long \
+        bench demo demo-cli format format-check clean
 
 JOBS ?= $(shell nproc)
 # CI builds our own code with warnings as errors.
@@ -33,6 +33,14 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The whole tree, Qt layers and applications included, under ASan+UBSan (leaks too, less the
+# caches of the system's font and sound libraries: tests/sanitizers/lsan.supp). Not part of
+# `make test`: it takes a few minutes more.
+test-asan-full: setup
+	cmake --preset asan-full $(WERROR) >/dev/null
+	cmake --build --preset asan-full -j $(JOBS)
+	ctest --preset asan-full -j $(JOBS)
+
 test-tsan:
 	cmake --preset tsan $(WERROR) >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
@@ -42,6 +50,17 @@ test-fuzz:
 	cmake --preset fuzz $(WERROR) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each, FUZZ_JOBS at a time; fails on any finding. The
+# corpora grown run after run stay in build-fuzz/corpus-long, findings go to
+# build-fuzz/findings. The default takes 40 minutes and gives every target at least 10 million
+# executions on a 15-core machine.
+FUZZ_SECONDS ?= 1200
+FUZZ_JOBS ?= 8
+fuzz-long: setup
+	cmake --preset fuzz $(WERROR) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz-long.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
@@ -79,4 +98,4 @@ format-check: setup
 	@echo "format-check: every source file is formatted"
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-asan-full build-tsan build-fuzz
