@@ -51,16 +51,18 @@ test-fuzz:
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
 
-# Every fuzz target for FUZZ_SECONDS each, FUZZ_JOBS at a time; fails on any finding. The
+# Every fuzz target (or those of FUZZ_TARGETS) for FUZZ_SECONDS each, FUZZ_JOBS at a time;
+# fails on any finding. The
 # corpora grown run after run stay in build-fuzz/corpus-long, findings go to
 # build-fuzz/findings. The default takes 40 minutes and gives every target at least 10 million
 # executions on a 15-core machine.
 FUZZ_SECONDS ?= 1200
 FUZZ_JOBS ?= 8
+FUZZ_TARGETS ?=
 fuzz-long: setup
 	cmake --preset fuzz $(WERROR) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
-	scripts/fuzz-long.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+	scripts/fuzz-long.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done

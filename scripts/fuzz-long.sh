@@ -3,21 +3,24 @@
 # finding. Each target starts from its committed seeds (fuzz/corpus/NAME) and from what earlier
 # runs grew (BUILD/corpus-long/NAME, outside the source tree, kept between runs). A crash,
 # leak, time-out or out-of-memory input lands in BUILD/findings/ and fails the run.
-# Usage: scripts/fuzz-long.sh BUILD SECONDS JOBS
+# Usage: scripts/fuzz-long.sh BUILD SECONDS JOBS [TARGET...]   (no TARGET: every fuzz_* of BUILD)
 set -euo pipefail
 build="$1"
 seconds="$2"
 jobs="$3"
+shift 3
 here="$(cd "$(dirname "$0")/.." && pwd)"
 grown="$build/corpus-long"
 findings="$build/findings"
 logs="$build/fuzz-long-logs"
 mkdir -p "$grown" "$findings" "$logs"
 
-targets=()
-for binary in "$build"/bin/fuzz_*; do
-    [ -x "$binary" ] && targets+=("$(basename "$binary")")
-done
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for binary in "$build"/bin/fuzz_*; do
+        [ -x "$binary" ] && targets+=("$(basename "$binary")")
+    done
+fi
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz-long: no fuzz targets in $build/bin" >&2; exit 1; }
 
 run() {
