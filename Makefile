@@ -54,9 +54,10 @@ test-fuzz:
 # Every fuzz target (or those of FUZZ_TARGETS) for FUZZ_SECONDS each, FUZZ_JOBS at a time;
 # fails on any finding. The
 # corpora grown run after run stay in build-fuzz/corpus-long, findings go to
-# build-fuzz/findings. The default takes 40 minutes and gives every target at least 10 million
-# executions on a 15-core machine.
-FUZZ_SECONDS ?= 1200
+# build-fuzz/findings. The default takes 80 minutes, set by fuzz_store, the slowest target (some
+# 2,100 s for 10 million executions on a shared 15-core machine); every other target passes 10
+# million within 1200 s.
+FUZZ_SECONDS ?= 2400
 FUZZ_JOBS ?= 8
 FUZZ_TARGETS ?=
 fuzz-long: setup
