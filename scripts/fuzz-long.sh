@@ -14,6 +14,7 @@ grown="$build/corpus-long"
 findings="$build/findings"
 logs="$build/fuzz-long-logs"
 mkdir -p "$grown" "$findings" "$logs"
+rm -f "$logs"/*.status
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -32,7 +33,6 @@ run() {
 }
 
 echo "fuzz-long: ${#targets[@]} targets, $seconds s each, $jobs at a time"
-declare -A status
 running=0
 for name in "${targets[@]}"; do
     if [ "$running" -ge "$jobs" ]; then
