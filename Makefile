@@ -1,6 +1,6 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
-.PHONY: all setup build test test-unit test-asan test-tsan test-fuzz bench soak demo demo-cli \
-        demo-phone format format-check clean
+.PHONY: all setup build test test-unit test-asan test-asan-full test-tsan test-fuzz fuzz-long \
+        bench soak demo demo-cli demo-phone format format-check clean
 
 JOBS ?= $(shell nproc)
 # CI builds our own code with warnings as errors.
@@ -33,6 +33,14 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The whole tree, Qt layers and applications included, under ASan+UBSan (leaks too, less the
+# caches of the system's font and sound libraries: tests/sanitizers/lsan.supp). Not part of
+# `make test`: it takes a few minutes more.
+test-asan-full: setup
+	cmake --preset asan-full $(WERROR) >/dev/null
+	cmake --build --preset asan-full -j $(JOBS)
+	ctest --preset asan-full -j $(JOBS)
+
 test-tsan:
 	cmake --preset tsan $(WERROR) >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
@@ -42,6 +50,20 @@ test-fuzz:
 	cmake --preset fuzz $(WERROR) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
+
+# Every fuzz target (or those of FUZZ_TARGETS) for FUZZ_SECONDS each, FUZZ_JOBS at a time;
+# fails on any finding. The
+# corpora grown run after run stay in build-fuzz/corpus-long, findings go to
+# build-fuzz/findings. The default takes 80 minutes, set by fuzz_store, the slowest target (some
+# 2,100 s for 10 million executions on a shared 15-core machine); every other target passes 10
+# million within 1200 s.
+FUZZ_SECONDS ?= 2400
+FUZZ_JOBS ?= 8
+FUZZ_TARGETS ?=
+fuzz-long: setup
+	cmake --preset fuzz $(WERROR) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz-long.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
@@ -96,4 +118,4 @@ format-check: setup
 	@echo "format-check: every source file is formatted"
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-asan-full build-tsan build-fuzz

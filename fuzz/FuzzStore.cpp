@@ -1,5 +1,9 @@
-// The store records on arbitrary bytes: reading fails cleanly or gives records whose stream,
-// read and written once more, comes out byte for byte the same.
+// The store records on arbitrary bytes: the first byte picks the record (settings, progress or
+// code table), the rest is its stream. Reading fails cleanly or gives records whose stream,
+// read and written once more, comes out byte for byte the same. The stream codec itself has
+// fuzz_nrbf; here each input is decoded once, for one mapping, and the seeds spell .NET's
+// long type and library names short (lists and dictionaries are recognised by their layout),
+// so the time goes to the mapping rather than to copying names.
 #include "records/store/StoreCodec.h"
 
 #include <cstdio>
@@ -36,9 +40,20 @@ void RoundTrip(const QByteArray& input, ReadFn read)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    RoundTrip<BasicParamsData>(input, StoreCodec::ReadBasicParams);
-    RoundTrip<GameProgressData>(input, StoreCodec::ReadGameProgress);
-    RoundTrip<JsonWizardCoder>(input, StoreCodec::ReadCodes);
+    if (size == 0)
+        return 0;
+    const QByteArray stream(reinterpret_cast<const char*>(data) + 1,
+                            static_cast<qsizetype>(size - 1));
+    switch (data[0] % 3) {
+    case 0:
+        RoundTrip<BasicParamsData>(stream, StoreCodec::ReadBasicParams);
+        break;
+    case 1:
+        RoundTrip<GameProgressData>(stream, StoreCodec::ReadGameProgress);
+        break;
+    default:
+        RoundTrip<JsonWizardCoder>(stream, StoreCodec::ReadCodes);
+        break;
+    }
     return 0;
 }

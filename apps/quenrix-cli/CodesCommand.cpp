@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ namespace Quenrix::Cli {
 namespace {
 
 const char* const kUsage =
-    "Usage: quenrix-cli codes update [--url URL] [--data-dir DIR] [--config FILE]\n"
+    "Usage: quenrix-cli codes update [--url URL] [--timeout SECONDS] [--data-dir DIR]\n"
+    "                                [--config FILE]\n"
     "\n"
     "update  downloads the test code table once and adopts it when it is newer than the data\n"
     "        folder's and valid (cf.dat is then rewritten); prints one JSON line\n"
@@ -36,7 +38,10 @@ const char* const kUsage =
     "        Exit 1 when the download failed.\n"
     "\n"
     "  --url URL        the table's address (default: [codes] url of the site settings);\n"
-    "                   https, or plain http to this computer only\n"
+    "                   https, or plain http to this computer only; a password in it is\n"
+    "                   shown as ***\n"
+    "  --timeout S      the whole download must end within S seconds (default 60); it\n"
+    "                   also fails after 30 s without data\n"
     "  --data-dir DIR   the data folder (default: the platform's application data folder)\n"
     "  --config FILE    the site settings file (default: the platform's config folder)\n";
 
@@ -46,7 +51,8 @@ int Usage(const std::string& message)
     return kExitUsage;
 }
 
-int Update(const QUrl& address, const QString& dataFolder, const SiteSettings& settings)
+int Update(const QUrl& address, double timeout, const QString& dataFolder,
+           const SiteSettings& settings)
 {
     if (!QDir().mkpath(dataFolder))
         return Fail("codes", dataFolder + QStringLiteral(": cannot create the folder"));
@@ -73,6 +79,7 @@ int Update(const QUrl& address, const QString& dataFolder, const SiteSettings& s
     QEventLoop loop;
     QtScheduler scheduler;
     JsonDownloader downloader(scheduler, store, nullptr, address);
+    downloader.deadlineSeconds = timeout;
     downloader.finished = [&loop] { loop.quit(); };
     downloader.StartDownload();
     if (downloader.IsDownloading())
@@ -95,7 +102,7 @@ int RunCodes(const std::vector<std::string_view>& args)
 {
     std::string error;
     const std::optional<CommandLine> line =
-        ParseCommandLine(args, {"--url", "--data-dir", "--config"}, &error);
+        ParseCommandLine(args, {"--url", "--timeout", "--data-dir", "--config"}, &error);
     if (!line)
         return Usage(error);
     if (line->help) {
@@ -108,12 +115,19 @@ int RunCodes(const std::vector<std::string_view>& args)
         return Usage("'" + std::string(line->words[0]) + "' is not update");
     if (line->words.size() > 1)
         return Usage("unexpected '" + std::string(line->words[1]) + "'");
+    double timeout = JsonDownloader::kDeadlineSeconds;
+    if (const auto text = line->Value("--timeout")) {
+        const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), timeout);
+        if (ec != std::errc() || end != text->data() + text->size() || !(timeout > 0))
+            return Usage("--timeout takes a number of seconds");
+    }
     const std::optional<StoreLocation> store = LocateStore(*line, "codes");
     if (!store)
         return kExitFailed;
     const QString address = line->Text("--url").value_or(
         store->settings.Value(QStringLiteral("codes/url")).value_or(QString()));
-    return Update(QUrl(address.trimmed(), QUrl::StrictMode), store->dataFolder, store->settings);
+    return Update(QUrl(address.trimmed(), QUrl::StrictMode), timeout, store->dataFolder,
+                  store->settings);
 }
 
 } // namespace Quenrix::Cli

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quenrix-cli codes update as a user runs it, against a local HTTP server: a newer table is
 # adopted and saved, the next run finds nothing newer, the site settings' address works, and
-# failures print the status line, one line on stderr and exit 1; bad usage exits 2.
+# failures print the status line, one line on stderr and exit 1 (a trickling server within
+# --timeout, a password in the address shown as ***); bad usage exits 2.
 set -euo pipefail
 cli="$1/quenrix-cli"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -67,11 +68,26 @@ printf '%s\n' "$err" | grep -q "Not Found" || fail "not found: $err"
 run off-loopback 1 '{"status": 3, "version": "16"}' update --data-dir "$work/remote" \
     --url "http://example.invalid/assets/files/codes.json"
 printf '%s\n' "$err" | grep -q "refused: only https" || fail "off loopback: $err"
+started=$SECONDS
+run trickle 1 '{"status": 3, "version": "17"}' update --data-dir "$work/data" --timeout 1 \
+    --url "http://127.0.0.1:$port/slow/codes.json"
+printf '%s\n' "$err" | grep -q "did not arrive within 1 s" || fail "trickle: $err"
+[ $((SECONDS - started)) -lt 20 ] || fail "trickle: took $((SECONDS - started)) s"
+n=0
+for address in "http://reader:s3cret@127.0.0.1:$port/elsewhere.json" \
+    "http://reader:s3cret@127.0.0.1:$closed/" "http://reader:s3cret@127.0.0.1:99999/"; do
+    n=$((n + 1))
+    run "password in $address" 1 '{"status": 3, "version": "16"}' update --data-dir "$work/pw$n" \
+        --url "$address"
+    case "$err" in *s3cret*) fail "password shown: $err" ;; esac
+    ! grep -rq s3cret "$work/pw$n/logs" || fail "password logged for $address"
+    grep -rq 'reader:\*\*\*@' "$work/pw$n/logs" || fail "address not logged masked: $address"
+done
 printf '[build]\n' >"$work/empty.ini"
 run no-address 1 '{"status": 3, "version": "16"}' update --data-dir "$work/none" --config "$work/empty.ini"
 printf '%s\n' "$err" | grep -q "no code-table address configured" || fail "no address: $err"
 
-for usage in "" "frobnicate" "update --url" "update extra" "update --bogus"; do
+for usage in "" "frobnicate" "update --url" "update extra" "update --bogus" "update --timeout 0"; do
     set +e
     # shellcheck disable=SC2086
     "$cli" codes $usage >/dev/null 2>&1

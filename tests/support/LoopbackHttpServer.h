@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -13,9 +14,10 @@
 namespace Quenrix::Testing {
 
 // A one-answer HTTP server on 127.0.0.1 (ephemeral port) in the test's own thread: every
-// request gets the same canned response, then the connection is closed. Runs on the Qt event
-// loop, so the test must spin that loop while a client talks to it. Throws
-// std::runtime_error when it cannot listen.
+// request gets the same canned response, then the connection is closed. Trickle() makes it a
+// slow server that sends the body one byte at a time. Runs on the Qt event loop, so the test
+// must spin that loop while a client talks to it. Throws std::runtime_error when it cannot
+// listen.
 class LoopbackHttpServer {
 public:
     explicit LoopbackHttpServer(QByteArray response_) : response(std::move(response_))
@@ -44,6 +46,18 @@ public:
     int Requests() const { return requests; }
     const QByteArray& LastRequest() const { return lastRequest; }
 
+    // From now on the head goes out at once and the body one byte every `intervalMs`.
+    void Trickle(int intervalMs) { trickleMs = intervalMs; }
+    // Body bytes sent so far while trickling.
+    int TrickledBytes() const { return trickled; }
+
+    // A redirect to `location`.
+    static QByteArray Redirect(const QByteArray& location)
+    {
+        return "HTTP/1.1 302 Found\r\nLocation: " + location
+               + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+
     // A port nothing listens on (it was free a moment ago).
     static quint16 ClosedPort()
     {
@@ -66,6 +80,8 @@ private:
                 ++requests;
                 lastRequest = received->left(end);
                 received->clear();
+                if (trickleMs > 0)
+                    return StartTrickle(socket);
                 socket->write(response);
                 socket->disconnectFromHost();
             });
@@ -73,8 +89,28 @@ private:
         }
     }
 
+    void StartTrickle(QTcpSocket* socket)
+    {
+        const qsizetype head = response.indexOf("\r\n\r\n") + 4;
+        socket->write(response.left(head));
+        auto* timer = new QTimer(socket);
+        auto next = std::make_shared<qsizetype>(head);
+        QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, next] {
+            if (*next >= response.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(response.mid((*next)++, 1));
+            ++trickled;
+        });
+        timer->start(trickleMs);
+    }
+
     QTcpServer server;
     QByteArray response;
+    int trickleMs = 0;
+    int trickled = 0;
     int requests = 0;
     QByteArray lastRequest;
 };

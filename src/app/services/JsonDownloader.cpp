@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 
 #include <optional>
 #include <utility>
@@ -32,6 +33,20 @@ bool IsAllowedAddress(const QUrl& url)
     return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
+// Why a redirect from `from` to `to` may not be followed; empty when it may. The target
+// passes the first address's check, and https is never left for plain http.
+QString RedirectRefusal(const QUrl& from, const QUrl& to)
+{
+    if (!to.isValid())
+        return QStringLiteral("an address that is not a URL");
+    if (!IsAllowedAddress(to))
+        return QStringLiteral("an address that is neither https nor this computer");
+    if (from.scheme().toLower() == QLatin1String("https")
+        && to.scheme().toLower() != QLatin1String("https"))
+        return QStringLiteral("plain http from https");
+    return {};
+}
+
 } // namespace
 
 JsonDownloader::JsonDownloader(Scheduler& scheduler_, MainDataStorage& store_,
@@ -44,6 +59,7 @@ JsonDownloader::JsonDownloader(Scheduler& scheduler_, MainDataStorage& store_,
 JsonDownloader::~JsonDownloader()
 {
     scheduler.Cancel(kRetryTask);
+    scheduler.Cancel(kDeadlineTask);
     if (QNetworkReply* pending = std::exchange(reply, nullptr)) {
         pending->disconnect(this);
         pending->abort();
@@ -77,24 +93,34 @@ void JsonDownloader::StartDownload()
     problem.clear();
     body.clear();
     tooLarge = false;
+    timedOut = false;
+    redirects = 0;
+    refusedRedirect.clear();
     if (address.isEmpty())
         return End(Failed, QStringLiteral("no code-table address configured"));
     if (!address.isValid())
         return End(Failed,
                    QStringLiteral("the code-table address is not a URL: ") + address.errorString());
     if (!IsAllowedAddress(address))
-        return End(Failed, address.toDisplayString()
+        return End(Failed, Shown(address)
                                + QStringLiteral(" refused: only https, or http to this computer"));
 
     if (!network)
         network = new QNetworkAccessManager(this);
     QNetworkRequest request(address);
+    // Each redirect is shown to OnRedirected, which follows it only when it passes the checks.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    // One more than OnRedirected follows, so that it is ours that refuses and says why.
+    request.setMaximumRedirectsAllowed(kMaxRedirects + 1);
+    // An inactivity time-out only: a server sending a byte now and then resets it.
     request.setTransferTimeout(kTransferTimeoutMs);
-    qCInfo(lcCodes).noquote() << "Downloading the code table from" << address.toDisplayString();
+    qCInfo(lcCodes).noquote() << "Downloading the code table from" << Shown(address);
     QNetworkReply* started = network->get(request);
     reply = started;
+    scheduler.RunOnce(kDeadlineTask, deadlineSeconds, [this] { OnDeadline(); });
+    connect(started, &QNetworkReply::redirected, this,
+            [this, started](const QUrl& target) { OnRedirected(started, target); });
     connect(started, &QNetworkReply::readyRead, this, [this, started] {
         body += started->readAll();
         if (body.size() > kMaxBodyBytes) {
@@ -106,23 +132,61 @@ void JsonDownloader::StartDownload()
     connect(started, &QNetworkReply::finished, this, &JsonDownloader::OnReplyFinished);
 }
 
+void JsonDownloader::OnRedirected(QNetworkReply* from, const QUrl& target)
+{
+    if (from != reply)
+        return;
+    const QUrl current = from->url();
+    const QUrl next = current.resolved(target);
+    const QString why = redirects >= kMaxRedirects
+                            ? QStringLiteral("more than %1 redirects").arg(kMaxRedirects)
+                            : RedirectRefusal(current, next);
+    if (why.isEmpty()) {
+        ++redirects;
+        qCInfo(lcCodes).noquote() << "Code table redirected to" << Shown(next);
+        emit from->redirectAllowed();
+        return;
+    }
+    refusedRedirect = QStringLiteral("redirected to %1, %2: not followed").arg(Shown(next), why);
+    from->abort(); // finishes the reply at once
+}
+
+void JsonDownloader::OnDeadline()
+{
+    if (!reply)
+        return;
+    timedOut = true;
+    reply->abort(); // finishes the reply at once
+}
+
 void JsonDownloader::OnReplyFinished()
 {
     QNetworkReply* done = std::exchange(reply, nullptr);
     if (!done)
         return;
+    scheduler.Cancel(kDeadlineTask);
     done->disconnect(this);
     done->deleteLater();
+    if (!refusedRedirect.isEmpty())
+        return End(Failed, refusedRedirect);
+    if (timedOut)
+        return End(
+            Failed,
+            QStringLiteral("the code table did not arrive within %1 s").arg(deadlineSeconds));
     if (tooLarge)
         return End(Failed,
                    QStringLiteral("the code table is larger than %1 bytes").arg(kMaxBodyBytes));
     if (done->error() != QNetworkReply::NoError)
         return End(Failed, done->errorString());
-    // The redirect policy keeps https on https; a loopback http start must stay local too.
+    // Only a success answer is the table (not, say, a redirect that was not followed).
+    if (const int http = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        http < 200 || http >= 300)
+        return End(Failed, QStringLiteral("the server answered with HTTP status %1").arg(http));
+    // OnRedirected checked every address on the way; this is the last line of defence.
     if (!IsAllowedAddress(done->url()))
-        return End(Failed, QStringLiteral("redirected to %1, which is neither https nor this "
+        return End(Failed, QStringLiteral("answered from %1, which is neither https nor this "
                                           "computer")
-                               .arg(done->url().toDisplayString()));
+                               .arg(Shown(done->url())));
     body += done->readAll();
     if (body.size() > kMaxBodyBytes)
         return End(Failed,
@@ -172,15 +236,45 @@ void JsonDownloader::End(Status status, const QString& why)
 {
     transactStatus = status;
     // Qt's error texts name the whole address, a password in it included.
-    problem = why;
-    for (const QUrl::ComponentFormattingOption form : {QUrl::FullyDecoded, QUrl::FullyEncoded})
-        if (const QString password = address.password(form); !password.isEmpty())
-            problem.replace(password, QStringLiteral("***"));
+    problem = Redacted(why, address);
     if (!problem.isEmpty())
         qCWarning(lcCodes).noquote()
             << (status == Failed ? "Code table download failed:" : "Code table:") << problem;
     if (finished)
         finished();
+}
+
+QString JsonDownloader::Shown(const QUrl& url)
+{
+    if (url.password().isEmpty())
+        return url.toDisplayString();
+    // toDisplayString drops the password and would hide that there is one.
+    QString shown = url.toDisplayString();
+    const QString user = url.userName(QUrl::FullyEncoded);
+    const qsizetype at = shown.indexOf(user + u'@');
+    if (at >= 0)
+        shown.insert(at + user.size(), QStringLiteral(":***"));
+    return shown;
+}
+
+QString JsonDownloader::Redacted(const QString& text, const QUrl& url)
+{
+    QString out = text;
+    if (!url.password().isEmpty()) {
+        const QString shown = Shown(url);
+        for (const QUrl::FormattingOptions form : {QUrl::FormattingOptions(QUrl::FullyEncoded),
+                                                   QUrl::FormattingOptions(QUrl::PrettyDecoded)})
+            out.replace(url.toString(form), shown);
+        for (const QUrl::ComponentFormattingOption form :
+             {QUrl::FullyDecoded, QUrl::FullyEncoded, QUrl::PrettyDecoded})
+            if (const QString password = url.password(form); !password.isEmpty())
+                out.replace(password, QStringLiteral("***"));
+    }
+    // Any other address with a password, e.g. one that did not parse or a redirect target.
+    static const QRegularExpression credentials(
+        QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*://[^/?#@\s:]*:)[^/?#@\s]*@)"));
+    out.replace(credentials, QStringLiteral("\\1***@"));
+    return out;
 }
 
 } // namespace Quenrix

@@ -19,6 +19,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcCodes)
 // Downloads the test code table (codes.json) once per application start and adopts it when
 // it is newer than the store's and fit for the parser. Only https is fetched, with the
 // platform's certificate checks; plain http only from this computer (loopback), for tests.
+// A redirect is checked like the first address before it is followed. The download ends
+// after 30 s without data and, however steadily data trickles in, after deadlineSeconds on
+// the scheduler's clock. Addresses are logged and reported with any password shown as "***".
 // The outcome is published in a process-wide status the start screen watches. UI thread
 // only; the download runs on the Qt event loop.
 namespace Quenrix {
@@ -38,7 +41,10 @@ public:
     };
 
     static constexpr qint64 kMaxBodyBytes = 1024 * 1024;
+    // Without any data for this long, the download fails.
     static constexpr int kTransferTimeoutMs = 30'000;
+    static constexpr double kDeadlineSeconds = 60.0;
+    static constexpr int kMaxRedirects = 5;
 
     // `store` may be constructed but not initialised yet (DownloadData waits for it).
     // `network`: nullptr makes the downloader its own.
@@ -64,8 +70,16 @@ public:
     // Why the last download did not adopt a table (or could not save it); empty otherwise.
     const QString& Problem() const { return problem; }
 
+    // The address as messages show it: "https://user:***@host/path" for one with a password.
+    static QString Shown(const QUrl& url);
+    // `text` with the credentials of `url`, and any other "scheme://user:password@" in it,
+    // shown as Shown() shows them.
+    static QString Redacted(const QString& text, const QUrl& url);
+
     // Empty: no address configured.
     QUrl address;
+    // The whole download, redirects included, must end within this time from its start.
+    double deadlineSeconds = kDeadlineSeconds;
     // Told every table that was downloaded and parsed, before the versions are compared.
     std::function<void(const JsonWizardCoder&)> transactCompleted;
     // Told when a download has ended, however it ended (possibly from StartDownload itself).
@@ -74,8 +88,11 @@ public:
     JsonWizardCoder json;
 
     static inline const QString kRetryTask = QStringLiteral("JsonDownloader.retry");
+    static inline const QString kDeadlineTask = QStringLiteral("JsonDownloader.deadline");
 
 private:
+    void OnRedirected(QNetworkReply* from, const QUrl& target);
+    void OnDeadline();
     void OnReplyFinished();
     void Adopt();
     void End(Status status, const QString& why);
@@ -86,6 +103,8 @@ private:
     QNetworkReply* reply = nullptr;
     QByteArray body;
     bool tooLarge = false;
+    bool timedOut = false;
+    int redirects = 0;
     QString refusedRedirect;
     QString problem;
 

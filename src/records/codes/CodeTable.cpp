@@ -1,5 +1,6 @@
 #include "records/codes/CodeTable.h"
 
+#include "records/QuenrixUtils.h"
 #include "records/codes/WizardCodeParser.h"
 
 #include <nlohmann/json.hpp>
@@ -19,9 +20,10 @@ using Json = nlohmann::ordered_json;
 constexpr qsizetype ShortLength = 4;
 constexpr qsizetype LongLength = 16;
 
+// Every code unit kept: QString::fromUtf8 would drop a leading U+FEFF of a member's text.
 QString FromUtf8(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QuenrixUtils::FromUtf8Exact(std::string_view(text));
 }
 
 std::string ToUtf8(const QString& text)

@@ -3,6 +3,7 @@
 #include "records/FileBytes.h"
 #include "records/QuenrixUtils.h"
 #include "records/RunOutcome.h"
+#include "records/samples/SampleFileBytes.h"
 
 #include <QFile>
 #include <QList>
@@ -416,27 +417,35 @@ SampleState SampleSerializerCSV::ToSampleState(QStringView word, bool isIPC)
     return SampleState::Unknown;
 }
 
-std::optional<Sample> SampleSerializerCSV::ReadFrom(const QByteArray& bytes, QString* error)
+std::optional<Sample> SampleSerializerCSV::ReadFrom(const QByteArray& bytes, QString* error,
+                                                    const Limits& limits)
 {
-    const QString text = DecodeText(bytes);
-    QList<QStringView> lines = QStringView(text).split(u'\n');
-    // A final line end closes the last line rather than opening an empty one; a last line
-    // without a line end is still a line (and may be a measurement row).
-    if (text.endsWith(u'\n') || text.isEmpty())
-        lines.removeLast();
-
     auto fail = [error](qsizetype line, const QString& why) -> std::optional<Sample> {
         if (error)
             *error = QStringLiteral("line %1: %2").arg(line + 1).arg(why);
         return std::nullopt;
     };
-    if (lines.size() < kFirstRowLine)
-        return fail(lines.size(), QStringLiteral("missing; the file ends too early"));
-    const qsizetype rows = lines.size() - kFirstRowLine;
-    if (rows > kMaxRows) {
-        return fail(kFirstRowLine + kMaxRows,
-                    QStringLiteral("more than %1 measurement rows").arg(kMaxRows));
+    if (bytes.size() > limits.bytes) {
+        if (error)
+            *error = QStringLiteral("larger than %1 bytes").arg(limits.bytes);
+        return std::nullopt;
     }
+    const QString text = DecodeText(bytes);
+    // A final line end closes the last line rather than opening an empty one; a last line
+    // without a line end is still a line (and may be a measurement row). Counted before the
+    // split, which takes memory for every line.
+    const qsizetype lineCount =
+        text.count(u'\n') + (text.endsWith(u'\n') || text.isEmpty() ? 0 : 1);
+    if (lineCount < kFirstRowLine)
+        return fail(lineCount, QStringLiteral("missing; the file ends too early"));
+    const qsizetype rows = lineCount - kFirstRowLine;
+    if (rows > limits.rows) {
+        return fail(kFirstRowLine + limits.rows,
+                    QStringLiteral("more than %1 measurement rows").arg(limits.rows));
+    }
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    if (text.endsWith(u'\n') || text.isEmpty())
+        lines.removeLast();
 
     Sample sample;
     sample.DateTimeStart = ParseDateLine(lines[kDateLine]);
@@ -550,7 +559,7 @@ QByteArray SampleSerializerCSV::WriteTo(const Sample& sample)
 bool SampleSerializerCSV::Deserialize(const QString& filePath)
 {
     lastError.clear();
-    const auto bytes = ReadFileBytes(filePath, &lastError);
+    const auto bytes = ReadSampleFile(filePath, kMaxFileBytes, &lastError);
     if (!bytes)
         return false;
     QString why;

@@ -20,8 +20,15 @@ public:
     // The text encodings the reader recognises by the file's first bytes.
     enum class Encoding { Utf8, Utf7, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
-    // More measurement rows than this are refused instead of allocated (a run has ~100).
+    // Limits of what a file may hold; beyond them it is refused (before anything is
+    // allocated for it) with an error saying which. A run has about 100 rows; the size allows
+    // the most rows of the widest numbers in UTF-32.
     static constexpr qsizetype kMaxRows = 100'000;
+    static constexpr qsizetype kMaxFileBytes = 32 * 1024 * 1024;
+    struct Limits {
+        qsizetype rows = kMaxRows;
+        qsizetype bytes = kMaxFileBytes;
+    };
 
     explicit SampleSerializerCSV(std::vector<Sample>& samples) : list(&samples) {}
 
@@ -43,7 +50,12 @@ public:
     static Encoding GetEncoding(const QString& filePath);
 
     // One sample from the file's bytes, or nullopt with `error` (when given) naming the line.
-    static std::optional<Sample> ReadFrom(const QByteArray& bytes, QString* error);
+    static std::optional<Sample> ReadFrom(const QByteArray& bytes, QString* error,
+                                          const Limits& limits);
+    static std::optional<Sample> ReadFrom(const QByteArray& bytes, QString* error)
+    {
+        return ReadFrom(bytes, error, Limits{});
+    }
     // The file's bytes for one sample: byte-order mark FF FE, then UTF-16LE text.
     static QByteArray WriteTo(const Sample& sample);
 

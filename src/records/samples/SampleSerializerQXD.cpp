@@ -1,13 +1,18 @@
 #include "records/samples/SampleSerializerQXD.h"
 
 #include "records/FileBytes.h"
+#include "records/samples/SampleFileBytes.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Quenrix {
 
@@ -136,10 +141,9 @@ const Json* FourOrNull(const Json& value, const std::string& where)
     return &value;
 }
 
-Sample ReadSample(const Json& object, const std::string& where)
+// Every member but Points (which the reader below takes apart as it arrives).
+Sample ReadMembers(const Json& object, const std::string& where)
 {
-    if (!object.is_object())
-        throw Bad{where, "must be an object"};
     Sample sample;
     sample.User = ReadString(Member(object, "User"), where + ".User");
     if (auto start = ReadString(Member(object, "DateTimeStart"), where + ".DateTimeStart")) {
@@ -173,74 +177,416 @@ Sample ReadSample(const Json& object, const std::string& where)
     }
     if (const Json& status = Member(object, "Status"); !status.is_null())
         sample.Status = static_cast<SampleStatus>(ReadInt(status, where + ".Status"));
-
-    const Json& points = Member(object, "Points");
-    if (points.is_null())
-        return sample;
-    if (!points.is_array())
-        throw Bad{where + ".Points", "must be an array of rows or null"};
-    if (points.size() > SampleSerializerQXD::kMaxRows) {
-        throw Bad{where + ".Points",
-                  "has more than " + std::to_string(SampleSerializerQXD::kMaxRows) + " rows"};
-    }
-    PointRows rows(points.size());
-    for (std::size_t r = 0; r < points.size(); ++r) {
-        const std::string rowWhere = where + ".Points[" + std::to_string(r) + "]";
-        const Json* row = FourOrNull(points[r], rowWhere);
-        if (!row)
-            throw Bad{rowWhere, "must be an array of 4 points"};
-        for (int c = 0; c < kChannels; ++c) {
-            const std::string pointWhere = rowWhere + "[" + std::to_string(c) + "]";
-            const Json& point = (*row)[c];
-            if (!point.is_object())
-                throw Bad{pointWhere, "must be an object with X, Y and RawY"};
-            Point& p = rows[r][c];
-            if (const auto it = point.find("X"); it != point.end())
-                p.X = ReadDouble(*it, pointWhere + ".X");
-            if (const auto it = point.find("Y"); it != point.end())
-                p.Y = ReadDouble(*it, pointWhere + ".Y");
-            if (const auto it = point.find("RawY"); it != point.end())
-                p.RawY = ReadDouble(*it, pointWhere + ".RawY");
-        }
-    }
-    sample.Points = std::move(rows);
     return sample;
 }
 
+// One row of Points: four objects with X, Y and RawY.
+PointRow ReadRow(const Json& value, const std::string& where)
+{
+    const Json* row = FourOrNull(value, where);
+    if (!row)
+        throw Bad{where, "must be an array of 4 points"};
+    PointRow points;
+    for (int c = 0; c < kChannels; ++c) {
+        const Json& point = (*row)[c];
+        const auto at = [&](const char* member) {
+            return where + "[" + std::to_string(c) + "]" + member;
+        };
+        if (!point.is_object())
+            throw Bad{at(""), "must be an object with X, Y and RawY"};
+        Point& p = points[c];
+        if (const auto it = point.find("X"); it != point.end())
+            p.X = it->is_number() ? it->get<double>() : ReadDouble(*it, at(".X"));
+        if (const auto it = point.find("Y"); it != point.end())
+            p.Y = it->is_number() ? it->get<double>() : ReadDouble(*it, at(".Y"));
+        if (const auto it = point.find("RawY"); it != point.end())
+            p.RawY = it->is_number() ? it->get<double>() : ReadDouble(*it, at(".RawY"));
+    }
+    return points;
+}
+
+bool IsMember(const std::string& name)
+{
+    static const char* const members[] = {"User",           "DateTimeStart", "Time",   "Id",
+                                          "Barcode",        "Threshold",     "States", "Channels",
+                                          "ThresholdTimes", "Status"};
+    return std::any_of(std::begin(members), std::end(members),
+                       [&](const char* member) { return name == member; });
+}
+
+// Builds one JSON value from parse events, keeping only what the conversion above can look
+// at: a fifth element or member already makes a value wrong whatever follows, and below
+// `deepest` the content of a container never matters (it becomes an empty array). Points
+// keep only X, Y and RawY. So a value never takes more memory than its conversion needs.
+class Collector {
+public:
+    Collector(int deepest_, bool pointKeysOnly_) : deepest(deepest_), pointKeysOnly(pointKeysOnly_)
+    {
+    }
+
+    void Start()
+    {
+        root = Json();
+        open.clear();
+        skipped = 0;
+    }
+    // True when the value is complete.
+    bool Scalar(Json value)
+    {
+        if (skipped > 0)
+            return false;
+        if (open.empty()) {
+            root = std::move(value);
+            return true;
+        }
+        Place(std::move(value));
+        return false;
+    }
+    void Open(Json container)
+    {
+        if (skipped > 0) {
+            ++skipped;
+            return;
+        }
+        if (open.empty()) {
+            root = std::move(container);
+            open.push_back(&root);
+            return;
+        }
+        Json* placed = Place(std::move(container));
+        if (!placed || static_cast<int>(open.size()) >= deepest) {
+            skipped = 1;
+            return;
+        }
+        open.push_back(placed);
+    }
+    // True when the value is complete.
+    bool Close()
+    {
+        if (skipped > 0) {
+            --skipped;
+            return false;
+        }
+        open.pop_back();
+        return open.empty();
+    }
+    void Key(std::string name)
+    {
+        if (skipped == 0)
+            key = std::move(name);
+    }
+
+    Json root;
+
+private:
+    Json* Place(Json value)
+    {
+        Json& parent = *open.back();
+        if (parent.is_array()) {
+            if (parent.size() > kChannels)
+                return nullptr;
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        if (pointKeysOnly && open.size() == 2 && key != "X" && key != "Y" && key != "RawY")
+            return nullptr;
+        if (parent.size() > kChannels && !parent.contains(key))
+            return nullptr;
+        Json& slot = parent[key];
+        slot = std::move(value); // a repeated member: the last one counts
+        return &slot;
+    }
+
+    const int deepest;
+    const bool pointKeysOnly;
+    std::vector<Json*> open;
+    std::string key;
+    int skipped = 0; // containers open inside one that is not kept
+};
+
+// The document read as it is parsed, one sample at a time, so that memory follows the samples
+// kept and not the length of the text: a sample's members are collected as Collector keeps
+// them, its point rows go straight into the sample, and the limits are checked as values
+// arrive. Errors are those of converting the whole document at once, in the same order: a
+// sample's members before its Points, a row count over the limit before a row's fault.
+class SampleReader final : public nlohmann::json_sax<Json> {
+public:
+    std::vector<Sample> samples;
+    QString error;
+
+    bool null() override { return Scalar(Json(nullptr)); }
+    bool boolean(bool value) override { return Scalar(Json(value)); }
+    bool number_integer(number_integer_t value) override { return Scalar(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override
+    {
+        return Scalar(Json(value));
+    }
+    bool string(string_t& value) override { return Scalar(Json(std::move(value))); }
+    bool binary(binary_t&) override { return Scalar(Json(nullptr)); } // not in JSON text
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override
+    {
+        if (depth == 2) {
+            member = Route(name);
+            if (member == Kind::Points)
+                StartPoints();
+            key_ = std::move(name);
+        } else if (member == Kind::Known) {
+            memberValue.Key(std::move(name));
+        } else if (member == Kind::Points && inRow) {
+            row.Key(std::move(name));
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        if (const auto* syntax = dynamic_cast<const Json::parse_error*>(&e))
+            return Fail(QStringLiteral("line %1: not valid JSON (byte %2)")
+                            .arg(LineOf(syntax->byte))
+                            .arg(syntax->byte));
+        // A number beyond the range of double ("1e400") is refused while parsing.
+        return Fail(QStringLiteral("not valid JSON: %1").arg(QString::fromUtf8(e.what())));
+    }
+
+    SampleReader(const QByteArray& text_, const SampleSerializerQXD::Limits& limits_)
+        : text(text_), limits(limits_)
+    {
+    }
+
+private:
+    enum class Kind { Other, Known, Points };
+
+    static Kind Route(const std::string& name)
+    {
+        if (name == "Points")
+            return Kind::Points;
+        return IsMember(name) ? Kind::Known : Kind::Other;
+    }
+
+    bool Scalar(Json value)
+    {
+        switch (depth) {
+        case 0:
+            return Fail(QStringLiteral("the top level must be an array of samples"));
+        case 1:
+            return Fail(samples.size() >= limits.samples
+                            ? MoreSamples()
+                            : QString::fromStdString(Where() + ": must be an object"));
+        case 2:
+            if (member == Kind::Known)
+                sample[key_] = std::move(value);
+            else if (member == Kind::Points && !value.is_null())
+                PointsFault(Where() + ".Points", "must be an array of rows or null");
+            return true;
+        default:
+            break;
+        }
+        if (member == Kind::Known)
+            memberValue.Scalar(std::move(value));
+        else if (member == Kind::Points && pointsArray) {
+            if (depth == 3)
+                return TakeRow(std::move(value));
+            if (inRow)
+                row.Scalar(std::move(value));
+        }
+        return true;
+    }
+
+    bool Open(Json container)
+    {
+        ++depth;
+        switch (depth) {
+        case 1:
+            if (!container.is_array())
+                return Fail(QStringLiteral("the top level must be an array of samples"));
+            return true;
+        case 2:
+            if (samples.size() >= limits.samples)
+                return Fail(MoreSamples());
+            if (!container.is_object())
+                return Fail(QString::fromStdString(Where() + ": must be an object"));
+            sample = Json::object();
+            member = Kind::Other;
+            StartPoints();
+            return true;
+        case 3:
+            if (member == Kind::Known) {
+                memberValue.Start();
+                memberValue.Open(std::move(container));
+            } else if (member == Kind::Points) {
+                if (container.is_array())
+                    pointsArray = true;
+                else
+                    PointsFault(Where() + ".Points", "must be an array of rows or null");
+            }
+            return true;
+        default:
+            break;
+        }
+        if (member == Kind::Known)
+            memberValue.Open(std::move(container));
+        else if (member == Kind::Points && pointsArray) {
+            if (depth == 4) {
+                if (!CountRow())
+                    return false;
+                inRow = true;
+                row.Start();
+            }
+            row.Open(std::move(container));
+        }
+        return true;
+    }
+
+    bool Close()
+    {
+        --depth;
+        if (depth == 1)
+            return EndSample();
+        if (depth == 2) {
+            if (member == Kind::Known) {
+                memberValue.Close();
+                sample[key_] = std::move(memberValue.root);
+            }
+            // A container value ends the member; the next key names another.
+            return true;
+        }
+        if (depth >= 3 && member == Kind::Known)
+            memberValue.Close();
+        else if (depth >= 3 && member == Kind::Points && inRow && row.Close()) {
+            inRow = false;
+            return TakeRow(std::move(row.root), false);
+        }
+        return true;
+    }
+
+    void StartPoints()
+    {
+        pointsArray = false;
+        inRow = false;
+        rowCount = 0;
+        rows.clear();
+        fault.reset();
+        tooManyRows = false;
+    }
+
+    bool CountRow()
+    {
+        ++rowCount;
+        points += kChannels;
+        if (points > limits.points)
+            return Fail(QStringLiteral("more than %1 points in the file").arg(limits.points));
+        if (rowCount > limits.rows && !tooManyRows) {
+            tooManyRows = true;
+            fault =
+                Bad{Where() + ".Points", "has more than " + std::to_string(limits.rows) + " rows"};
+            rows = PointRows();
+        }
+        return true;
+    }
+
+    // A row that is complete: a scalar in place of a row (counted here), or a collected one.
+    bool TakeRow(Json value, bool count = true)
+    {
+        if (count && !CountRow())
+            return false;
+        if (fault)
+            return true;
+        try {
+            rows.push_back(
+                ReadRow(value, Where() + ".Points[" + std::to_string(rowCount - 1) + "]"));
+        } catch (const Bad& bad) {
+            fault = bad;
+        }
+        return true;
+    }
+
+    void PointsFault(std::string where, const char* why)
+    {
+        if (!fault)
+            fault = Bad{std::move(where), why};
+    }
+
+    bool EndSample()
+    {
+        try {
+            Sample read = ReadMembers(sample, Where());
+            if (fault)
+                throw *fault;
+            if (pointsArray)
+                read.Points = std::move(rows);
+            samples.push_back(std::move(read));
+        } catch (const Bad& bad) {
+            return Fail(QString::fromStdString(bad.where + ": " + bad.why));
+        }
+        StartPoints();
+        member = Kind::Other;
+        return true;
+    }
+
+    QString MoreSamples() const
+    {
+        return QStringLiteral("more than %1 samples").arg(limits.samples);
+    }
+
+    // The sample being read (or the one that is not an object), counted from 1.
+    std::string Where() const { return "sample " + std::to_string(samples.size() + 1); }
+
+    qsizetype LineOf(std::size_t byte) const
+    {
+        // e.byte counts from 1 and may point one past the end.
+        const auto at = std::min<qsizetype>(static_cast<qsizetype>(byte), text.size());
+        return text.left(at > 0 ? at - 1 : 0).count('\n') + 1;
+    }
+
+    bool Fail(const QString& why)
+    {
+        if (error.isEmpty())
+            error = why;
+        return false;
+    }
+
+    const QByteArray& text;
+    const SampleSerializerQXD::Limits limits;
+    int depth = 0;
+    Json sample;
+    std::string key_;
+    Kind member = Kind::Other;
+    Collector memberValue{1, false};
+    Collector row{2, true};
+    bool pointsArray = false;
+    bool inRow = false;
+    std::size_t rowCount = 0;
+    PointRows rows;
+    std::optional<Bad> fault; // the first fault of the Points, raised after the members
+    bool tooManyRows = false;
+    std::size_t points = 0;
+};
+
 } // namespace
 
-std::optional<std::vector<Sample>> SampleSerializerQXD::ReadFrom(const QByteArray& bytes,
-                                                                 QString* error)
+std::optional<std::vector<Sample>>
+SampleSerializerQXD::ReadFrom(const QByteArray& bytes, QString* error, const Limits& limits)
 {
     auto fail = [error](const QString& why) -> std::optional<std::vector<Sample>> {
         if (error)
             *error = why;
         return std::nullopt;
     };
+    if (bytes.size() > limits.bytes)
+        return fail(QStringLiteral("larger than %1 bytes").arg(limits.bytes));
     // The parser skips a UTF-8 byte-order mark itself.
-    Json document;
+    SampleReader reader(bytes, limits);
     try {
-        document = Json::parse(bytes.cbegin(), bytes.cend());
-    } catch (const Json::parse_error& e) {
-        // e.byte counts from 1 and may point one past the end.
-        const auto at = std::min<qsizetype>(static_cast<qsizetype>(e.byte), bytes.size());
-        const qsizetype line = bytes.left(at > 0 ? at - 1 : 0).count('\n') + 1;
-        return fail(QStringLiteral("line %1: not valid JSON (byte %2)").arg(line).arg(e.byte));
-    } catch (const Json::exception& e) {
-        // A number beyond the range of double ("1e400") is refused while parsing.
-        return fail(QStringLiteral("not valid JSON: %1").arg(QString::fromUtf8(e.what())));
+        if (!Json::sax_parse(bytes.cbegin(), bytes.cend(), &reader))
+            return fail(reader.error);
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("out of memory"));
     }
-    if (!document.is_array())
-        return fail(QStringLiteral("the top level must be an array of samples"));
-    std::vector<Sample> samples;
-    samples.reserve(document.size());
-    try {
-        for (std::size_t i = 0; i < document.size(); ++i)
-            samples.push_back(ReadSample(document[i], "sample " + std::to_string(i + 1)));
-    } catch (const Bad& bad) {
-        return fail(QString::fromStdString(bad.where + ": " + bad.why));
-    }
-    return samples;
+    return std::move(reader.samples);
 }
 
 QByteArray SampleSerializerQXD::WriteTo(const std::vector<Sample>& samples)
@@ -256,7 +602,7 @@ QByteArray SampleSerializerQXD::WriteTo(const std::vector<Sample>& samples)
 bool SampleSerializerQXD::Deserialize(const QString& filePath)
 {
     lastError.clear();
-    const auto bytes = ReadFileBytes(filePath, &lastError);
+    const auto bytes = ReadSampleFile(filePath, kMaxFileBytes, &lastError);
     if (!bytes)
         return false;
     if (bytes->isEmpty()) {

@@ -226,7 +226,8 @@ void ManualDistributionView::SyncCells(ColumnWidgets& col, bool top, int index, 
         view->installEventFilter(this);
         if (row < col.cells.size()) {
             GadgetElementView* old = col.cells[row];
-            layout->replaceWidget(old, view);
+            // The layout hands back the old view's item, which is then ours to delete.
+            delete layout->replaceWidget(old, view);
             old->hide();
             old->removeEventFilter(this);
             old->deleteLater();

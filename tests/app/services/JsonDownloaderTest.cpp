@@ -321,11 +321,101 @@ TEST_F(CodeDownload, ThePasswordOfTheAddressIsNeverLogged)
                                   withPassword(c.url(server ? &*server : nullptr)));
         EXPECT_EQ(Download(downloader), JsonDownloader::Failed);
         EXPECT_FALSE(log.lines.empty());
+        EXPECT_TRUE(log.Contains(QStringLiteral("reader:***@")));
         for (const QString& secret : {QStringLiteral("s3cr%t"), QStringLiteral("s3cr%25t")}) {
             EXPECT_FALSE(log.Contains(secret));
             EXPECT_FALSE(downloader.Problem().contains(secret))
                 << downloader.Problem().toStdString();
         }
+    }
+}
+
+// However steadily bytes arrive (each resets Qt's inactivity time-out), the download ends at
+// its deadline on the scheduler's clock.
+TEST_F(CodeDownload, ADownloadThatTricklesEndsAtItsDeadline)
+{
+    LogCapture log;
+    LoopbackHttpServer server(LoopbackHttpServer::Response(200, "OK", CodesJson(Table("17"))));
+    server.Trickle(5);
+    ManualScheduler clock;
+    JsonDownloader downloader(clock, *store, nullptr, server.Url());
+    bool ended = false;
+    downloader.finished = [&] { ended = true; };
+    downloader.DownloadData();
+    ASSERT_TRUE(downloader.IsDownloading());
+    ASSERT_TRUE(Testing::WaitOnEventLoop([&] { return server.TrickledBytes() >= 20; }, 10s, 5));
+
+    clock.Advance(JsonDownloader::kDeadlineSeconds - 0.01);
+    EXPECT_FALSE(ended);
+    clock.Advance(0.01);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(downloader.IsDownloading());
+    EXPECT_EQ(JsonDownloader::TransactStatus(), JsonDownloader::Failed);
+    EXPECT_TRUE(log.Contains(QStringLiteral("did not arrive within 60 s")));
+    EXPECT_EQ(downloader.GetData(), JsonWizardCoder::BuiltIn());
+    EXPECT_EQ(SavedVersion(), QStringLiteral("16"));
+    EXPECT_EQ(clock.Pending(), 0u);
+}
+
+// A redirect gets the first address's checks before anything is sent to its target. A
+// connection to 0.0.0.0 reaches this computer's 127.0.0.1, so a redirect that was followed
+// shows up at the target server.
+TEST_F(CodeDownload, RedirectsAreCheckedBeforeTheyAreFollowed)
+{
+    struct Case {
+        const char* name;
+        const char* target; // %1: the target server's port
+        int status;
+        int targetRequests;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"to this computer", "http://127.0.0.1:%1/assets/files/codes.json", 4, 1,
+         "Code table redirected to http://127.0.0.1:"},
+        {"to another computer over http", "http://0.0.0.0:%1/assets/files/codes.json", 3, 0,
+         "redirected to http://0.0.0.0:"},
+        {"with a password", "http://agent:hunter2@0.0.0.0:%1/codes.json", 3, 0,
+         "redirected to http://agent:***@0.0.0.0:"},
+        {"to other than http", "ftp://127.0.0.1:%1/codes.json", 3, 0,
+         "Code table download failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshStore();
+        LogCapture log;
+        LoopbackHttpServer target(LoopbackHttpServer::Response(200, "OK", CodesJson(Table("17"))));
+        LoopbackHttpServer first(LoopbackHttpServer::Redirect(
+            QString::fromLatin1(c.target).arg(target.Port()).toLatin1()));
+        JsonDownloader downloader(scheduler, *store, nullptr, first.Url());
+
+        EXPECT_EQ(Download(downloader), c.status);
+        EXPECT_EQ(target.Requests(), c.targetRequests);
+        EXPECT_EQ(first.Requests(), 1);
+        EXPECT_TRUE(log.Contains(QString::fromLatin1(c.logged)));
+        EXPECT_FALSE(log.Contains(QStringLiteral("hunter2")));
+        EXPECT_FALSE(downloader.Problem().contains(QStringLiteral("hunter2")));
+        EXPECT_EQ(downloader.GetData().version, QLatin1String(c.status == 4 ? "17" : "16"));
+    }
+}
+
+TEST(CodeDownloadAddress, ShownWithThePasswordMasked)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://reader:s3cr%25t@codes.example/assets/files/codes.json",
+         "https://reader:***@codes.example/assets/files/codes.json"},
+        {"https://reader@codes.example/x", "https://reader@codes.example/x"},
+        {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
+    };
+    for (const auto& [address, shown] : cases) {
+        const QUrl url(QString::fromLatin1(address));
+        EXPECT_EQ(JsonDownloader::Shown(url), QString::fromLatin1(shown));
+        // Also in error texts, and in any other address a text carries.
+        EXPECT_EQ(JsonDownloader::Redacted(QStringLiteral("at ") + url.toString()
+                                               + QStringLiteral(", then ftp://u:p@h/ (s3cr%t)"),
+                                           url),
+                  QStringLiteral("at ") + QString::fromLatin1(shown)
+                      + (url.password().isEmpty() ? QStringLiteral(", then ftp://u:***@h/ (s3cr%t)")
+                                                  : QStringLiteral(", then ftp://u:***@h/ (***)")));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Quenrix {
@@ -56,6 +57,30 @@ TEST(CodeTable, ParseReadsMembersAndIgnoresOthers)
     JsonWizardCoder other = *table;
     other.delivery = QStringLiteral("Lieferung \u00e4\u20ac");
     EXPECT_EQ(CodeTable::Parse(CodeTable::ToJson(other), nullptr), other);
+}
+
+// A byte-order mark opening a member's text is part of the text, however many there are,
+// whether raw or escaped; only one in front of the whole document is skipped.
+TEST(CodeTable, ParseKeepsAByteOrderMarkInsideTheText)
+{
+    const QString bom(QChar(0xFEFF));
+    const std::pair<QByteArray, QString> cases[] = {
+        {"\"\xEF\xBB\xBFx\"", bom + u'x'},
+        {"\"\xEF\xBB\xBF\xEF\xBB\xBF\"", bom + bom},
+        {"\"\\ufeff7\"", bom + u'7'},
+    };
+    for (const auto& [delivery, expected] : cases) {
+        SCOPED_TRACE(delivery.constData());
+        const QByteArray json = "\xEF\xBB\xBF{\"version\": \"1\", \"delivery\": " + delivery
+                                + ", \"shortCodes\": [], \"longCodes\": [], \"temperatures\": "
+                                  "[\"\\ufeff\"]}";
+        QString error;
+        const auto table = CodeTable::Parse(json, &error);
+        ASSERT_TRUE(table) << error.toStdString();
+        EXPECT_EQ(table->delivery, expected);
+        EXPECT_EQ(table->temperatures, std::vector<QString>{bom});
+        EXPECT_EQ(CodeTable::Parse(CodeTable::ToJson(*table), nullptr), table);
+    }
 }
 
 TEST(CodeTable, ParseRejects)

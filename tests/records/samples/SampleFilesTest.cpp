@@ -1,5 +1,6 @@
 // The sample files byte for byte, their readers on malformed input, and the workspace that
 // picks a serializer by extension.
+#include "records/samples/SampleFileBytes.h"
 #include "records/samples/SampleSerializerCSV.h"
 #include "records/samples/SampleSerializerQXD.h"
 #include "records/samples/Samples.h"
@@ -11,7 +12,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quenrix {
@@ -372,6 +375,27 @@ TEST(SampleCsv, RefusesMalformedFilesNamingTheLine)
     }
 }
 
+TEST(SampleCsv, RefusesFilesBeyondItsLimits)
+{
+    const SampleSerializerCSV::Limits limits{3, 400};
+    const QByteArray header = Bytes(kSavedHeader);
+    const QByteArray three = header + "1\t2\t3\t4\r\n\n\r\n";
+    ASSERT_LT(three.size() + 1, limits.bytes);
+    QString error;
+    EXPECT_TRUE(SampleSerializerCSV::ReadFrom(three, &error, limits)) << error.toStdString();
+    // The last row may lack its line end and still counts.
+    EXPECT_TRUE(SampleSerializerCSV::ReadFrom(header + "1\t2\t3\t4\r\n\n5", &error, limits));
+    const std::pair<QByteArray, const char*> cases[] = {
+        {three + "5", "line 14: more than 3 measurement rows"},
+        {three + QByteArray(limits.bytes - three.size() + 1, '\n'), "larger than 400 bytes"},
+    };
+    for (const auto& [input, want] : cases) {
+        EXPECT_FALSE(SampleSerializerCSV::ReadFrom(input, &error, limits)) << want;
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(want)))
+            << "want " << want << "\n got " << error.toStdString();
+    }
+}
+
 TEST(SampleCsv, FilesThroughThePathApi)
 {
     QTemporaryDir dir;
@@ -521,6 +545,89 @@ TEST(SampleQxd, RefusesMalformedFilesNamingTheMember)
     QString error;
     EXPECT_FALSE(SampleSerializerQXD::ReadFrom(Bytes(many + "]}]"), &error));
     EXPECT_TRUE(error.contains("more than 100000 rows")) << error.toStdString();
+}
+
+// Samples, the rows of one, the points of all and the size are bounded; a limit counts what
+// the file holds, whatever else is wrong after it.
+TEST(SampleQxd, RefusesFilesBeyondItsLimits)
+{
+    const SampleSerializerQXD::Limits limits{2, 3, 12, 120};
+    const std::string row = "[{}, {}, {}, {}]";
+    const std::string twoRows = R"({"Points": [)" + row + ", " + row + "]}";
+    const std::string accepted[] = {
+        "[{}, {}, {}]",                                    // 3 samples
+        "[" + twoRows + R"(, {"Points": [)" + row + "]}]", // 12 points
+        "[" + std::string(116, ' ') + "{}]",               // 120 bytes
+    };
+    QString error;
+    for (const std::string& input : accepted)
+        EXPECT_TRUE(SampleSerializerQXD::ReadFrom(Bytes(input), &error, limits))
+            << input << ": " << error.toStdString();
+    const std::pair<std::string, const char*> refused[] = {
+        {"[{}, {}, {}, {}]", "more than 3 samples"},
+        {"[{}, {}, {}, 5]", "more than 3 samples"},
+        {R"([{"Points": [null, null, null]}])", "sample 1.Points: has more than 2 rows"},
+        {R"([{"Threshold": "x", "Points": [null, null, null]}])", "sample 1.Threshold: must"},
+        {"[" + twoRows + ", " + twoRows + "]", "more than 12 points in the file"},
+        {"[" + twoRows + R"(, {"Points": [null, 1]}, x])", "more than 12 points in the file"},
+        {"[" + std::string(117, ' ') + "{}]", "larger than 120 bytes"},
+    };
+    for (const auto& [input, want] : refused) {
+        EXPECT_FALSE(SampleSerializerQXD::ReadFrom(Bytes(input), &error, limits)) << want;
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(want)))
+            << "want " << want << "\n got " << error.toStdString();
+    }
+}
+
+// Only what a valid member needs is kept while reading, and the messages are those of the
+// whole value: a long or deep value in a member, unknown members, repeated members.
+TEST(SampleQxd, ReadsLongAndRepeatedValuesAsAWhole)
+{
+    const std::string deep = "[[[[[[1]]]]], 2, 3, 4, 5, 6, 7]";
+    const std::pair<std::string, const char*> cases[] = {
+        {R"([{"States": )" + deep + "}]", "sample 1.States: must be an array of 4"},
+        {R"([{"States": [[[1]], 2, 3, 4]}])", "sample 1.States[0]: must be a whole number"},
+        {R"([{"User": {"a": 1, "b": [1, [2]], "c": 3, "d": 4, "e": 5, "f": 6}}])",
+         "sample 1.User: must be a string"},
+        {R"([{"Points": [[{}, {}, {}, {}, {}, {}]]}])",
+         "sample 1.Points[0]: must be an array of 4"},
+        {R"([{"Points": [[{}, {"RawY": [[1]]}, {}, {}]]}])", "sample 1.Points[0][1].RawY: must be"},
+        {R"([{"Points": [[{}, {}, {}, {}]], "Id": 7}])", "sample 1.Id: must be a string"},
+    };
+    QString error;
+    for (const auto& [input, want] : cases) {
+        EXPECT_FALSE(SampleSerializerQXD::ReadFrom(Bytes(input), &error)) << want;
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(want)))
+            << "want " << want << "\n got " << error.toStdString();
+    }
+    const auto read = SampleSerializerQXD::ReadFrom(
+        Bytes(R"([{"Extra": )" + deep + R"(, "Id": 1, "Id": "b", "Points": 5, "Points": [[{"X": 1,
+            "Q": [], "X": 2, "Y": 3, "RawY": 4}, {}, {}, {"RawY": null}]], "Tail": {"x": [1]}}])"),
+        &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ(read->front().Id, "b");
+    ASSERT_TRUE(read->front().Points);
+    ASSERT_EQ(read->front().Points->size(), 1u);
+    EXPECT_EQ((*read->front().Points)[0][0], (Point{2, 3, 4}));
+    EXPECT_TRUE(std::isnan((*read->front().Points)[0][3].RawY));
+}
+
+TEST(SampleFileBytes, ReadsAtMostTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("ten.qxd");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123456789");
+    file.close();
+    QString error;
+    EXPECT_EQ(ReadSampleFile(path, 10, &error), QByteArray("0123456789"));
+    EXPECT_FALSE(ReadSampleFile(path, 9, &error));
+    EXPECT_EQ(error, path + QStringLiteral(": larger than 9 bytes, more than a sample file holds"));
+    EXPECT_FALSE(ReadSampleFile(dir.filePath("none.qxd"), 10, &error));
+    EXPECT_TRUE(error.startsWith(dir.filePath("none.qxd") + QStringLiteral(": ")));
 }
 
 TEST(SampleQxd, DeserializeReplacesItsOwnListOnly)
