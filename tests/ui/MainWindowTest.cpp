@@ -839,7 +839,7 @@ TEST_F(MainWindowTest, LanguageChooserRetranslatesTheWindowAndStoresTheChoice)
     {
         // Saved: a new start reads it.
         MainDataStorage reread(
-            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), true, {}});
         ASSERT_TRUE(reread.Init());
         EXPECT_EQ(reread.basicParamsData.param_selectedLang, QStringLiteral("Deutch"));
     }
@@ -925,7 +925,7 @@ TEST_F(MainWindowTest, PortugueseThroughTheOptionsPorButtonFitsAtBothMonitorSize
     ASSERT_FALSE(window->OptionsShown());
     {
         MainDataStorage reread(
-            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), true, {}});
         ASSERT_TRUE(reread.Init());
         EXPECT_EQ(reread.basicParamsData.param_selectedLang, QStringLiteral("Portuguese"));
     }

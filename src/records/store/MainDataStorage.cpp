@@ -3,6 +3,7 @@
 #include "records/FileBytes.h"
 #include "records/store/StoreCodec.h"
 #include "records/store/StoreJournal.h"
+#include "records/store/StoreLock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <condition_variable>
@@ -28,6 +31,7 @@ Q_LOGGING_CATEGORY(lcStore, "quenrix.records.store")
 const QString kJournalFile = QStringLiteral("/store.journal");
 const QString kCommitFile = QStringLiteral("/store.commit");
 const QString kCommitMagic = QStringLiteral("quenrix store commit 1");
+constexpr int kCollectMilliseconds = 20;
 
 // Everything but the points, whose rows only grow or change while a run is followed: an
 // archived test changes in its flags, results and sample states, never in its curve.
@@ -135,10 +139,13 @@ struct MainDataStorage::Journaled {
     bool stopping = false;
     bool closing = false; // the store is going: no further checkpoint
     bool again = false;   // a save came while a checkpoint was in flight
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    // Collects a finished checkpoint on the thread that owns the store, while one is in
+    // flight; without an event loop the next save, Flush or WaitForCheckpoint collects it.
+    std::unique_ptr<QTimer> collector;
 
     ~Journaled()
     {
+        collector.reset();
         {
             std::lock_guard lock(mutex);
             stopping = true;
@@ -149,6 +156,35 @@ struct MainDataStorage::Journaled {
     }
 
     QString Path(const QString& file) const { return folder + file; }
+
+    void Collect()
+    {
+        bool done = false;
+        {
+            std::lock_guard lock(mutex);
+            done = result.has_value();
+        }
+        if (done)
+            Install();
+        std::lock_guard lock(mutex);
+        if (!inFlight && collector)
+            collector->stop();
+    }
+
+    // Polls for the checkpoint's end when called on the application's thread.
+    void Collecting()
+    {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread())
+            return;
+        if (!collector) {
+            collector = std::make_unique<QTimer>();
+            collector->setInterval(kCollectMilliseconds);
+            QObject::connect(collector.get(), &QTimer::timeout, [this] { Collect(); });
+        }
+        if (!collector->isActive())
+            collector->start();
+    }
 
     void Run()
     {
@@ -168,16 +204,6 @@ struct MainDataStorage::Journaled {
                 result = std::move(done);
             }
             wake.notify_all();
-            if (QCoreApplication* app = QCoreApplication::instance()) {
-                std::weak_ptr<int> token = alive;
-                QMetaObject::invokeMethod(
-                    app,
-                    [this, token] {
-                        if (!token.expired())
-                            Install();
-                    },
-                    Qt::QueuedConnection);
-            }
         }
     }
 
@@ -251,6 +277,7 @@ struct MainDataStorage::Journaled {
         if (!worker.joinable())
             worker = std::thread([this] { Run(); });
         wake.notify_all();
+        Collecting();
     }
 
     // The record that brings files whose tests are `newBase` to what was saved, numbering
@@ -507,6 +534,20 @@ bool MainDataStorage::Init()
     j.reset = false;
     j.dirtySettings = j.dirtyProgress = j.dirtyCodes = false;
 
+    if (!options.readOnly && !folderLock) {
+        QString error;
+        folderLock = StoreLock::Take(options.dataFolder, &error);
+        if (!folderLock) {
+            refusal = error;
+            const QString prefix = FilePath(StoreLock::kFile) + QStringLiteral(": ");
+            problems.push_back(Problem{StoreLock::kFile,
+                                       error.startsWith(prefix) ? error.mid(prefix.size()) : error,
+                                       QString()});
+            j.initializing = false;
+            return false;
+        }
+        refusal.clear();
+    }
     if (!options.readOnly) {
         QString error;
         if (!Journaled::Recover(options.dataFolder, &error))
@@ -911,6 +952,8 @@ bool MainDataStorage::SaveGameProgress()
 {
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     Journaled& j = *journaled;
     if (j.initializing) {
         j.dirtyProgress = true;
@@ -1032,6 +1075,8 @@ bool MainDataStorage::SaveDataVersion()
 {
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     Journaled& j = *journaled;
     if (j.initializing) {
         j.dirtySettings = true;
@@ -1060,6 +1105,8 @@ bool MainDataStorage::SaveCodes()
 {
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     Journaled& j = *journaled;
     if (j.initializing) {
         j.dirtyCodes = true;
@@ -1089,6 +1136,8 @@ bool MainDataStorage::DeleteGameProgress()
     progress = DefaultProgress();
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     if (options.defaultAdminPasswordMd5.isEmpty()) {
         // Nothing to save in its place (see SaveDefaultProgress): the file goes now.
         if (!Flush())
@@ -1163,6 +1212,9 @@ bool MainDataStorage::Flush()
 bool MainDataStorage::ReplaceFiles(const QString& dataFolder, const StoreContent& content,
                                    QString* error)
 {
+    const std::unique_ptr<StoreLock> held = StoreLock::Take(dataFolder, error);
+    if (!held)
+        return false;
     if (!Journaled::Recover(dataFolder, error))
         return false;
     QString encodeError;
@@ -1189,6 +1241,14 @@ bool MainDataStorage::ReplaceFiles(const QString& dataFolder, const StoreContent
     }
     if (!Journaled::Commit(dataFolder, renames, true, error))
         return discard();
+    return true;
+}
+
+bool MainDataStorage::Refused()
+{
+    if (refusal.isEmpty())
+        return false;
+    lastError = refusal;
     return true;
 }
 

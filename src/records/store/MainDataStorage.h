@@ -22,9 +22,12 @@
 // saved, at most one at a time; saves made meanwhile are gathered into the next one. A
 // checkpoint replaces the files and cuts the journal back as one step (the "/store.commit"
 // list of renames), so after a crash the files are all of the old state or all of the new,
-// and the journal replayed at start-up brings them up to the last save. Used from one thread
+// and the journal replayed at start-up brings them up to the last save. A writable store is
+// the folder's only writer (StoreLock): a second one is refused at Init. Used from one thread
 // at a time (Init may run on a loader thread before the UI takes the store over).
 namespace Quenrix {
+
+class StoreLock;
 
 class MainDataStorage {
 public:
@@ -138,8 +141,13 @@ private:
     std::optional<QByteArray> EffectiveBytes(const QString& file);
     void FinishInit();
 
+    // Refuses a change when another writer holds the folder; LastError() says so.
+    bool Refused();
+
     struct Journaled;
     std::unique_ptr<Journaled> journaled;
+    std::unique_ptr<StoreLock> folderLock;
+    QString refusal; // why this store may not write: another writer holds the folder
     std::vector<QString> journalNotes;
 
     Options options;
