@@ -524,6 +524,12 @@ GameProgressData MainDataStorage::DefaultProgress() const
 bool MainDataStorage::Init()
 {
     self = this;
+    return Load();
+}
+
+bool MainDataStorage::Load()
+{
+    Progress(0);
     problems.clear();
     journalNotes.clear();
     basicParamsData = BasicParamsData{};
@@ -594,9 +600,11 @@ bool MainDataStorage::Init()
             qCWarning(lcStore).noquote() << note;
     }
 
+    Progress(5);
     CheckCodesFile();
     bool needToEraseSavedata = false;
     LoadDataVersion(needToEraseSavedata);
+    Progress(10);
     if (onSmoothAlgorithm)
         onSmoothAlgorithm(basicParamsData.curSmoothAlg);
     if (onLanguage)
@@ -621,6 +629,7 @@ bool MainDataStorage::Init()
     basicParamsData.ng_multiplier = 1;
     if (basicParamsData.numClusters == 0)
         basicParamsData.numClusters = 2;
+    Progress(100);
     return problems.empty();
 }
 
@@ -640,6 +649,7 @@ std::optional<QByteArray> MainDataStorage::EffectiveBytes(const QString& file)
 
 void MainDataStorage::FinishInit()
 {
+    Progress(90);
     Journaled& j = *journaled;
     j.initializing = false;
     const bool replayed = j.contents && !j.contents->records.empty();
@@ -887,8 +897,10 @@ void MainDataStorage::LoadGameProgress()
     const bool journal = j.initializing && j.contents && !j.contents->records.empty();
     std::optional<GameProgressData> loaded;
     if (const std::optional<QByteArray> bytes = ReadStoreFile(gameProgressFile)) {
+        Progress(40);
         QString error;
         loaded = StoreCodec::ReadGameProgress(*bytes, &error);
+        Progress(85);
         if (!loaded)
             Unusable(gameProgressFile, error);
     } else if (journal && !j.reset) {
@@ -1246,10 +1258,51 @@ bool MainDataStorage::ReplaceFiles(const QString& dataFolder, const StoreContent
 
 bool MainDataStorage::Refused()
 {
+    if (loading) {
+        lastError = options.dataFolder + QStringLiteral(": the data store is still being loaded");
+        return true;
+    }
     if (refusal.isEmpty())
         return false;
     lastError = refusal;
     return true;
+}
+
+void MainDataStorage::Progress(int percent) const
+{
+    if (onProgress)
+        onProgress(percent);
+}
+
+void MainDataStorage::Adopt(MainDataStorage& loaded)
+{
+    progress = std::move(loaded.progress);
+    basicParamsData = std::move(loaded.basicParamsData);
+    basicCodes = std::move(loaded.basicCodes);
+    uidToFirmwareGeneration = std::move(loaded.uidToFirmwareGeneration);
+    gameProgressWrites = loaded.gameProgressWrites;
+    std::swap(journaled, loaded.journaled);
+    folderLock = std::move(loaded.folderLock);
+    refusal = std::move(loaded.refusal);
+    journalNotes = std::move(loaded.journalNotes);
+    problems = std::move(loaded.problems);
+    blocked = std::move(loaded.blocked);
+    lastError = std::move(loaded.lastError);
+    loading = false;
+    self = this;
+    if (onSmoothAlgorithm)
+        onSmoothAlgorithm(basicParamsData.curSmoothAlg);
+    if (onLanguage)
+        onLanguage(basicParamsData.param_selectedLang);
+    // A checkpoint begun by the loader (after a journal's replay) is collected here from now on.
+    Journaled& j = *journaled;
+    bool inFlight = false;
+    {
+        std::lock_guard lock(j.mutex);
+        inFlight = j.inFlight != nullptr;
+    }
+    if (inFlight)
+        j.Collecting();
 }
 
 int MainDataStorage::Checkpoints() const

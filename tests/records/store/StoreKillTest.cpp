@@ -7,6 +7,8 @@
 #include "records/store/StoreCodec.h"
 #include "records/store/StoreCrashRecords.h"
 #include "records/store/StoreJournal.h"
+#include "records/store/StoreLoader.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,6 +279,48 @@ TEST_F(Journal, ASecondWriterIsRefusedAReaderIsNot)
     MainDataStorage next(Options());
     ASSERT_TRUE(next.Init());
     EXPECT_EQ(next.progress.completedTests.size(), 2u);
+}
+
+// The window's start-up: the store loads on a worker (a journal to replay included), the
+// store in use refuses saves and is not Self() until it takes the result over.
+TEST_F(Journal, ALoaderFillsTheStoreInUseOnlyWhenTakenOver)
+{
+    {
+        MainDataStorage store(Options());
+        ASSERT_TRUE(store.Init());
+        for (int n = 1; n <= 3; ++n) {
+            store.progress.completedTests.push_back(CrashTest(n));
+            ASSERT_TRUE(store.SaveGameProgress());
+        }
+    }
+    MainDataStorage store(Options());
+    int told = -1;
+    store.onLanguage = [&](const QString&) { ++told; };
+    {
+        StoreLoader loader(store);
+        store.progress.completedTests.clear();
+        EXPECT_FALSE(store.SaveGameProgress());
+        EXPECT_EQ(store.LastError(),
+                  dir.path() + QStringLiteral(": the data store is still being loaded"));
+        EXPECT_NE(MainDataStorage::Self(), &store);
+        ASSERT_TRUE(Testing::PollUntil([&] { return loader.Poll().done; },
+                                       std::chrono::milliseconds(5), std::chrono::seconds(30)));
+        EXPECT_EQ(loader.Poll().percent, 100);
+        ASSERT_TRUE(loader.TakeOver());
+    }
+    EXPECT_EQ(MainDataStorage::Self(), &store);
+    EXPECT_EQ(told, 0);
+    ASSERT_EQ(store.progress.completedTests.size(), 3u);
+    EXPECT_TRUE(CrashTestWhole(*store.progress.completedTests[2], 3));
+    // It is the folder's writer now: it saves, another is refused, and what it saved stays.
+    store.progress.completedTests.push_back(CrashTest(4));
+    ASSERT_TRUE(store.SaveGameProgress());
+    MainDataStorage second(Options());
+    EXPECT_FALSE(second.Init());
+    ASSERT_TRUE(store.Flush());
+    MainDataStorage reader({dir.path(), kCrashAdminDigest, true, {}});
+    ASSERT_TRUE(reader.Init());
+    EXPECT_EQ(reader.progress.completedTests.size(), 4u);
 }
 
 TEST_F(Journal, ARecordCutShortIsDroppedAndTheNextAppendFollowsTheIntactOnes)
