@@ -997,13 +997,19 @@ bool MainDataStorage::SaveGameProgress()
     std::unordered_map<const CompletedTests*, std::pair<std::uint32_t, TestPtr>> changed;
     std::uint32_t next = j.nextId;
     QString error;
-    for (const TestPtr& test : live) {
+    // Per test of `live`: its entry (null when new), and its number and copy as saved now.
+    std::vector<Journaled::Entry*> entryOf(live.size(), nullptr);
+    std::vector<std::pair<std::uint32_t, const TestPtr*>> resolved(live.size());
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const TestPtr& test = live[i];
         const auto found = j.entries.find(test.get());
         std::uint32_t id = 0;
         if (found == j.entries.end()) {
             id = next++;
         } else {
-            const Journaled::Entry& entry = found->second;
+            Journaled::Entry& entry = found->second;
+            entryOf[i] = &entry;
+            resolved[i] = {entry.id, &entry.copy};
             const bool whole = entry.followed || followed.count(test.get());
             if (whole ? *test == *entry.copy : SameButPoints(*test, *entry.copy))
                 continue;
@@ -1016,16 +1022,27 @@ bool MainDataStorage::SaveGameProgress()
             return false;
         }
         record.tests.emplace_back(id, std::move(*body));
-        changed.emplace(test.get(), std::make_pair(id, std::move(copy)));
+        const auto placed = changed.emplace(test.get(), std::make_pair(id, std::move(copy)));
+        resolved[i] = {id, &placed.first->second.second};
     }
-    const auto copyOf = [&](const CompletedTests* key) -> const TestPtr& {
+    // The archive lists its tests in the order of `live` (but for empty entries and repeats),
+    // so a walk along it finds most without a lookup.
+    std::size_t cursor = 0;
+    const auto resolve =
+        [&](const CompletedTests* key) -> std::pair<std::uint32_t, const TestPtr*> {
+        if (cursor < live.size() && live[cursor].get() == key)
+            return resolved[cursor++];
         const auto fresh = changed.find(key);
-        return fresh != changed.end() ? fresh->second.second : j.entries.at(key).copy;
+        if (fresh != changed.end())
+            return {fresh->second.first, &fresh->second.second};
+        const Journaled::Entry& entry = j.entries.at(key);
+        return {entry.id, &entry.copy};
+    };
+    const auto copyOf = [&](const CompletedTests* key) -> const TestPtr& {
+        return *resolve(key).second;
     };
     const auto idOf = [&](const CompletedTests* key) {
-        const auto fresh = changed.find(key);
-        return static_cast<std::int32_t>(fresh != changed.end() ? fresh->second.first
-                                                                : j.entries.at(key).id);
+        return static_cast<std::int32_t>(resolve(key).first);
     };
     GameProgressData saved;
     std::unordered_map<const UserData*, UserPtr> users;
@@ -1049,6 +1066,7 @@ bool MainDataStorage::SaveGameProgress()
         saved.currentTest = copyOf(progress.currentTest.get());
     for (const auto& [key, test] : progress.gadgetDict)
         saved.gadgetDict.Set(key, test ? copyOf(test.get()) : nullptr);
+    cursor = 0;
     record.layout =
         Journaled::Layout(progress, [&](const CompletedTests* key) { return idOf(key); });
     if (record.layout->people.isNull()) {
@@ -1061,19 +1079,24 @@ bool MainDataStorage::SaveGameProgress()
     }
 
     // Durable: the saved state moves on.
-    for (const TestPtr& test : live) {
-        Journaled::Entry& entry = j.entries[test.get()];
-        const auto fresh = changed.find(test.get());
-        if (fresh != changed.end()) {
-            entry.live = test;
-            entry.id = fresh->second.first;
-            entry.copy = std::move(fresh->second.second);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const TestPtr& test = live[i];
+        Journaled::Entry& entry = entryOf[i] ? *entryOf[i] : j.entries[test.get()];
+        if (!entryOf[i] || !changed.empty()) {
+            const auto fresh = changed.find(test.get());
+            if (fresh != changed.end()) {
+                entry.live = test;
+                entry.id = fresh->second.first;
+                entry.copy = std::move(fresh->second.second);
+            }
         }
-        entry.followed = followed.count(test.get()) > 0;
+        entry.followed = !followed.empty() && followed.count(test.get()) > 0;
         entry.round = round;
     }
-    for (auto it = j.entries.begin(); it != j.entries.end();)
-        it = it->second.round == round ? std::next(it) : j.entries.erase(it);
+    // Tests gone from the progress (deleted) leave the saved state too.
+    if (j.entries.size() != live.size())
+        for (auto it = j.entries.begin(); it != j.entries.end();)
+            it = it->second.round == round ? std::next(it) : j.entries.erase(it);
     j.round = round;
     j.nextId = next;
     j.savedProgress = std::move(saved);

@@ -215,6 +215,38 @@ TEST_F(Journal, SavesAndCheckpointsReplayToTheSameState)
     EXPECT_EQ(ReadFileBytes(Path("gp.dat"), &error), StoreCodec::Write(store.progress, &error));
 }
 
+// The archive may hold empty entries and one test twice, and a device's current test may be
+// archived too: the replay puts each where it stood, shared as it was.
+TEST_F(Journal, EmptyEntriesAndRepeatsReplayInPlace)
+{
+    {
+        MainDataStorage store(Options());
+        ASSERT_TRUE(store.Init());
+        const TestPtr one = CrashTest(1), two = CrashTest(2), three = CrashTest(3);
+        store.progress.completedTests = {one, nullptr, two, one};
+        store.progress.gadgetDict.Set(QStringLiteral("D1"), two);
+        store.progress.currentTest = three;
+        ASSERT_TRUE(store.SaveGameProgress());
+        two->showMarker = false;
+        store.progress.completedTests.push_back(three);
+        ASSERT_TRUE(store.SaveGameProgress());
+    }
+    MainDataStorage store(Options());
+    ASSERT_TRUE(store.Init());
+    const auto& archive = store.progress.completedTests;
+    ASSERT_EQ(archive.size(), 5u);
+    EXPECT_EQ(archive[1], nullptr);
+    ASSERT_TRUE(archive[0] && archive[2] && archive[4]);
+    EXPECT_EQ(archive[0], archive[3]);
+    EXPECT_EQ(archive[0]->cartridgeID, QStringLiteral("C1"));
+    EXPECT_EQ(archive[2]->cartridgeID, QStringLiteral("C2"));
+    EXPECT_FALSE(archive[2]->showMarker);
+    ASSERT_TRUE(store.progress.gadgetDict.Find(QStringLiteral("D1")));
+    EXPECT_EQ(*store.progress.gadgetDict.Find(QStringLiteral("D1")), archive[2]);
+    EXPECT_EQ(store.progress.currentTest, archive[4]);
+    EXPECT_TRUE(CrashTestWhole(*archive[4], 3));
+}
+
 TEST_F(Journal, AJournalOfOtherFilesIsKeptAsideNotReplayed)
 {
     {
