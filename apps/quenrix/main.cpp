@@ -13,6 +13,7 @@
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
 #include "records/store/StoreLoader.h"
+#include "records/store/StoreLock.h"
 #include "reports/ReportRenderer.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
@@ -343,6 +344,11 @@ int main(int argc, char** argv)
             return Fail(loadFailed());
         adopted();
     } else {
+        // Another writer on the folder is told before any window opens; the loader's store
+        // takes the lock for good.
+        QString busy;
+        if (!StoreLock::Take(dataFolder, &busy))
+            return Fail(busy);
         loader.emplace(store);
     }
     // The brand of this build: its word for every screen, its clips for the wizard.
