@@ -13,6 +13,8 @@
 #include "records/SiteSettings.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
+#include "records/store/StoreLoader.h"
+#include "records/store/StoreLock.h"
 #include "reports/DesktopShareSheet.h"
 #include "reports/ReportRenderer.h"
 #include "sim/SimClock.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -38,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,7 +67,8 @@ const char* const kUsage =
     "  --setting desktop|phone\n"
     "                      force the setting (default desktop)\n"
     "  --demo              show the simulator's control panel (needs a sim: transport)\n"
-    "  --quit-when-shown   quit once the main window has been painted (start-up timing)\n"
+    "  --quit-when-shown   quit once the main window has been painted and the login is\n"
+    "                      offered, printing when each happened (start-up timing)\n"
     "  --help              print this help and exit\n"
     "  --version           print the version and exit\n"
     "\n"
@@ -147,21 +152,22 @@ std::optional<Options> Parse(int argc, char** argv, std::string* error)
     return o;
 }
 
-// Quits the application at the window's first paint: the moment an operator first sees it.
-class QuitOnFirstPaint final : public QObject {
+// Tells of the window's first paint: the moment an operator first sees it.
+class OnFirstPaint final : public QObject {
 public:
-    using QObject::QObject;
+    explicit OnFirstPaint(std::function<void()> painted) : told(std::move(painted)) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !quitting) {
-            quitting = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (event->type() == QEvent::Paint && told) {
+            auto once = std::move(told);
+            told = nullptr;
+            once();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool quitting = false;
+    std::function<void()> told;
 };
 
 int Usage(const std::string& message)
@@ -269,6 +275,8 @@ void FitToScreen(QWidget& window)
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     std::string error;
     const std::optional<Options> options = Parse(argc, argv, &error);
     if (!options)
@@ -320,21 +328,39 @@ int main(int argc, char** argv)
     logFile.Install();
     MainDataStorage store(
         {dataFolder, settings.DefaultAdminPasswordMd5().value_or(QString()), false, {}});
-    if (!store.Init()) {
+    const auto loadFailed = [&store] {
         const MainDataStorage::Problem& problem = store.Problems().front();
-        return Fail(store.FilePath(problem.file) + QStringLiteral(": ") + problem.reason);
-    }
-    // Without a results folder nothing finished could be written: use one in the data folder
-    // for this run until the operator chooses another.
-    if (store.basicParamsData.savePath.isEmpty())
-        store.basicParamsData.savePath = dataFolder + QStringLiteral("/results");
-    QDir().mkpath(store.basicParamsData.savePath);
-    // The interface language the operator chose last (English when unknown).
+        return store.FilePath(problem.file) + QStringLiteral(": ") + problem.reason;
+    };
     Localization localization;
-    const QString language =
-        Localization::CodeOfLanguageName(store.basicParamsData.param_selectedLang);
-    if (!language.isEmpty())
-        localization.SetLanguage(language);
+    // What start-up takes from the loaded store, before the core initializes over it.
+    const auto adopted = [&] {
+        // Without a results folder nothing finished could be written: use one in the data
+        // folder for this run until the operator chooses another.
+        if (store.basicParamsData.savePath.isEmpty())
+            store.basicParamsData.savePath = dataFolder + QStringLiteral("/results");
+        QDir().mkpath(store.basicParamsData.savePath);
+        // The interface language the operator chose last (English when unknown).
+        const QString language =
+            Localization::CodeOfLanguageName(store.basicParamsData.param_selectedLang);
+        if (!language.isEmpty())
+            localization.SetLanguage(language);
+    };
+    // The phone loads before its window; the desktop's window shows at once and the store
+    // loads on a worker meanwhile (below).
+    std::optional<StoreLoader> loader;
+    if (phone) {
+        if (!store.Init())
+            return Fail(loadFailed());
+        adopted();
+    } else {
+        // Another writer on the folder is told before any window opens; the loader's store
+        // takes the lock for good.
+        QString busy;
+        if (!StoreLock::Take(dataFolder, &busy))
+            return Fail(busy);
+        loader.emplace(store);
+    }
     // The brand of this build: its word for every screen, its clips for the wizard.
     LinkShareController brand(SharedLinks::ForBuild(settings, SharedLinks::DefaultClipFolder()));
     brand.ApplyAllData();
@@ -392,16 +418,15 @@ int main(int argc, char** argv)
         return result;
     }
 
-    if (fleet)
-        store.basicParamsData.numClusters =
-            std::max(store.basicParamsData.numClusters, ColumnsFor(*fleet->simulator));
     // Turns the details screen's report pages into pictures and certificates; it outlives
     // the session that uses it.
     ReportRenderer reportRenderer(localization.TranslateFunction());
     DesktopSession session(scheduler, store, fleet ? fleet->factory : transport->make, settings,
                            version, localization.TranslateFunction());
     session.SetReportRenderer(&reportRenderer);
-    session.Start();
+    // The core waits for the store (MainDataStorage::Self()); the code table's download, which
+    // reads and writes the store, starts once it is loaded.
+    session.Start(false);
 
     Ui::MainWindow::Options windowOptions;
     windowOptions.translate = [&session](const QString& key) {
@@ -431,12 +456,59 @@ int main(int argc, char** argv)
         window.addDockWidget(Qt::RightDockWidgetArea, dock);
         window.Login().SetUser(UsersManagementDesktop::kAdminName);
     }
+    // The store's load: its progress on the login screen's status line; once it is taken
+    // over the core initializes and the login is offered.
+    int exitCode = 0;
+    bool shown = false;
+    bool offered = false;
+    const auto quitWhenStarted = [&] {
+        if (options->quitWhenShown && shown && offered)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    };
+    const QString kLoadTask = QStringLiteral("main.storeLoad");
+    const auto pollLoad = [&] {
+        const StoreLoader::State state = loader->Poll();
+        if (!state.done) {
+            users.StoreLoading(state.percent);
+            return;
+        }
+        scheduler.Cancel(kLoadTask);
+        if (!loader->TakeOver()) {
+            std::fprintf(stderr, "quenrix: %s\n", loadFailed().toUtf8().constData());
+            exitCode = kExitFailed;
+            QCoreApplication::exit(kExitFailed);
+            return;
+        }
+        adopted();
+        if (fleet)
+            store.basicParamsData.numClusters =
+                std::max(store.basicParamsData.numClusters, ColumnsFor(*fleet->simulator));
+        if (!session.CodeDownload().address.isEmpty())
+            session.CodeDownload().DownloadData();
+        session.Menu().RecalculateArchiveMarkButton();
+        users.StoreLoaded();
+        if (options->quitWhenShown) {
+            std::printf("login offered after %lld ms\n",
+                        static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+        }
+        offered = true;
+        quitWhenStarted();
+    };
+    users.StoreLoading(0);
+    scheduler.RunEvery(kLoadTask, 0.02, pollLoad);
     FitToScreen(window);
-    QuitOnFirstPaint quitOnPaint;
+    OnFirstPaint onPaint([&] {
+        std::printf("window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        std::fflush(stdout);
+        shown = true;
+        quitWhenStarted();
+    });
     if (options->quitWhenShown)
-        window.installEventFilter(&quitOnPaint);
+        window.installEventFilter(&onPaint);
     window.show();
     const int result = QApplication::exec();
+    scheduler.Cancel(kLoadTask);
     session.Stop();
-    return result;
+    return exitCode != 0 ? exitCode : result;
 }

@@ -26,7 +26,7 @@ cmp "$work/out.json" "$golden/default/export.json" || fail "first-start defaults
 [ -z "$(ls -A "$work/empty")" ] || fail "export of an empty folder wrote files"
 
 "$cli" store import "$golden/rich/export.json" --data-dir "$work/imported"
-[ "$(ls "$work/imported" | tr '\n' ' ')" = "cf.dat dv.dat gp.dat " ] || fail "import: files"
+[ "$(ls "$work/imported" | tr '\n' ' ')" = "cf.dat dv.dat gp.dat store.lock " ] || fail "import: files"
 "$cli" store export --data-dir "$work/imported" --config "$work/site.ini" >"$work/out.json"
 cmp "$work/out.json" "$golden/rich/export.json" || fail "import then export differs"
 

@@ -856,7 +856,7 @@ TEST_F(MainWindowTest, LanguageChooserRetranslatesTheWindowAndStoresTheChoice)
     {
         // Saved: a new start reads it.
         MainDataStorage reread(
-            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), true, {}});
         ASSERT_TRUE(reread.Init());
         EXPECT_EQ(reread.basicParamsData.param_selectedLang, QStringLiteral("Deutch"));
     }
@@ -942,7 +942,7 @@ TEST_F(MainWindowTest, PortugueseThroughTheOptionsPorButtonFitsAtBothMonitorSize
     ASSERT_FALSE(window->OptionsShown());
     {
         MainDataStorage reread(
-            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), false, {}});
+            {dir.path() + QStringLiteral("/data"), QuenrixUtils::GetMd5Hash(kPassword), true, {}});
         ASSERT_TRUE(reread.Init());
         EXPECT_EQ(reread.basicParamsData.param_selectedLang, QStringLiteral("Portuguese"));
     }

@@ -3,6 +3,7 @@
 #include "records/FileBytes.h"
 #include "records/store/StoreCodec.h"
 #include "records/store/StoreJournal.h"
+#include "records/store/StoreLock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <condition_variable>
@@ -28,6 +31,7 @@ Q_LOGGING_CATEGORY(lcStore, "quenrix.records.store")
 const QString kJournalFile = QStringLiteral("/store.journal");
 const QString kCommitFile = QStringLiteral("/store.commit");
 const QString kCommitMagic = QStringLiteral("quenrix store commit 1");
+constexpr int kCollectMilliseconds = 20;
 
 // Everything but the points, whose rows only grow or change while a run is followed: an
 // archived test changes in its flags, results and sample states, never in its curve.
@@ -135,10 +139,13 @@ struct MainDataStorage::Journaled {
     bool stopping = false;
     bool closing = false; // the store is going: no further checkpoint
     bool again = false;   // a save came while a checkpoint was in flight
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    // Collects a finished checkpoint on the thread that owns the store, while one is in
+    // flight; without an event loop the next save, Flush or WaitForCheckpoint collects it.
+    std::unique_ptr<QTimer> collector;
 
     ~Journaled()
     {
+        collector.reset();
         {
             std::lock_guard lock(mutex);
             stopping = true;
@@ -149,6 +156,35 @@ struct MainDataStorage::Journaled {
     }
 
     QString Path(const QString& file) const { return folder + file; }
+
+    void Collect()
+    {
+        bool done = false;
+        {
+            std::lock_guard lock(mutex);
+            done = result.has_value();
+        }
+        if (done)
+            Install();
+        std::lock_guard lock(mutex);
+        if (!inFlight && collector)
+            collector->stop();
+    }
+
+    // Polls for the checkpoint's end when called on the application's thread.
+    void Collecting()
+    {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread())
+            return;
+        if (!collector) {
+            collector = std::make_unique<QTimer>();
+            collector->setInterval(kCollectMilliseconds);
+            QObject::connect(collector.get(), &QTimer::timeout, [this] { Collect(); });
+        }
+        if (!collector->isActive())
+            collector->start();
+    }
 
     void Run()
     {
@@ -168,16 +204,6 @@ struct MainDataStorage::Journaled {
                 result = std::move(done);
             }
             wake.notify_all();
-            if (QCoreApplication* app = QCoreApplication::instance()) {
-                std::weak_ptr<int> token = alive;
-                QMetaObject::invokeMethod(
-                    app,
-                    [this, token] {
-                        if (!token.expired())
-                            Install();
-                    },
-                    Qt::QueuedConnection);
-            }
         }
     }
 
@@ -251,6 +277,7 @@ struct MainDataStorage::Journaled {
         if (!worker.joinable())
             worker = std::thread([this] { Run(); });
         wake.notify_all();
+        Collecting();
     }
 
     // The record that brings files whose tests are `newBase` to what was saved, numbering
@@ -497,6 +524,12 @@ GameProgressData MainDataStorage::DefaultProgress() const
 bool MainDataStorage::Init()
 {
     self = this;
+    return Load();
+}
+
+bool MainDataStorage::Load()
+{
+    Progress(0);
     problems.clear();
     journalNotes.clear();
     basicParamsData = BasicParamsData{};
@@ -507,6 +540,20 @@ bool MainDataStorage::Init()
     j.reset = false;
     j.dirtySettings = j.dirtyProgress = j.dirtyCodes = false;
 
+    if (!options.readOnly && !folderLock) {
+        QString error;
+        folderLock = StoreLock::Take(options.dataFolder, &error);
+        if (!folderLock) {
+            refusal = error;
+            const QString prefix = FilePath(StoreLock::kFile) + QStringLiteral(": ");
+            problems.push_back(Problem{StoreLock::kFile,
+                                       error.startsWith(prefix) ? error.mid(prefix.size()) : error,
+                                       QString()});
+            j.initializing = false;
+            return false;
+        }
+        refusal.clear();
+    }
     if (!options.readOnly) {
         QString error;
         if (!Journaled::Recover(options.dataFolder, &error))
@@ -553,9 +600,11 @@ bool MainDataStorage::Init()
             qCWarning(lcStore).noquote() << note;
     }
 
+    Progress(5);
     CheckCodesFile();
     bool needToEraseSavedata = false;
     LoadDataVersion(needToEraseSavedata);
+    Progress(10);
     if (onSmoothAlgorithm)
         onSmoothAlgorithm(basicParamsData.curSmoothAlg);
     if (onLanguage)
@@ -580,6 +629,7 @@ bool MainDataStorage::Init()
     basicParamsData.ng_multiplier = 1;
     if (basicParamsData.numClusters == 0)
         basicParamsData.numClusters = 2;
+    Progress(100);
     return problems.empty();
 }
 
@@ -599,6 +649,7 @@ std::optional<QByteArray> MainDataStorage::EffectiveBytes(const QString& file)
 
 void MainDataStorage::FinishInit()
 {
+    Progress(90);
     Journaled& j = *journaled;
     j.initializing = false;
     const bool replayed = j.contents && !j.contents->records.empty();
@@ -846,8 +897,10 @@ void MainDataStorage::LoadGameProgress()
     const bool journal = j.initializing && j.contents && !j.contents->records.empty();
     std::optional<GameProgressData> loaded;
     if (const std::optional<QByteArray> bytes = ReadStoreFile(gameProgressFile)) {
+        Progress(40);
         QString error;
         loaded = StoreCodec::ReadGameProgress(*bytes, &error);
+        Progress(85);
         if (!loaded)
             Unusable(gameProgressFile, error);
     } else if (journal && !j.reset) {
@@ -911,6 +964,8 @@ bool MainDataStorage::SaveGameProgress()
 {
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     Journaled& j = *journaled;
     if (j.initializing) {
         j.dirtyProgress = true;
@@ -942,13 +997,19 @@ bool MainDataStorage::SaveGameProgress()
     std::unordered_map<const CompletedTests*, std::pair<std::uint32_t, TestPtr>> changed;
     std::uint32_t next = j.nextId;
     QString error;
-    for (const TestPtr& test : live) {
+    // Per test of `live`: its entry (null when new), and its number and copy as saved now.
+    std::vector<Journaled::Entry*> entryOf(live.size(), nullptr);
+    std::vector<std::pair<std::uint32_t, const TestPtr*>> resolved(live.size());
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const TestPtr& test = live[i];
         const auto found = j.entries.find(test.get());
         std::uint32_t id = 0;
         if (found == j.entries.end()) {
             id = next++;
         } else {
-            const Journaled::Entry& entry = found->second;
+            Journaled::Entry& entry = found->second;
+            entryOf[i] = &entry;
+            resolved[i] = {entry.id, &entry.copy};
             const bool whole = entry.followed || followed.count(test.get());
             if (whole ? *test == *entry.copy : SameButPoints(*test, *entry.copy))
                 continue;
@@ -961,16 +1022,27 @@ bool MainDataStorage::SaveGameProgress()
             return false;
         }
         record.tests.emplace_back(id, std::move(*body));
-        changed.emplace(test.get(), std::make_pair(id, std::move(copy)));
+        const auto placed = changed.emplace(test.get(), std::make_pair(id, std::move(copy)));
+        resolved[i] = {id, &placed.first->second.second};
     }
-    const auto copyOf = [&](const CompletedTests* key) -> const TestPtr& {
+    // The archive lists its tests in the order of `live` (but for empty entries and repeats),
+    // so a walk along it finds most without a lookup.
+    std::size_t cursor = 0;
+    const auto resolve =
+        [&](const CompletedTests* key) -> std::pair<std::uint32_t, const TestPtr*> {
+        if (cursor < live.size() && live[cursor].get() == key)
+            return resolved[cursor++];
         const auto fresh = changed.find(key);
-        return fresh != changed.end() ? fresh->second.second : j.entries.at(key).copy;
+        if (fresh != changed.end())
+            return {fresh->second.first, &fresh->second.second};
+        const Journaled::Entry& entry = j.entries.at(key);
+        return {entry.id, &entry.copy};
+    };
+    const auto copyOf = [&](const CompletedTests* key) -> const TestPtr& {
+        return *resolve(key).second;
     };
     const auto idOf = [&](const CompletedTests* key) {
-        const auto fresh = changed.find(key);
-        return static_cast<std::int32_t>(fresh != changed.end() ? fresh->second.first
-                                                                : j.entries.at(key).id);
+        return static_cast<std::int32_t>(resolve(key).first);
     };
     GameProgressData saved;
     std::unordered_map<const UserData*, UserPtr> users;
@@ -994,6 +1066,7 @@ bool MainDataStorage::SaveGameProgress()
         saved.currentTest = copyOf(progress.currentTest.get());
     for (const auto& [key, test] : progress.gadgetDict)
         saved.gadgetDict.Set(key, test ? copyOf(test.get()) : nullptr);
+    cursor = 0;
     record.layout =
         Journaled::Layout(progress, [&](const CompletedTests* key) { return idOf(key); });
     if (record.layout->people.isNull()) {
@@ -1006,19 +1079,24 @@ bool MainDataStorage::SaveGameProgress()
     }
 
     // Durable: the saved state moves on.
-    for (const TestPtr& test : live) {
-        Journaled::Entry& entry = j.entries[test.get()];
-        const auto fresh = changed.find(test.get());
-        if (fresh != changed.end()) {
-            entry.live = test;
-            entry.id = fresh->second.first;
-            entry.copy = std::move(fresh->second.second);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const TestPtr& test = live[i];
+        Journaled::Entry& entry = entryOf[i] ? *entryOf[i] : j.entries[test.get()];
+        if (!entryOf[i] || !changed.empty()) {
+            const auto fresh = changed.find(test.get());
+            if (fresh != changed.end()) {
+                entry.live = test;
+                entry.id = fresh->second.first;
+                entry.copy = std::move(fresh->second.second);
+            }
         }
-        entry.followed = followed.count(test.get()) > 0;
+        entry.followed = !followed.empty() && followed.count(test.get()) > 0;
         entry.round = round;
     }
-    for (auto it = j.entries.begin(); it != j.entries.end();)
-        it = it->second.round == round ? std::next(it) : j.entries.erase(it);
+    // Tests gone from the progress (deleted) leave the saved state too.
+    if (j.entries.size() != live.size())
+        for (auto it = j.entries.begin(); it != j.entries.end();)
+            it = it->second.round == round ? std::next(it) : j.entries.erase(it);
     j.round = round;
     j.nextId = next;
     j.savedProgress = std::move(saved);
@@ -1032,6 +1110,8 @@ bool MainDataStorage::SaveDataVersion()
 {
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     Journaled& j = *journaled;
     if (j.initializing) {
         j.dirtySettings = true;
@@ -1060,6 +1140,8 @@ bool MainDataStorage::SaveCodes()
 {
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     Journaled& j = *journaled;
     if (j.initializing) {
         j.dirtyCodes = true;
@@ -1089,6 +1171,8 @@ bool MainDataStorage::DeleteGameProgress()
     progress = DefaultProgress();
     if (options.readOnly)
         return true;
+    if (Refused())
+        return false;
     if (options.defaultAdminPasswordMd5.isEmpty()) {
         // Nothing to save in its place (see SaveDefaultProgress): the file goes now.
         if (!Flush())
@@ -1163,6 +1247,9 @@ bool MainDataStorage::Flush()
 bool MainDataStorage::ReplaceFiles(const QString& dataFolder, const StoreContent& content,
                                    QString* error)
 {
+    const std::unique_ptr<StoreLock> held = StoreLock::Take(dataFolder, error);
+    if (!held)
+        return false;
     if (!Journaled::Recover(dataFolder, error))
         return false;
     QString encodeError;
@@ -1190,6 +1277,55 @@ bool MainDataStorage::ReplaceFiles(const QString& dataFolder, const StoreContent
     if (!Journaled::Commit(dataFolder, renames, true, error))
         return discard();
     return true;
+}
+
+bool MainDataStorage::Refused()
+{
+    if (loading) {
+        lastError = options.dataFolder + QStringLiteral(": the data store is still being loaded");
+        return true;
+    }
+    if (refusal.isEmpty())
+        return false;
+    lastError = refusal;
+    return true;
+}
+
+void MainDataStorage::Progress(int percent) const
+{
+    if (onProgress)
+        onProgress(percent);
+}
+
+void MainDataStorage::Adopt(MainDataStorage& loaded)
+{
+    progress = std::move(loaded.progress);
+    basicParamsData = std::move(loaded.basicParamsData);
+    basicCodes = std::move(loaded.basicCodes);
+    uidToFirmwareGeneration = std::move(loaded.uidToFirmwareGeneration);
+    gameProgressWrites = loaded.gameProgressWrites;
+    std::swap(journaled, loaded.journaled);
+    folderLock = std::move(loaded.folderLock);
+    refusal = std::move(loaded.refusal);
+    journalNotes = std::move(loaded.journalNotes);
+    problems = std::move(loaded.problems);
+    blocked = std::move(loaded.blocked);
+    lastError = std::move(loaded.lastError);
+    loading = false;
+    self = this;
+    if (onSmoothAlgorithm)
+        onSmoothAlgorithm(basicParamsData.curSmoothAlg);
+    if (onLanguage)
+        onLanguage(basicParamsData.param_selectedLang);
+    // A checkpoint begun by the loader (after a journal's replay) is collected here from now on.
+    Journaled& j = *journaled;
+    bool inFlight = false;
+    {
+        std::lock_guard lock(j.mutex);
+        inFlight = j.inFlight != nullptr;
+    }
+    if (inFlight)
+        j.Collecting();
 }
 
 int MainDataStorage::Checkpoints() const

@@ -22,9 +22,12 @@
 // saved, at most one at a time; saves made meanwhile are gathered into the next one. A
 // checkpoint replaces the files and cuts the journal back as one step (the "/store.commit"
 // list of renames), so after a crash the files are all of the old state or all of the new,
-// and the journal replayed at start-up brings them up to the last save. Used from one thread
-// at a time (Init may run on a loader thread before the UI takes the store over).
+// and the journal replayed at start-up brings them up to the last save. A writable store is
+// the folder's only writer (StoreLock): a second one is refused at Init. Used from one thread
+// at a time (StoreLoader runs Load on a thread of its own; Adopt hands the result over).
 namespace Quenrix {
+
+class StoreLock;
 
 class MainDataStorage {
 public:
@@ -62,6 +65,16 @@ public:
     // says which and why, and the store then holds what a first start would hold for that
     // file.
     bool Init();
+    // Init's work without registering the instance: for a loader thread (StoreLoader), after
+    // which the store that the application uses takes the result over with Adopt.
+    bool Load();
+    // On the thread that uses this store: takes over what `loaded` holds once its Load has
+    // finished (its files, journal, checkpoint in flight and folder lock), registers this
+    // instance as Self() and tells onSmoothAlgorithm and onLanguage. `loaded` is left empty.
+    void Adopt(MainDataStorage& loaded);
+    // While set, every save is refused (a loader is filling another instance).
+    void SetLoading(bool value) { loading = value; }
+    const Options& GetOptions() const { return options; }
     void CheckCodesFile();
     void LoadDataVersion(bool& needToEraseSavedata);
     void LoadGameProgress();
@@ -80,6 +93,8 @@ public:
     // live above this layer).
     std::function<void(int)> onSmoothAlgorithm;
     std::function<void(const QString&)> onLanguage;
+    // Told how far Load has come, 0 to 100, on the thread that loads.
+    std::function<void(int)> onProgress;
 
     // How many saves of the progress this object made.
     int GameProgressWrites() const { return gameProgressWrites; }
@@ -138,8 +153,16 @@ private:
     std::optional<QByteArray> EffectiveBytes(const QString& file);
     void FinishInit();
 
+    // Refuses a change while loading or when another writer holds the folder; LastError()
+    // says so.
+    bool Refused();
+    void Progress(int percent) const;
+    bool loading = false;
+
     struct Journaled;
     std::unique_ptr<Journaled> journaled;
+    std::unique_ptr<StoreLock> folderLock;
+    QString refusal; // why this store may not write: another writer holds the folder
     std::vector<QString> journalNotes;
 
     Options options;

@@ -5,12 +5,12 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace Quenrix {
 
@@ -229,19 +229,30 @@ FileStamp FileStamp::Of(const QString& path)
 
 std::vector<TestPtr> TestsOf(const GameProgressData& progress)
 {
-    std::vector<TestPtr> tests;
-    tests.reserve(progress.completedTests.size() + progress.gadgetDict.Size() + 1);
-    std::unordered_set<const CompletedTests*> seen;
-    seen.reserve(tests.capacity());
-    const auto add = [&](const TestPtr& test) {
-        if (test && seen.insert(test.get()).second)
-            tests.push_back(test);
-    };
+    // Candidates in order; a repeat is found by sorting (no node per test to allocate).
+    std::vector<const TestPtr*> all;
+    all.reserve(progress.completedTests.size() + progress.gadgetDict.Size() + 1);
     for (const TestPtr& test : progress.completedTests)
-        add(test);
-    add(progress.currentTest);
+        if (test)
+            all.push_back(&test);
+    if (progress.currentTest)
+        all.push_back(&progress.currentTest);
     for (const auto& [key, test] : progress.gadgetDict)
-        add(test);
+        if (test)
+            all.push_back(&test);
+    std::vector<std::pair<const CompletedTests*, std::size_t>> byAddress(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        byAddress[i] = {all[i]->get(), i};
+    std::sort(byAddress.begin(), byAddress.end());
+    std::vector<bool> repeat(all.size(), false);
+    for (std::size_t i = 1; i < byAddress.size(); ++i)
+        if (byAddress[i].first == byAddress[i - 1].first)
+            repeat[byAddress[i].second] = true; // the pair's second is the later listing
+    std::vector<TestPtr> tests;
+    tests.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!repeat[i])
+            tests.push_back(*all[i]);
     return tests;
 }
 

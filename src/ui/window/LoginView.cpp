@@ -165,12 +165,16 @@ void LoginView::Render()
     ShowText(login.password, v.fields.password);
     login.button->setEnabled(v.fields.buttonEnabled);
     ShowMessage(login.message, v.fields.message, tr);
+    if (v.storeLoading)
+        login.message->setText(
+            QStringLiteral("%1 %2 %").arg(login.message->text()).arg(v.storePercent));
     skip->setVisible(v.skipShown);
+    skip->setEnabled(!v.storeLoading);
     newAccount->setVisible(v.newAccountShown);
 
     const NewLoginUserUI::View& n = presenter.NewLogin().GetView();
     accountPanel->setVisible(n.fullPanel && n.workPanel);
-    newAccount->setEnabled(!accountPanel->isVisibleTo(this));
+    newAccount->setEnabled(!accountPanel->isVisibleTo(this) && !v.storeLoading);
     ShowText(account.user, n.fields.login);
     ShowText(account.password, n.fields.password);
     account.button->setEnabled(n.fields.buttonEnabled);

@@ -691,7 +691,7 @@ TEST_F(Element, DesktopEndOfRunArchivesOnce)
     }
     // The store was not saved by the element: the host's file save does it once.
     MainDataStorage reread(
-        {folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}});
+        {folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), true, {}});
     reread.Init();
     EXPECT_TRUE(reread.progress.completedTests.empty());
 }
@@ -763,7 +763,7 @@ TEST_F(Element, PhoneSaveDecision)
     }
     // The archive reached the disk.
     MainDataStorage reread(
-        {folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}});
+        {folder.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), true, {}});
     reread.Init();
     ASSERT_FALSE(reread.progress.completedTests.empty());
 }

@@ -79,7 +79,7 @@ TEST_F(StoreFolder, FirstStartWritesDefaults)
     store.onLanguage = [&](const QString& value) { language = value; };
     ASSERT_TRUE(store.Init());
     EXPECT_EQ(MainDataStorage::Self(), &store);
-    EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat", "gp.dat"}));
+    EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat", "gp.dat", "store.lock"}));
     EXPECT_EQ(algorithm, 0);
     EXPECT_EQ(language, QStringLiteral("English"));
 
@@ -103,7 +103,7 @@ TEST_F(StoreFolder, FreshUsersAreNotSavedWithoutTheAdministratorDigest)
     MainDataStorage store(options);
     ASSERT_TRUE(store.Init());
     EXPECT_TRUE(store.AdminPasswordUnset());
-    EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat"}));
+    EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat", "store.lock"}));
     ASSERT_EQ(store.progress.users.size(), 1u);
     // Once users change, they are saved as usual.
     ASSERT_TRUE(store.SaveGameProgress());
@@ -197,16 +197,18 @@ TEST_F(StoreFolder, UnreadableFileIsKeptAsideAndReported)
         << peek.Problems()[0].reason.toStdString();
     EXPECT_EQ(Entries(), QStringList{"gp.dat"});
 
-    MainDataStorage store(Options());
-    EXPECT_FALSE(store.Init());
-    ASSERT_EQ(store.Problems().size(), 1u);
-    const QString keptAs = store.Problems()[0].keptAs;
-    EXPECT_EQ(keptAs, Path("gp.dat.unreadable-20251223T072000Z"));
-    EXPECT_EQ(Bytes("gp.dat.unreadable-20251223T072000Z"), damaged);
-    EXPECT_EQ(store.progress.users.size(), 1u);
-    EXPECT_EQ(ProgressOnDisk().users.size(), 1u);
+    {
+        MainDataStorage store(Options());
+        EXPECT_FALSE(store.Init());
+        ASSERT_EQ(store.Problems().size(), 1u);
+        const QString keptAs = store.Problems()[0].keptAs;
+        EXPECT_EQ(keptAs, Path("gp.dat.unreadable-20251223T072000Z"));
+        EXPECT_EQ(Bytes("gp.dat.unreadable-20251223T072000Z"), damaged);
+        EXPECT_EQ(store.progress.users.size(), 1u);
+        EXPECT_EQ(ProgressOnDisk().users.size(), 1u);
+    }
 
-    // A second damaged file on the same second gets a name of its own.
+    // A second damaged file on the same second gets a name of its own (the next start).
     {
         QFile file(Path("gp.dat"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -243,7 +245,7 @@ TEST_F(StoreFolder, SaveFailingMidwayLeavesTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_TRUE(store.LastError().startsWith(Path("gp.dat"))) << store.LastError().toStdString();
     EXPECT_EQ(Bytes("gp.dat"), before);
-    EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat", "gp.dat"}));
+    EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat", "gp.dat", "store.lock"}));
 }
 
 TEST_F(StoreFolder, DeleteGameProgressLeavesOnlyTheAdministrator)

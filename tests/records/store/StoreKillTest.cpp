@@ -7,15 +7,21 @@
 #include "records/store/StoreCodec.h"
 #include "records/store/StoreCrashRecords.h"
 #include "records/store/StoreJournal.h"
+#include "records/store/StoreLoader.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <random>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Quenrix {
@@ -31,21 +37,42 @@ int Strays(const QString& folder)
 }
 
 // Runs the helper until it has reported `lines` saves, then kills it; the last number read.
-int RunAndKill(const QString& mode, const QString& folder, int lines)
+// Started with fork and exec rather than QProcess: QProcess's vfork-like start runs the child
+// on the parent's memory, which leaves ThreadSanitizer blind to the parent's later locking.
+int RunAndKill(const char* mode, const QString& folder, int lines)
 {
-    QProcess helper;
-    helper.start(QStringLiteral(QX_CRASH_HELPER), {mode, folder});
-    EXPECT_TRUE(helper.waitForStarted());
+    int out[2];
+    if (::pipe(out) != 0) {
+        ADD_FAILURE() << "pipe";
+        return -1;
+    }
+    const QByteArray path = QFile::encodeName(folder);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(QX_CRASH_HELPER, QX_CRASH_HELPER, mode, path.constData(), nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
     int last = -1;
-    while (lines > 0 && helper.waitForReadyRead(10000)) {
-        while (lines > 0 && helper.canReadLine()) {
-            last = helper.readLine().trimmed().toInt();
+    if (FILE* stream = ::fdopen(out[0], "r")) {
+        char line[64];
+        while (lines > 0 && std::fgets(line, sizeof line, stream)) {
+            last = std::atoi(line);
             --lines;
         }
+        ::kill(pid, SIGKILL);
+        std::fclose(stream);
+    } else {
+        ::kill(pid, SIGKILL);
+        ::close(out[0]);
     }
-    helper.kill();
-    helper.waitForFinished();
-    EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit) << helper.readAllStandardError().data();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the helper ended by itself: " << status;
     return last;
 }
 
@@ -56,8 +83,8 @@ TEST(StoreKill, ArchivingKilledAtRandomLosesNothing)
     int kills = 0, loaded = 0, lost = 0, mixed = 0, strays = 0, half = 0, torn = 0;
     int reported = 0;
     for (int round = 0; round < 110; ++round) {
-        const int last = RunAndKill(QStringLiteral("archive"), dir.path(),
-                                    std::uniform_int_distribution(1, 3)(random));
+        const int last =
+            RunAndKill("archive", dir.path(), std::uniform_int_distribution(1, 3)(random));
         ++kills;
         reported = std::max(reported, last);
         // Counted once the store that checks is gone: its own checkpoint writes new files.
@@ -116,8 +143,7 @@ TEST(StoreKill, ReplacingAllFilesKilledAtRandomLeavesOneSet)
     std::mt19937 random(7);
     int kills = 0, loaded = 0, mixed = 0, strays = 0;
     for (int round = 0; round < 100; ++round) {
-        RunAndKill(QStringLiteral("import"), dir.path(),
-                   std::uniform_int_distribution(1, 4)(random));
+        RunAndKill("import", dir.path(), std::uniform_int_distribution(1, 4)(random));
         ++kills;
         struct CountStrays {
             const QString& folder;
@@ -189,6 +215,38 @@ TEST_F(Journal, SavesAndCheckpointsReplayToTheSameState)
     EXPECT_EQ(ReadFileBytes(Path("gp.dat"), &error), StoreCodec::Write(store.progress, &error));
 }
 
+// The archive may hold empty entries and one test twice, and a device's current test may be
+// archived too: the replay puts each where it stood, shared as it was.
+TEST_F(Journal, EmptyEntriesAndRepeatsReplayInPlace)
+{
+    {
+        MainDataStorage store(Options());
+        ASSERT_TRUE(store.Init());
+        const TestPtr one = CrashTest(1), two = CrashTest(2), three = CrashTest(3);
+        store.progress.completedTests = {one, nullptr, two, one};
+        store.progress.gadgetDict.Set(QStringLiteral("D1"), two);
+        store.progress.currentTest = three;
+        ASSERT_TRUE(store.SaveGameProgress());
+        two->showMarker = false;
+        store.progress.completedTests.push_back(three);
+        ASSERT_TRUE(store.SaveGameProgress());
+    }
+    MainDataStorage store(Options());
+    ASSERT_TRUE(store.Init());
+    const auto& archive = store.progress.completedTests;
+    ASSERT_EQ(archive.size(), 5u);
+    EXPECT_EQ(archive[1], nullptr);
+    ASSERT_TRUE(archive[0] && archive[2] && archive[4]);
+    EXPECT_EQ(archive[0], archive[3]);
+    EXPECT_EQ(archive[0]->cartridgeID, QStringLiteral("C1"));
+    EXPECT_EQ(archive[2]->cartridgeID, QStringLiteral("C2"));
+    EXPECT_FALSE(archive[2]->showMarker);
+    ASSERT_TRUE(store.progress.gadgetDict.Find(QStringLiteral("D1")));
+    EXPECT_EQ(*store.progress.gadgetDict.Find(QStringLiteral("D1")), archive[2]);
+    EXPECT_EQ(store.progress.currentTest, archive[4]);
+    EXPECT_TRUE(CrashTestWhole(*archive[4], 3));
+}
+
 TEST_F(Journal, AJournalOfOtherFilesIsKeptAsideNotReplayed)
 {
     {
@@ -215,6 +273,86 @@ TEST_F(Journal, AJournalOfOtherFilesIsKeptAsideNotReplayed)
     EXPECT_TRUE(store.progress.completedTests.empty());
     ASSERT_EQ(store.JournalNotes().size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(Path("store.journal.unmatched-20251223T072000Z")));
+}
+
+// A second writer would lose saves; a reader changes nothing and may look on. (The kill
+// tests take over the lock of each killed helper.)
+TEST_F(Journal, ASecondWriterIsRefusedAReaderIsNot)
+{
+    std::optional<MainDataStorage> first;
+    first.emplace(Options());
+    ASSERT_TRUE(first->Init());
+    first->progress.completedTests.push_back(CrashTest(1));
+    ASSERT_TRUE(first->SaveGameProgress());
+    const QString expected = QStringLiteral("the data store is in use by another program "
+                                            "(process %1); close it first")
+                                 .arg(::getpid());
+    {
+        MainDataStorage second(Options());
+        EXPECT_FALSE(second.Init());
+        ASSERT_EQ(second.Problems().size(), 1u);
+        EXPECT_EQ(second.Problems().front().file, QStringLiteral("/store.lock"));
+        EXPECT_EQ(second.Problems().front().reason, expected);
+        second.progress.completedTests.clear();
+        EXPECT_FALSE(second.SaveGameProgress());
+        EXPECT_FALSE(second.SaveDataVersion());
+        EXPECT_EQ(second.LastError(), Path("store.lock") + QStringLiteral(": ") + expected);
+        QString error;
+        EXPECT_FALSE(MainDataStorage::ReplaceFiles(dir.path(), CrashImportSet(0), &error));
+        EXPECT_EQ(error, Path("store.lock") + QStringLiteral(": ") + expected);
+
+        MainDataStorage reader({dir.path(), kCrashAdminDigest, true, {}});
+        ASSERT_TRUE(reader.Init());
+        ASSERT_EQ(reader.progress.completedTests.size(), 1u);
+    }
+    first->progress.completedTests.push_back(CrashTest(2));
+    ASSERT_TRUE(first->SaveGameProgress());
+    first.reset();
+    MainDataStorage next(Options());
+    ASSERT_TRUE(next.Init());
+    EXPECT_EQ(next.progress.completedTests.size(), 2u);
+}
+
+// The window's start-up: the store loads on a worker (a journal to replay included), the
+// store in use refuses saves and is not Self() until it takes the result over.
+TEST_F(Journal, ALoaderFillsTheStoreInUseOnlyWhenTakenOver)
+{
+    {
+        MainDataStorage store(Options());
+        ASSERT_TRUE(store.Init());
+        for (int n = 1; n <= 3; ++n) {
+            store.progress.completedTests.push_back(CrashTest(n));
+            ASSERT_TRUE(store.SaveGameProgress());
+        }
+    }
+    MainDataStorage store(Options());
+    int told = -1;
+    store.onLanguage = [&](const QString&) { ++told; };
+    {
+        StoreLoader loader(store);
+        store.progress.completedTests.clear();
+        EXPECT_FALSE(store.SaveGameProgress());
+        EXPECT_EQ(store.LastError(),
+                  dir.path() + QStringLiteral(": the data store is still being loaded"));
+        EXPECT_NE(MainDataStorage::Self(), &store);
+        ASSERT_TRUE(Testing::PollUntil([&] { return loader.Poll().done; },
+                                       std::chrono::milliseconds(5), std::chrono::seconds(30)));
+        EXPECT_EQ(loader.Poll().percent, 100);
+        ASSERT_TRUE(loader.TakeOver());
+    }
+    EXPECT_EQ(MainDataStorage::Self(), &store);
+    EXPECT_EQ(told, 0);
+    ASSERT_EQ(store.progress.completedTests.size(), 3u);
+    EXPECT_TRUE(CrashTestWhole(*store.progress.completedTests[2], 3));
+    // It is the folder's writer now: it saves, another is refused, and what it saved stays.
+    store.progress.completedTests.push_back(CrashTest(4));
+    ASSERT_TRUE(store.SaveGameProgress());
+    MainDataStorage second(Options());
+    EXPECT_FALSE(second.Init());
+    ASSERT_TRUE(store.Flush());
+    MainDataStorage reader({dir.path(), kCrashAdminDigest, true, {}});
+    ASSERT_TRUE(reader.Init());
+    EXPECT_EQ(reader.progress.completedTests.size(), 4u);
 }
 
 TEST_F(Journal, ARecordCutShortIsDroppedAndTheNextAppendFollowsTheIntactOnes)

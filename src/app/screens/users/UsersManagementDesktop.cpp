@@ -294,6 +294,8 @@ void UsersManagementDesktop::SetLogin(const QString& text)
 {
     view.fields.login = text;
     validator.Validate();
+    if (view.storeLoading)
+        validator.EnableButton(false);
     Changed();
 }
 
@@ -301,11 +303,36 @@ void UsersManagementDesktop::SetPassword(const QString& text)
 {
     view.fields.password = text;
     validator.Validate();
+    if (view.storeLoading)
+        validator.EnableButton(false);
+    Changed();
+}
+
+void UsersManagementDesktop::StoreLoading(int percent)
+{
+    view.storeLoading = true;
+    view.storePercent = percent;
+    validator.EnableButton(false);
+    if (view.fields.message.key != kLoading)
+        view.fields.message.Display(kLoading);
+    Changed();
+}
+
+void UsersManagementDesktop::StoreLoaded()
+{
+    if (!view.storeLoading)
+        return;
+    view.storeLoading = false;
+    view.storePercent = 100;
+    view.fields.message.Clear();
+    validator.EnableButton(!view.fields.login.isEmpty() && !view.fields.password.isEmpty());
     Changed();
 }
 
 void UsersManagementDesktop::ClickedApply()
 {
+    if (view.storeLoading)
+        return;
     if (CheckLoginPass())
         LoginCompleted(true);
     else
@@ -315,7 +342,7 @@ void UsersManagementDesktop::ClickedApply()
 bool UsersManagementDesktop::CheckLoginPass()
 {
     const QString name = view.fields.login;
-    if (name.isEmpty())
+    if (name.isEmpty() || view.storeLoading)
         return false;
     // An empty password is never checked against a stored digest, whatever the store holds.
     if (view.fields.password.isEmpty()) {
@@ -354,6 +381,8 @@ void UsersManagementDesktop::LoginCompleted(bool adminRights)
 
 void UsersManagementDesktop::ClickedSkip()
 {
+    if (view.storeLoading)
+        return;
     if (!options.allowSkip) {
         qCInfo(lcUsers) << "Skip refused: logging in without a password is not enabled";
         return;

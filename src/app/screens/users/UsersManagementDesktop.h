@@ -216,6 +216,10 @@ public:
         bool skipShown = false;
         bool newAccountShown = false; // the way to the new-account panel
         CredentialFields fields;      // login, passw, btn and the message line
+        // While the data store loads at start-up: the message line says so with the share
+        // loaded (percent), and the button stays off.
+        bool storeLoading = false;
+        int storePercent = 0;
     };
 
     explicit UsersManagementDesktop(IUsersHost& host, Options options);
@@ -241,6 +245,11 @@ public:
     void LoginCompleted(bool adminRights);
     void UserAdded();
     void DisplayText(const QString& v);
+    // The start-up's load of the data store: no login is checked (nor account made) before
+    // StoreLoaded, which offers the login.
+    void StoreLoading(int percent);
+    void StoreLoaded();
+    static inline const QString kLoading = QStringLiteral("Loading");
 
     NewLoginUserUI& NewLogin() { return newLoginUserUI; }
 

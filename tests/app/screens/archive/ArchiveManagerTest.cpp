@@ -332,7 +332,7 @@ TEST_F(Archive, OpeningARowClearsItsMarkerForGood)
     EXPECT_TRUE(menu.GetView().archiveMark);
 
     // After a restart the store remembers.
-    MainDataStorage reloaded({folder.path(), Md5(), false, {}});
+    MainDataStorage reloaded({folder.path(), Md5(), true, {}});
     ASSERT_TRUE(reloaded.Init());
     const auto& tests = reloaded.progress.completedTests;
     ASSERT_EQ(tests.size(), 2u);
@@ -361,7 +361,7 @@ TEST_F(Archive, SteppingWrapsBothWaysAndClearsMarkers)
     EXPECT_EQ(shown, (std::vector<TestPtr>{c, b, a, c}));
     EXPECT_EQ(external, std::vector<bool>(8, false));
 
-    MainDataStorage reloaded({folder.path(), Md5(), false, {}});
+    MainDataStorage reloaded({folder.path(), Md5(), true, {}});
     ASSERT_TRUE(reloaded.Init());
     for (const TestPtr& test : reloaded.progress.completedTests)
         EXPECT_FALSE(test->showMarker);

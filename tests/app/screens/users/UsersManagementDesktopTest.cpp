@@ -329,6 +329,35 @@ TEST_F(Users, ASecondCompletionWhileFadingOutDoesNothing)
     EXPECT_EQ(screen.GetView().fadeOuts, 1);
 }
 
+TEST_F(Users, WhileTheStoreLoadsNoLoginIsCheckedThenItIsOffered)
+{
+    UsersManagementDesktop screen(*this, UsersManagementDesktop::Options{true});
+    screen.Show();
+    screen.StoreLoading(40);
+    screen.SetLogin(QStringLiteral("Admin"));
+    screen.SetPassword(QStringLiteral("s3cret!"));
+    const auto& view = screen.GetView();
+    EXPECT_TRUE(view.storeLoading);
+    EXPECT_EQ(view.storePercent, 40);
+    EXPECT_EQ(view.fields.message.key, UsersManagementDesktop::kLoading);
+    EXPECT_FALSE(view.fields.buttonEnabled);
+    screen.ClickedApply();
+    screen.ClickedSkip();
+    EXPECT_FALSE(screen.CheckLoginPass());
+    EXPECT_EQ(logged, std::vector<bool>{false});
+    EXPECT_FALSE(store.progress.currentUser);
+    EXPECT_EQ(view.fields.password, QStringLiteral("s3cret!")); // kept for the login to come
+
+    screen.StoreLoaded();
+    EXPECT_FALSE(view.storeLoading);
+    EXPECT_FALSE(view.fields.message.shown);
+    EXPECT_TRUE(view.fields.buttonEnabled);
+    screen.ClickedApply();
+    ASSERT_TRUE(store.progress.currentUser);
+    EXPECT_EQ(store.progress.currentUser->username, QStringLiteral("Admin"));
+    EXPECT_EQ(logged, (std::vector<bool>{false, true}));
+}
+
 TEST_F(Users, SkipIsRefusedUnlessTheSiteAllowsIt)
 {
     UsersManagementDesktop screen(*this);
