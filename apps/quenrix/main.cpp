@@ -409,7 +409,7 @@ int main(int argc, char** argv)
         if (!session.CorporateLoginPending())
             session.LogIn(QStringLiteral("Admin"));
         window.FitToScreen();
-        QuitOnFirstPaint quitOnPaint;
+        OnFirstPaint quitOnPaint([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
         if (options->quitWhenShown)
             window.Surface().installEventFilter(&quitOnPaint);
         window.show();
