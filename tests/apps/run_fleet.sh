@@ -61,8 +61,9 @@ set +e
     >"$work/lost.events" 2>"$work/lost.err" &
 run_pid=$!
 set -e
+# Two progress steps of each of the nine runs: the runs' pace is known before their master goes.
 for _ in $(seq 600); do
-    grep -q '"event":"progress"' "$work/lost.events" 2>/dev/null && break
+    [ "$(count progress "$work/lost.events" 2>/dev/null)" -ge 18 ] && break
     sleep 0.1
 done
 echo '{"op":"unplug","serial":"QXM0002"}' >&3

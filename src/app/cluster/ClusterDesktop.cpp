@@ -386,14 +386,16 @@ void ClusterDesktop::NoteUnplacedMasters()
 {
     std::vector<UnplacedMaster> now;
     for (const auto& [key, el] : offGrid) {
+        // A structured binding cannot be captured by every compiler we build with.
+        const QString& master = el->master_uid;
         auto it = std::find_if(now.begin(), now.end(),
-                               [&](const UnplacedMaster& m) { return m.serial == el->master_uid; });
+                               [&](const UnplacedMaster& m) { return m.serial == master; });
         if (it == now.end()) {
             const auto before =
                 std::find_if(unplacedMasters.begin(), unplacedMasters.end(),
-                             [&](const UnplacedMaster& m) { return m.serial == el->master_uid; });
+                             [&](const UnplacedMaster& m) { return m.serial == master; });
             now.push_back(
-                {el->master_uid,
+                {master,
                  before == unplacedMasters.end() ? host.Timers().UnixNow() : before->sinceUnix, 0});
             it = std::prev(now.end());
         }

@@ -283,7 +283,7 @@ struct MainDataStorage::Journaled {
     // The record that brings files whose tests are `newBase` to what was saved, numbering
     // the tests afresh; nullopt when the files hold it all.
     std::optional<JournalRecord>
-    Rebased(const std::vector<TestPtr>& newBase, bool settings, bool codes, bool progress,
+    Rebased(const std::vector<TestPtr>& newBase, bool settings, bool codes, bool withProgress,
             std::unordered_map<const CompletedTests*, std::uint32_t>& ids, QString* error) const
     {
         std::unordered_map<const CompletedTests*, std::uint32_t> index;
@@ -309,7 +309,7 @@ struct MainDataStorage::Journaled {
             record.settings = StoreCodec::Write(savedSettings, error);
         if (codes)
             record.codes = StoreCodec::Write(savedCodes, error);
-        if (progress) {
+        if (withProgress) {
             std::unordered_map<const CompletedTests*, std::uint32_t> byCopy;
             byCopy.reserve(entries.size());
             for (const auto& [key, entry] : entries)
