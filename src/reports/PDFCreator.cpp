@@ -190,14 +190,22 @@ void PDFCreator::PaintTableFrame(QPainter& painter, const QRectF& frame)
     painter.restore();
 }
 
+namespace {
+
+// Logs why a certificate was not made and says it to the caller; false.
+bool Failed(const QString& why, QString* error)
+{
+    qCWarning(lcPdf).noquote() << why;
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
 bool PDFCreator::Write(const QString& path, const std::vector<Text>& texts, QString* error)
 {
-    const auto fail = [&](const QString& why) {
-        qCWarning(lcPdf).noquote() << why;
-        if (error)
-            *error = why;
-        return false;
-    };
+    const auto fail = [error](const QString& why) { return Failed(why, error); };
     QString fontError;
     const std::optional<QString> family = FontFamily(&fontError);
     if (!family) // without it the Japanese texts would come out as empty boxes
@@ -244,12 +252,7 @@ bool PDFCreator::Draw(QPagedPaintDevice& device, double scale, const QString& fa
 
 bool PDFCreator::Print(QPagedPaintDevice& device, const std::vector<Text>& texts, QString* error)
 {
-    const auto fail = [&](const QString& why) {
-        qCWarning(lcPdf).noquote() << why;
-        if (error)
-            *error = why;
-        return false;
-    };
+    const auto fail = [error](const QString& why) { return Failed(why, error); };
     QString fontError;
     const std::optional<QString> family = FontFamily(&fontError);
     if (!family)

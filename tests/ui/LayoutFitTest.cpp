@@ -136,27 +136,7 @@ protected:
         for (const QWidget* w : area.findChildren<QWidget*>()) {
             if (!w->isVisible() || w->parentWidget()->inherits("QAbstractScrollArea"))
                 continue;
-            // Inside a scrolled page a widget must lie within the page, which may be taller
-            // than the area.
-            const QWidget* bounds = &area;
-            for (const QWidget* p = w; p && p != &area; p = p->parentWidget())
-                if (p->parentWidget() && p->parentWidget()->parentWidget()
-                    && p->parentWidget()->parentWidget()->inherits("QScrollArea")) {
-                    bounds = p;
-                    break;
-                }
-            const QRect r(w->mapTo(bounds, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(bounds->rect().contains(r))
-                << w->metaObject()->className() << " " << w->objectName().toStdString();
-            if (const auto* b = qobject_cast<const QPushButton*>(w); b && !b->text().isEmpty()) {
-                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12)
-                    << b->text().toStdString();
-            }
-            // A wrapped text gets the height its lines need, so nothing is drawn over it.
-            if (const auto* l = qobject_cast<const QLabel*>(w);
-                l && l->wordWrap() && !l->text().isEmpty()) {
-                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
-            }
+            ExpectChildFits(*w, area);
             if (const auto* l = qobject_cast<const QLabel*>(w);
                 l && !l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().contains('<')
                 && !l->text().contains('\n')) {

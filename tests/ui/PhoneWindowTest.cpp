@@ -147,21 +147,7 @@ protected:
         for (const QWidget* w : page.findChildren<QWidget*>()) {
             if (!w->isVisible() || w->parentWidget()->inherits("QAbstractScrollArea"))
                 continue;
-            // Inside a scrolled area a widget must lie within the scrolled content.
-            const QWidget* bounds = &page;
-            for (const QWidget* p = w; p && p != &page; p = p->parentWidget())
-                if (p->parentWidget() && p->parentWidget()->parentWidget()
-                    && p->parentWidget()->parentWidget()->inherits("QScrollArea")) {
-                    bounds = p;
-                    break;
-                }
-            const QRect r(w->mapTo(bounds, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(bounds->rect().contains(r))
-                << w->metaObject()->className() << " " << w->objectName().toStdString();
-            if (const auto* b = qobject_cast<const QPushButton*>(w); b && !b->text().isEmpty()) {
-                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12)
-                    << b->text().toStdString();
-            }
+            UiTest::ExpectChildFits(*w, page);
             if (const auto* c = qobject_cast<const QCheckBox*>(w)) {
                 EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 20)
                     << c->text().toStdString();
@@ -169,11 +155,9 @@ protected:
             const auto* l = qobject_cast<const QLabel*>(w);
             if (!l || l->text().isEmpty())
                 continue;
-            if (l->wordWrap()) {
-                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
-            } else if (l->textFormat() != Qt::RichText && !l->text().contains('<')
-                       && !l->text().contains('\n')
-                       && l->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
+            if (!l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().contains('<')
+                && !l->text().contains('\n')
+                && l->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
                 EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
                     << l->text().toStdString();
             }

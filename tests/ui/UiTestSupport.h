@@ -85,6 +85,31 @@ struct LoginWindow {
     std::unique_ptr<Ui::MainWindow> window;
 };
 
+// The checks every fitted child of `area` shares: inside `area`, or inside the scrolled page
+// it sits on (which may be taller than the area); a button as wide as its caption and 12
+// pixels; a wrapped text as tall as its lines, so nothing is drawn over it.
+inline void ExpectChildFits(const QWidget& w, const QWidget& area)
+{
+    const QWidget* bounds = &area;
+    for (const QWidget* p = &w; p && p != &area; p = p->parentWidget())
+        if (p->parentWidget() && p->parentWidget()->parentWidget()
+            && p->parentWidget()->parentWidget()->inherits("QScrollArea")) {
+            bounds = p;
+            break;
+        }
+    const QRect r(w.mapTo(bounds, QPoint(0, 0)), w.size());
+    EXPECT_TRUE(bounds->rect().contains(r))
+        << w.metaObject()->className() << " " << w.objectName().toStdString();
+    if (const auto* b = qobject_cast<const QPushButton*>(&w); b && !b->text().isEmpty()) {
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 12)
+            << b->text().toStdString();
+    }
+    if (const auto* l = qobject_cast<const QLabel*>(&w);
+        l && l->wordWrap() && !l->text().isEmpty()) {
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+    }
+}
+
 // Everything a user must read on the wizard fits: the wizard inside the window, every shown
 // widget inside the wizard, buttons `captionRoom` pixels wider than their captions and
 // one-line labels as wide as their texts.

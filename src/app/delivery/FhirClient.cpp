@@ -1,5 +1,7 @@
 #include "app/delivery/FhirClient.h"
 
+#include "app/services/Curl.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,19 +10,11 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
-
 namespace Quenrix {
 namespace {
 
 // More of an answer than this is not read: a transaction-response is far smaller.
 constexpr qsizetype kMaxBody = 8 << 20;
-
-void GlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The first issue's words of an OperationOutcome, "" when there are none.
 QString OutcomeText(const QJsonObject& outcome)
@@ -75,19 +69,6 @@ struct Transfer {
         const auto& transfer = *static_cast<Transfer*>(self);
         return transfer.stop && transfer.stop->Requested() ? 1 : 0;
     }
-};
-
-struct Headers {
-    ~Headers() { curl_slist_free_all(list); }
-    bool Append(const QByteArray& line)
-    {
-        curl_slist* grown = curl_slist_append(list, line.constData());
-        if (!grown)
-            return false;
-        list = grown;
-        return true;
-    }
-    curl_slist* list = nullptr;
 };
 
 } // namespace
@@ -163,7 +144,7 @@ DeliveryResult InterpretFhirResponse(long status, const QByteArray& body,
 
 FhirClient::FhirClient(Options clientOptions) : options(std::move(clientOptions))
 {
-    GlobalInit();
+    CurlGlobalInit();
     if (!options.unixNow)
         options.unixNow = [] {
             return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
@@ -179,7 +160,7 @@ DeliveryResult FhirClient::Send(const QByteArray& bundle, const DeliveryStop* st
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Transfer transfer;
     transfer.stop = stop;
-    Headers headers;
+    CurlSList headers;
     const QByteArray url = options.baseUrl.toUtf8();
     const QByteArray caFile = options.caFile.toLocal8Bit();
     bool built = headers.Append("Content-Type: application/fhir+json")

@@ -1,5 +1,7 @@
 #include "app/services/MailSender.h"
 
+#include "app/services/Curl.h"
+
 #include "app/services/Scheduler.h"
 
 #include <QDateTime>
@@ -126,30 +128,6 @@ QByteArray WithCrLf(const QString& text)
     return normalized.toUtf8();
 }
 
-// Owns a curl_slist.
-struct SList {
-    SList() = default;
-    SList(const SList&) = delete;
-    SList& operator=(const SList&) = delete;
-    ~SList() { curl_slist_free_all(list); }
-    bool Append(const QByteArray& line)
-    {
-        curl_slist* grown = curl_slist_append(list, line.constData());
-        if (!grown)
-            return false;
-        list = grown;
-        return true;
-    }
-
-    curl_slist* list = nullptr;
-};
-
-void GlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 } // namespace
 
 // The sending thread and its queues. `queue`, `results`, `sockets`, `stopping` and
@@ -263,7 +241,7 @@ private:
             return false;
         }
         char errorBuffer[CURL_ERROR_SIZE] = {};
-        SList recipients, headers;
+        CurlSList recipients, headers;
         bool built = true;
         for (const QByteArray& to : job.recipients)
             built = built && recipients.Append("<" + to + ">");
@@ -271,7 +249,7 @@ private:
             built = built && headers.Append(header);
 
         curl_mime* mime = curl_mime_init(easy);
-        std::vector<std::unique_ptr<SList>> partHeaders;
+        std::vector<std::unique_ptr<CurlSList>> partHeaders;
         curl_mimepart* text = curl_mime_addpart(mime);
         built = built && text
                 && curl_mime_data(text, job.body.constData(), static_cast<size_t>(job.body.size()))
@@ -280,7 +258,7 @@ private:
                 && curl_mime_encoder(text, "quoted-printable") == CURLE_OK;
         for (const Attachment& file : job.attachments) {
             curl_mimepart* part = curl_mime_addpart(mime);
-            auto disposition = std::make_unique<SList>();
+            auto disposition = std::make_unique<CurlSList>();
             built = built && part && disposition->Append(file.disposition)
                     && curl_mime_data(part, file.data.constData(),
                                       static_cast<size_t>(file.data.size()))
@@ -408,7 +386,7 @@ MailSender::MailSender(Scheduler& uiScheduler, MailSettings mailAccount, Context
     : scheduler(uiScheduler), account(std::move(mailAccount)), context(std::move(mailContext)),
       collectTask(QStringLiteral("MailSender.collect.%1").arg(++instances))
 {
-    GlobalInit();
+    CurlGlobalInit();
     worker = std::make_unique<Worker>();
 }
 
