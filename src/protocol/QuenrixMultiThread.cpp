@@ -106,12 +106,13 @@ public:
     // One cycle; false when destroyed during it.
     bool RunCycle(int maxRetries);
 
-    // Guards _quenrixs, Devices, _iWatchDogAllInit and the base's _defaultStatusMode; held
-    // for the whole update and while pending starts are sent. Taken after the layer's
-    // _lockData, never before it; never together with _lockActions.
+    // Guards _quenrixs, Devices, _enumerateAgain, _iWatchDogAllInit and the base's
+    // _defaultStatusMode; held for the whole update and while pending starts are sent. Taken after
+    // the layer's _lockData, never before it; never together with _lockActions.
     std::mutex _lockData;
     std::vector<CQuenrix> _quenrixs; // index = device address
     std::vector<SDevice> Devices;    // empty: enumerate before the next update
+    bool _enumerateAgain = false;    // the last enumeration could not read every device
     const std::string Serial;
 
 private:
@@ -156,7 +157,7 @@ bool QuenrixMultiThread::CDevice::RunCycle(int maxRetries)
     bool enumerated;
     {
         std::lock_guard lock(_lockData);
-        enumerated = !Devices.empty();
+        enumerated = !Devices.empty() && !_enumerateAgain;
     }
     if (!enumerated)
         Init();
@@ -207,24 +208,24 @@ void QuenrixMultiThread::CDevice::Init()
 
     // Built aside and published at once, so a reader sees the old cache or the new one.
     std::vector<CQuenrix> fresh;
-    bool complete = true;
     for (const SDevice& record : records) {
         CQuenrix& q = fresh.emplace_back();
         q.Address = {Serial, record.nAddress};
         if (QuenrixMobile::GetDeviceInfo(q.Address, q.DeviceInfo) != Result::Success) {
-            // Only devices read so far stay: a zero record must not pass for cached
-            // information. Devices stays as it was, so the next cycle enumerates again.
-            fresh.pop_back();
-            complete = false;
-            break;
+            // A zero record must not pass for cached information, and a cache cut short
+            // would leave the listed devices beyond it unreadable: the last complete cache
+            // stays, and the next cycle enumerates again.
+            std::lock_guard lock(_lockData);
+            _enumerateAgain = true;
+            return;
         }
         QuenrixMobile::GetNvmInfo(q.Address, NvmType::Raw, q.nvmInfo);
     }
 
     std::lock_guard lock(_lockData);
     _quenrixs = std::move(fresh);
-    if (complete)
-        Devices = std::move(records);
+    Devices = std::move(records);
+    _enumerateAgain = false;
 }
 
 bool QuenrixMultiThread::CDevice::Update()

@@ -54,6 +54,41 @@ private:
     std::vector<std::string> _serials;
 };
 
+// Fails every device information request to one address while `address` names it (-1: none).
+class InfoFailingTransacter final : public ITransacter {
+public:
+    InfoFailingTransacter(std::shared_ptr<ITransacter> inner,
+                          std::shared_ptr<std::atomic<int>> address)
+        : _inner(std::move(inner)), _address(std::move(address))
+    {
+    }
+    int Init() override { return _inner->Init(); }
+    void Exit() override { _inner->Exit(); }
+    int List(std::uint16_t v, std::uint16_t p, std::vector<std::string>& serials) override
+    {
+        return _inner->List(v, p, serials);
+    }
+    int Open(std::uint16_t v, std::uint16_t p, const std::string& serial) override
+    {
+        return _inner->Open(v, p, serial);
+    }
+    void Close() override { _inner->Close(); }
+    int Write(std::span<const std::uint8_t> bytes) override
+    {
+        // 65-byte form: offset at 1-2, address at 7, command at 8.
+        if (bytes.size() == kHidReportSize && bytes[1] == 0 && bytes[2] == 0
+            && bytes[8] == static_cast<std::uint8_t>(COMMAND::GET_DEVICE_INFO)
+            && bytes[7] == _address->load())
+            return -1;
+        return _inner->Write(bytes);
+    }
+    int Read(Report& bytes, std::uint32_t timeout) override { return _inner->Read(bytes, timeout); }
+
+private:
+    std::shared_ptr<ITransacter> _inner;
+    std::shared_ptr<std::atomic<int>> _address;
+};
+
 std::uint16_t U16(const std::vector<std::uint8_t>& p, std::size_t at)
 {
     return static_cast<std::uint16_t>(p.at(at) | (p.at(at + 1) << 8));
@@ -92,9 +127,11 @@ protected:
         if (beforeLayer)
             beforeLayer();
         layer = std::make_unique<QuenrixMultiThread>(
-            [s = sim, w = wire] {
-                return std::make_shared<RecordingTransacter>(
-                    std::make_shared<Sim::SimTransacter>(s, std::chrono::microseconds(0)), w);
+            [s = sim, w = wire, f = failInfoOf] {
+                return std::make_shared<InfoFailingTransacter>(
+                    std::make_shared<RecordingTransacter>(
+                        std::make_shared<Sim::SimTransacter>(s, std::chrono::microseconds(0)), w),
+                    f);
             },
             threads);
         layer->RetryDelayMs = 0;
@@ -145,6 +182,7 @@ protected:
     }
 
     std::shared_ptr<Wire> wire = std::make_shared<Wire>();
+    std::shared_ptr<std::atomic<int>> failInfoOf = std::make_shared<std::atomic<int>>(-1);
     std::shared_ptr<Sim::ManualClock> clock;
     std::shared_ptr<Sim::Simulator> sim;
     std::unique_ptr<QuenrixMultiThread> layer;
@@ -549,6 +587,42 @@ TEST_F(MultiThreadTest, ClusterChangeMakesTheWorkerEnumerateAgain)
         EXPECT_EQ(wire->Since(mark, COMMAND::ENUMERATE).size(), 1u);
         std::vector<SDevice> devices;
         int count = 0;
+        ASSERT_EQ(layer->Enumerate({Listed(0), 0}, devices, count), Result::Success);
+        EXPECT_EQ(count, 4);
+        SDeviceInfo info;
+        ASSERT_EQ(layer->GetDeviceInfo({Listed(0), 3}, info), Result::Success);
+        EXPECT_EQ(info.nSerial, sim->InfoOf(Plain(0), 3)->nSerial);
+    }
+}
+
+TEST_F(MultiThreadTest, FailedInformationReadKeepsTheLastCompleteCacheAndEnumeratesAgain)
+{
+    for (StatusMode mode : {StatusMode::Single, StatusMode::Array}) {
+        Build(1, 3);
+        layer->SetDefaultStatusMode(mode);
+        layer->RunDiscoveryPass();
+        Cycle(Listed(0));
+        ASSERT_TRUE(sim->AddDevice(Plain(0)));
+
+        // The re-enumeration after the change cannot read device 1: every listed device
+        // must still answer from the last complete cache, none from a cache cut short.
+        failInfoOf->store(1);
+        Cycle(Listed(0), 1);
+        std::vector<SDevice> devices;
+        int count = 0;
+        ASSERT_EQ(layer->Enumerate({Listed(0), 0}, devices, count), Result::Success);
+        ASSERT_EQ(count, 3);
+        for (std::uint8_t a = 0; a < 3; ++a) {
+            SDeviceInfo info;
+            ASSERT_EQ(layer->GetDeviceInfo({Listed(0), a}, info), Result::Success) << int(a);
+            EXPECT_EQ(info.nSerial, sim->InfoOf(Plain(0), a)->nSerial);
+        }
+
+        // Once the device answers again, the next cycle completes the enumeration.
+        failInfoOf->store(-1);
+        const std::size_t mark = wire->Size();
+        Cycle(Listed(0), 1);
+        EXPECT_EQ(wire->Since(mark, COMMAND::ENUMERATE).size(), 1u);
         ASSERT_EQ(layer->Enumerate({Listed(0), 0}, devices, count), Result::Success);
         EXPECT_EQ(count, 4);
         SDeviceInfo info;
