@@ -130,7 +130,7 @@ private:
     AutoResetEvent _eWake;
     // Set after every cycle and when the worker ends; Destroy joins rather than waits on it.
     AutoResetEvent _eDone;
-    // Guards _actions; held while the queue runs, so queueing waits for it. Never held
+    // Guards _actions; held only to add to the queue or take it whole. Never held
     // together with either _lockData.
     std::mutex _lockActions;
     std::deque<Action> _actions;
@@ -188,14 +188,16 @@ bool QuenrixMultiThread::CDevice::RunCycle(int maxRetries)
         }
     }
 
+    // Taken out under the lock and run without it: an action over a faulty link can take
+    // seconds of retries, and the UI thread queueing the next command must not wait for them.
+    // What is queued meanwhile runs in the next cycle, in order.
+    std::deque<Action> due;
     {
         std::lock_guard lock(_lockActions);
-        while (!_actions.empty()) {
-            Action action = std::move(_actions.front());
-            _actions.pop_front();
-            action(*this);
-        }
+        due.swap(_actions);
     }
+    for (Action& action : due)
+        action(*this);
     _eDone.Set();
     return true;
 }
