@@ -106,12 +106,13 @@ public:
     // One cycle; false when destroyed during it.
     bool RunCycle(int maxRetries);
 
-    // Guards _quenrixs, Devices, _iWatchDogAllInit and the base's _defaultStatusMode; held
-    // for the whole update and while pending starts are sent. Taken after the layer's
-    // _lockData, never before it; never together with _lockActions.
+    // Guards _quenrixs, Devices, _enumerateAgain, _iWatchDogAllInit and the base's
+    // _defaultStatusMode; held for the whole update and while pending starts are sent. Taken after
+    // the layer's _lockData, never before it; never together with _lockActions.
     std::mutex _lockData;
     std::vector<CQuenrix> _quenrixs; // index = device address
     std::vector<SDevice> Devices;    // empty: enumerate before the next update
+    bool _enumerateAgain = false;    // the last enumeration could not read every device
     const std::string Serial;
 
 private:
@@ -129,7 +130,7 @@ private:
     AutoResetEvent _eWake;
     // Set after every cycle and when the worker ends; Destroy joins rather than waits on it.
     AutoResetEvent _eDone;
-    // Guards _actions; held while the queue runs, so queueing waits for it. Never held
+    // Guards _actions; held only to add to the queue or take it whole. Never held
     // together with either _lockData.
     std::mutex _lockActions;
     std::deque<Action> _actions;
@@ -156,7 +157,7 @@ bool QuenrixMultiThread::CDevice::RunCycle(int maxRetries)
     bool enumerated;
     {
         std::lock_guard lock(_lockData);
-        enumerated = !Devices.empty();
+        enumerated = !Devices.empty() && !_enumerateAgain;
     }
     if (!enumerated)
         Init();
@@ -187,14 +188,16 @@ bool QuenrixMultiThread::CDevice::RunCycle(int maxRetries)
         }
     }
 
+    // Taken out under the lock and run without it: an action over a faulty link can take
+    // seconds of retries, and the UI thread queueing the next command must not wait for them.
+    // What is queued meanwhile runs in the next cycle, in order.
+    std::deque<Action> due;
     {
         std::lock_guard lock(_lockActions);
-        while (!_actions.empty()) {
-            Action action = std::move(_actions.front());
-            _actions.pop_front();
-            action(*this);
-        }
+        due.swap(_actions);
     }
+    for (Action& action : due)
+        action(*this);
     _eDone.Set();
     return true;
 }
@@ -207,24 +210,24 @@ void QuenrixMultiThread::CDevice::Init()
 
     // Built aside and published at once, so a reader sees the old cache or the new one.
     std::vector<CQuenrix> fresh;
-    bool complete = true;
     for (const SDevice& record : records) {
         CQuenrix& q = fresh.emplace_back();
         q.Address = {Serial, record.nAddress};
         if (QuenrixMobile::GetDeviceInfo(q.Address, q.DeviceInfo) != Result::Success) {
-            // Only devices read so far stay: a zero record must not pass for cached
-            // information. Devices stays as it was, so the next cycle enumerates again.
-            fresh.pop_back();
-            complete = false;
-            break;
+            // A zero record must not pass for cached information, and a cache cut short
+            // would leave the listed devices beyond it unreadable: the last complete cache
+            // stays, and the next cycle enumerates again.
+            std::lock_guard lock(_lockData);
+            _enumerateAgain = true;
+            return;
         }
         QuenrixMobile::GetNvmInfo(q.Address, NvmType::Raw, q.nvmInfo);
     }
 
     std::lock_guard lock(_lockData);
     _quenrixs = std::move(fresh);
-    if (complete)
-        Devices = std::move(records);
+    Devices = std::move(records);
+    _enumerateAgain = false;
 }
 
 bool QuenrixMultiThread::CDevice::Update()

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -54,6 +56,74 @@ private:
     std::vector<std::string> _serials;
 };
 
+// Faults a test turns on and off under a running layer: every device information request to
+// one address fails, and requests of one command are held until released.
+struct Gate {
+    std::atomic<int> failInfoOf{-1};
+    std::atomic<int> holdCommand{-1};
+    std::mutex lock; // guards held and released
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+
+    void HoldIfArmed(std::uint8_t command)
+    {
+        if (holdCommand.load() != command)
+            return;
+        std::unique_lock guard(lock);
+        held = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return released; });
+    }
+    bool WaitHeld(std::chrono::milliseconds limit)
+    {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, limit, [this] { return held; });
+    }
+    void Release()
+    {
+        holdCommand.store(-1);
+        std::lock_guard guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+class GatedTransacter final : public ITransacter {
+public:
+    GatedTransacter(std::shared_ptr<ITransacter> inner, std::shared_ptr<Gate> gate)
+        : _inner(std::move(inner)), _gate(std::move(gate))
+    {
+    }
+    int Init() override { return _inner->Init(); }
+    void Exit() override { _inner->Exit(); }
+    int List(std::uint16_t v, std::uint16_t p, std::vector<std::string>& serials) override
+    {
+        return _inner->List(v, p, serials);
+    }
+    int Open(std::uint16_t v, std::uint16_t p, const std::string& serial) override
+    {
+        return _inner->Open(v, p, serial);
+    }
+    void Close() override { _inner->Close(); }
+    int Write(std::span<const std::uint8_t> bytes) override
+    {
+        // 65-byte form: offset at 1-2, address at 7, command at 8.
+        if (bytes.size() == kHidReportSize && bytes[1] == 0 && bytes[2] == 0) {
+            if (bytes[8] == static_cast<std::uint8_t>(COMMAND::GET_DEVICE_INFO)
+                && bytes[7] == _gate->failInfoOf.load())
+                return -1;
+            _gate->HoldIfArmed(bytes[8]);
+        }
+        return _inner->Write(bytes);
+    }
+    int Read(Report& bytes, std::uint32_t timeout) override { return _inner->Read(bytes, timeout); }
+
+private:
+    std::shared_ptr<ITransacter> _inner;
+    std::shared_ptr<Gate> _gate;
+};
+
 std::uint16_t U16(const std::vector<std::uint8_t>& p, std::size_t at)
 {
     return static_cast<std::uint16_t>(p.at(at) | (p.at(at + 1) << 8));
@@ -92,9 +162,11 @@ protected:
         if (beforeLayer)
             beforeLayer();
         layer = std::make_unique<QuenrixMultiThread>(
-            [s = sim, w = wire] {
-                return std::make_shared<RecordingTransacter>(
-                    std::make_shared<Sim::SimTransacter>(s, std::chrono::microseconds(0)), w);
+            [s = sim, w = wire, g = gate] {
+                return std::make_shared<GatedTransacter>(
+                    std::make_shared<RecordingTransacter>(
+                        std::make_shared<Sim::SimTransacter>(s, std::chrono::microseconds(0)), w),
+                    g);
             },
             threads);
         layer->RetryDelayMs = 0;
@@ -145,6 +217,7 @@ protected:
     }
 
     std::shared_ptr<Wire> wire = std::make_shared<Wire>();
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
     std::shared_ptr<Sim::ManualClock> clock;
     std::shared_ptr<Sim::Simulator> sim;
     std::unique_ptr<QuenrixMultiThread> layer;
@@ -557,6 +630,42 @@ TEST_F(MultiThreadTest, ClusterChangeMakesTheWorkerEnumerateAgain)
     }
 }
 
+TEST_F(MultiThreadTest, FailedInformationReadKeepsTheLastCompleteCacheAndEnumeratesAgain)
+{
+    for (StatusMode mode : {StatusMode::Single, StatusMode::Array}) {
+        Build(1, 3);
+        layer->SetDefaultStatusMode(mode);
+        layer->RunDiscoveryPass();
+        Cycle(Listed(0));
+        ASSERT_TRUE(sim->AddDevice(Plain(0)));
+
+        // The re-enumeration after the change cannot read device 1: every listed device
+        // must still answer from the last complete cache, none from a cache cut short.
+        gate->failInfoOf.store(1);
+        Cycle(Listed(0), 1);
+        std::vector<SDevice> devices;
+        int count = 0;
+        ASSERT_EQ(layer->Enumerate({Listed(0), 0}, devices, count), Result::Success);
+        ASSERT_EQ(count, 3);
+        for (std::uint8_t a = 0; a < 3; ++a) {
+            SDeviceInfo info;
+            ASSERT_EQ(layer->GetDeviceInfo({Listed(0), a}, info), Result::Success) << int(a);
+            EXPECT_EQ(info.nSerial, sim->InfoOf(Plain(0), a)->nSerial);
+        }
+
+        // Once the device answers again, the next cycle completes the enumeration.
+        gate->failInfoOf.store(-1);
+        const std::size_t mark = wire->Size();
+        Cycle(Listed(0), 1);
+        EXPECT_EQ(wire->Since(mark, COMMAND::ENUMERATE).size(), 1u);
+        ASSERT_EQ(layer->Enumerate({Listed(0), 0}, devices, count), Result::Success);
+        EXPECT_EQ(count, 4);
+        SDeviceInfo info;
+        ASSERT_EQ(layer->GetDeviceInfo({Listed(0), 3}, info), Result::Success);
+        EXPECT_EQ(info.nSerial, sim->InfoOf(Plain(0), 3)->nSerial);
+    }
+}
+
 TEST_F(MultiThreadTest, DefaultStatusModeReachesExistingAndNewWorkers)
 {
     Build(1, 3);
@@ -705,6 +814,39 @@ TEST_F(MultiThreadTest, ThreadsDiscoverEnumerateAndFollowTheDevices)
     const auto begin = Clock::now();
     ReturnsWithin(5s, [&] { layer->Clear(); });
     EXPECT_LT(Clock::now() - begin, 1s);
+}
+
+// A command that hangs on its link must not hold up the next one being queued (the UI thread
+// queues them); the next runs after it, in order.
+TEST_F(MultiThreadTest, QueueingDoesNotWaitForACommandInFlight)
+{
+    Build(1, 2, true);
+    layer->Interval = 10;
+    const SAddress adr{Listed(0), 1};
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            SDeviceInfo info;
+            return layer->GetDeviceInfo(adr, info) == Result::Success;
+        },
+        1ms, 5s));
+
+    gate->holdCommand.store(static_cast<int>(COMMAND::SET_ASSAY_STATUS));
+    ASSERT_EQ(layer->SetAssayStatus(adr, AssayStatus::Ready), SAS_Result::Success);
+    ASSERT_TRUE(gate->WaitHeld(5s));
+    const std::size_t mark = wire->Size();
+    ReturnsWithin(5s, [&] { layer->ResetErrors(adr); });
+    gate->Release();
+    const auto reset = [&] { return !wire->Since(mark, COMMAND::ERROR_RESET).empty(); };
+    ASSERT_TRUE(PollUntil(reset, 1ms, 5s));
+    const std::vector<Request> sent = wire->Since(mark);
+    const auto status = std::find_if(sent.begin(), sent.end(), [](const Request& r) {
+        return r.Command() == COMMAND::SET_ASSAY_STATUS;
+    });
+    const auto errors = std::find_if(sent.begin(), sent.end(), [](const Request& r) {
+        return r.Command() == COMMAND::ERROR_RESET;
+    });
+    EXPECT_LT(status, errors);
+    ReturnsWithin(5s, [&] { layer->Clear(); });
 }
 
 TEST_F(MultiThreadTest, ClearEndsAWorkerPausingAfterAFailedUpdate)

@@ -85,10 +85,11 @@ tests = json.load(sys.stdin)["progress"]["completedTests"]
 print(len(tests), len(tests) - len({(t["deviceID"], t["timeDateUnix"]) for t in tests}))')"
 archived="${archive% *}"
 archiveDuplicates="${archive#* }"
-log="$work/data/logs/quenrix.log"
-lostSeen="$(grep -ac 'stopped answering' "$log" || true)"
-givenUp="$(grep -ac 'given up' "$log" || true)"
-longest="$(sed -n 's/.*Elapsed time = \([0-9.e-]*\).*/\1/p' "$log" | sort -g | tail -n 1)"
+# The log file rotates at 1 MiB: a soak fills several, so every one of them is read.
+logs() { cat "$work"/data/logs/quenrix.log*; }
+lostSeen="$(logs | grep -ac 'stopped answering' || true)"
+givenUp="$(logs | grep -ac 'given up' || true)"
+longest="$(logs | sed -n 's/.*Elapsed time = \([0-9.e-]*\).*/\1/p' | sort -g | tail -n 1)"
 wall="$(figure 'Elapsed (wall clock) time (h:mm:ss or m:ss)')"
 peak="$(figure 'Maximum resident set size (kbytes)')"
 user="$(figure 'User time (seconds)')"
@@ -98,7 +99,7 @@ cpu="$(python3 -c "print(f'{($user + $system) * 1000 / max($started, 1):.1f}')")
 echo "soak: exit $rc; started $started, finished $finished, saved $saved, saved twice" \
      "$savedTwice; archive $archived (duplicates $archiveDuplicates); sample files $files"
 echo "soak: masters seen lost $lostSeen (of $unplugs unplugs), given up $givenUp; longest" \
-     "cycle on the UI thread ${longest:-?} s"
+     "data pass (reading every master, then showing the statuses) ${longest:-?} s"
 echo "soak: other events: $(grep -v '"event":"\(started\|progress\|finished\|saved\|summary\)"' \
      "$work/events" | head -n 5 | tr '\n' ' ')"
 echo "soak: quenrix-cli wall $wall, peak memory $((peak / 1024)) MB, CPU ${user}s user +" \

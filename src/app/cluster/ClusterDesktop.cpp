@@ -212,7 +212,15 @@ void ClusterDesktop::UpdateElement(const QString& uid, const QString& master_ser
         const auto item = std::find_if(assigned.begin(), assigned.end(),
                                        [&](const GadgetData& g) { return g.uid == uid; });
         if (item == assigned.end()) {
+            // Not shown, but its run (perhaps started before the assignments changed) is
+            // still followed and saved; it moves in once it is given a cell.
             view.unassignedSignVisible = true;
+            if (GadgetElement* away = OffGrid(uid)) {
+                away->nAddress = addr;
+                away->UpdateElement(deviceStatus);
+            } else {
+                FollowOffGrid(uid, master_serial, addr, deviceStatus, true);
+            }
             Changed();
             return;
         }
@@ -224,8 +232,17 @@ void ClusterDesktop::UpdateElement(const QString& uid, const QString& master_ser
         const bool cellExists = col && a.positionInCluster >= 0
                                 && static_cast<std::size_t>(a.positionInCluster) < col->Rows();
         if (cellExists && col->myParentSerial == master_serial) {
-            Bind(col->At(static_cast<std::size_t>(a.positionInCluster)), a.positionInCluster,
-                 a.clusterPosition, uid, master_serial, addr, deviceStatus);
+            GadgetElement& cell = col->At(static_cast<std::size_t>(a.positionInCluster));
+            if (GadgetElement* away = OffGrid(uid)) {
+                cell.TakeOver(*away, a.positionInCluster, a.clusterPosition);
+                RetireOffGrid(uid);
+                cell.nAddress = addr;
+                cell.UpdateElement(deviceStatus);
+                currentGadgets.emplace_back(uid, &cell);
+            } else {
+                Bind(cell, a.positionInCluster, a.clusterPosition, uid, master_serial, addr,
+                     deviceStatus);
+            }
             Changed();
             return;
         }
@@ -329,12 +346,16 @@ std::optional<std::pair<int, int>> ClusterDesktop::PlaceFor(const QString& maste
 }
 
 void ClusterDesktop::FollowOffGrid(const QString& uid, const QString& master_serial,
-                                   std::uint8_t addr, const SDeviceStatus& status)
+                                   std::uint8_t addr, const SDeviceStatus& status, bool unassigned)
 {
     const bool known = std::any_of(offGrid.begin(), offGrid.end(), [&](const auto& pair) {
         return pair.second->master_uid == master_serial;
     });
-    if (!known)
+    if (!known && unassigned)
+        qCWarning(lcClusters).noquote()
+            << "Master" << master_serial << "has devices without an assigned cell, first" << uid
+            << ": they are followed off the grid until they are assigned";
+    else if (!known)
         qCWarning(lcClusters).noquote()
             << "Cant find free cluster! Master" << master_serial << "has no room for" << uid
             << "and its other devices without a cell: they are followed off the grid until "

@@ -187,9 +187,10 @@ private:
     // (column, row), or none; `quiet` keeps the reasons out of the log.
     std::optional<std::pair<int, int>> PlaceFor(const QString& master_serial, bool isLodrix,
                                                 bool quiet) const;
-    // Follows a device that has no cell; the first of its master is reported.
+    // Follows a device that has no cell (no room, or under manual distribution no assigned
+    // cell); the first of its master is reported.
     void FollowOffGrid(const QString& uid, const QString& master_serial, std::uint8_t addr,
-                       const SDeviceStatus& status);
+                       const SDeviceStatus& status, bool unassigned = false);
     // Off-grid elements are destroyed only at the next cycle's start: the sender may still hold
     // one of this cycle's commands for them.
     void RetireOffGrid(const QString& uid);

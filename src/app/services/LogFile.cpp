@@ -157,6 +157,17 @@ QByteArray Line(QtMsgType type, const char* category, const QString& text)
     message.replace(QLatin1String("\r\n"), QLatin1String("\\n"))
         .replace(QLatin1Char('\n'), QLatin1String("\\n"))
         .replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    // Other control characters (a serial's trailing NUL, say) as \xNN, so the file stays text
+    // that line tools read.
+    QString printable;
+    printable.reserve(message.size());
+    for (const QChar c : message) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            printable += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            printable += c;
+    }
+    message = std::move(printable);
     return Stamp() + ' ' + LevelWord(type) + ' ' + (category ? category : "default") + ": "
            + message.toUtf8() + '\n';
 }

@@ -569,6 +569,44 @@ TEST_F(Clusters, ManualAssignmentsBindOnlyTheirCellUnderTheirMaster)
     EXPECT_EQ(saves, 0);
 }
 
+// Under manual distribution a device without a cell is not shown, but its run is followed
+// to its end and saved, and it moves, run and all, into the cell it is then given.
+TEST_F(Clusters, AnUnassignedDevicesRunIsFollowedAndSavedAndMovesIntoItsNewCell)
+{
+    Manual({{U(1), M1, 0, 0, 0}});
+    Testing::LogCapture log;
+    std::vector<Dev> fleet = {{U(1), M1}, {U(2), M1, false, DeviceStatus::InProgress, 1}};
+    Cycle(fleet);
+    EXPECT_TRUE(Desk().GetView().unassignedSignVisible);
+    EXPECT_EQ(Desk().Bound(U(2)), nullptr);
+    GadgetElement* followed = Desk().OffGrid(U(2));
+    ASSERT_NE(followed, nullptr);
+    ASSERT_EQ(Desk().UnplacedMasters().size(), 1u);
+    EXPECT_EQ(Desk().UnplacedMasters()[0].serial, M1);
+    Cycle(fleet);
+    EXPECT_EQ(Desk().OffGrid(U(2)), followed);
+    EXPECT_EQ(log.Lines().filter(QStringLiteral("without an assigned cell")).size(), 1);
+
+    fleet[1].status = DeviceStatus::Finished;
+    fleet[1].points = 81;
+    Cycle(fleet);
+    EXPECT_EQ(gadgets.saves[U(2)], 1);
+    EXPECT_TRUE(followed->isFinished);
+
+    // Given the cell below U(1) (as the panel's Init marks it), it takes its finished run
+    // there and is not saved again.
+    store.progress.assignedGadgets.push_back({U(2), M1, 0, 1, 0});
+    GadgetElement& cell = Desk().Column(0).At(1);
+    cell.isAssigned = true;
+    cell.uid = U(2);
+    Cycle(fleet);
+    EXPECT_EQ(CellOf(U(2)), Cell(0, 1));
+    EXPECT_TRUE(El(U(2)).isFinished);
+    EXPECT_EQ(Desk().OffGrid(U(2)), nullptr);
+    EXPECT_TRUE(Desk().UnplacedMasters().empty());
+    EXPECT_EQ(gadgets.saves[U(2)], 1);
+}
+
 TEST_F(Clusters, ADeviceUnderAnotherMasterDiscardsTheAssignmentsOfBothMasters)
 {
     Manual({{U(1), M1, 0, 0, 0}, {U(2), M2, 0, 0, 1}, {U(3), M3, 0, 0, 2}});

@@ -111,6 +111,9 @@ TEST_F(LogFileTest, EachMessageIsOneLineWithItsTimeLevelAndCategory)
          QStringLiteral("quenrix.test warning two\nlines\r\nthree")},
         {QtCriticalMsg, QStringLiteral("lost"), QStringLiteral("critical quenrix.test: lost"),
          QStringLiteral("quenrix.test critical lost")},
+        {QtInfoMsg, QString::fromUtf8("QXM0002\0\x1b\tok", 12),
+         QStringLiteral("info quenrix.test: QXM0002\\x00\\x1b\tok"),
+         QString::fromUtf8("quenrix.test info QXM0002\0\x1b\tok", 30)},
         {QtDebugMsg, QStringLiteral("details"), QString(),
          QStringLiteral("quenrix.test debug details")},
     };
