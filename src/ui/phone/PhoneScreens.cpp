@@ -460,6 +460,9 @@ bool PhoneScreens::CloseOptions()
 {
     if (!optionsShown)
         return true;
+    // Leaving from the corporate set-up screen leaves it as its Done does: the profile saved.
+    if (options->GetView().corporateSetupScreen)
+        options->HideCorporateScreen();
     if (!options->ClickedCloseSaveData())
         return false;
     optionsShown = false;
@@ -484,7 +487,12 @@ void PhoneScreens::Back()
 {
     switch (CurrentPage()) {
     case Page::Options:
-        CloseOptions();
+        if (options->GetView().corporateSetupScreen) {
+            options->HideCorporateScreen();
+            Changed();
+        } else {
+            CloseOptions();
+        }
         return;
     case Page::NewTest:
         newtest->ClickedClose();
