@@ -462,6 +462,18 @@ TEST_F(PhoneWindowTest, FirstStartConnectWizardDropAndEndOnTheDetailsScreen)
     Click(window->TabButton(0));
     EXPECT_EQ(window->ShownPage(), Page::SelectedDevice);
 
+    // The finished device's Results open the same screen on its test, the charts closed; the
+    // device screen's charts toggle opens them there too.
+    Click(window->Selected().ResultsButton());
+    ASSERT_EQ(window->ShownPage(), Page::Details);
+    ASSERT_TRUE(screens->Details().MyTest());
+    EXPECT_EQ(screens->Details().MyTest()->cartridgeID, QStringLiteral("Phone sample"));
+    EXPECT_FALSE(details.chartArea);
+    screens->Selected().ClickedShowCharts();
+    EXPECT_TRUE(details.chartArea);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Archive; }, 2));
+
     // The options share the store files the same way, and say where the phone is: no
     // position here, where the location is not allowed.
     Click(window->TabButton(2));
