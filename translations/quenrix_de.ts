@@ -1567,5 +1567,125 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Master %1 hat keine freie Spalte: %2 Geräte werden außerhalb des Rasters verfolgt</translation>
     </message>
+    <message id="corporate password">
+        <source>Corporate password</source>
+        <translation>Firmenpasswort</translation>
+    </message>
+    <message id="corporate full name">
+        <source>Full name</source>
+        <translation>Vollständiger Name</translation>
+    </message>
+    <message id="corporate passport">
+        <source>Passport number</source>
+        <translation>Passnummer</translation>
+    </message>
+    <message id="corporate birth">
+        <source>Date of birth</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message id="corporate email">
+        <source>E-mail address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message id="corporate phone">
+        <source>Phone number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message id="corporate doctor">
+        <source>Doctor's name</source>
+        <translation>Name des Arztes</translation>
+    </message>
+    <message id="corporate doctors email">
+        <source>Doctor's e-mail address</source>
+        <translation>E-Mail-Adresse des Arztes</translation>
+    </message>
+    <message id="corporate address">
+        <source>Clinic address</source>
+        <translation>Adresse der Klinik</translation>
+    </message>
+    <message id="corporate gender">
+        <source>Gender</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message id="corporate setup title">
+        <source>Corporate profile</source>
+        <translation>Firmenprofil</translation>
+    </message>
+    <message id="corporate done">
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message id="corporate complete">
+        <source>The profile is complete</source>
+        <translation>Das Profil ist vollständig</translation>
+    </message>
+    <message id="corporate incomplete">
+        <source>Fill in every field to use the profile</source>
+        <translation>Füllen Sie alle Felder aus, um das Profil zu nutzen</translation>
+    </message>
+    <message id="corporate login title">
+        <source>Corporate login</source>
+        <translation>Firmenanmeldung</translation>
+    </message>
+    <message id="corporate login text">
+        <source>Enter the corporate password to start.</source>
+        <translation>Geben Sie zum Starten das Firmenpasswort ein.</translation>
+    </message>
+    <message id="corporate login">
+        <source>Log in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message id="corporate disable">
+        <source>Leave corporate mode</source>
+        <translation>Firmenmodus verlassen</translation>
+    </message>
+    <message id="corporate disable sure">
+        <source>Yes, leave and clear the profile</source>
+        <translation>Ja, verlassen und Profil löschen</translation>
+    </message>
+    <message id="phone options group">
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message id="phone doctor toggle">
+        <source>Send my results to my doctor</source>
+        <translation>Ergebnisse an meinen Arzt senden</translation>
+    </message>
+    <message id="phone doctor address">
+        <source>Doctor's e-mail address</source>
+        <translation>E-Mail-Adresse des Arztes</translation>
+    </message>
+    <message id="phone corporate toggle">
+        <source>Corporate profile</source>
+        <translation>Firmenprofil</translation>
+    </message>
+    <message id="phone corporate setup">
+        <source>Set up the corporate profile</source>
+        <translation>Firmenprofil einrichten</translation>
+    </message>
+    <message id="phone share store">
+        <source>Share the data files</source>
+        <translation>Datendateien teilen</translation>
+    </message>
+    <message id="phone share store done">
+        <source>Shared</source>
+        <translation>Geteilt</translation>
+    </message>
+    <message id="phone location searching">
+        <source>Looking for the phone's location…</source>
+        <translation>Standort des Telefons wird gesucht …</translation>
+    </message>
+    <message id="details share">
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message id="details share points">
+        <source>Share points</source>
+        <translation>Messpunkte teilen</translation>
+    </message>
+    <message id="details shared">
+        <source>Shared</source>
+        <translation>Geteilt</translation>
+    </message>
 </context>
 </TS>

@@ -1567,5 +1567,125 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Master %1 has no free column: %2 devices followed off the grid</translation>
     </message>
+    <message id="corporate password">
+        <source>Corporate password</source>
+        <translation>Corporate password</translation>
+    </message>
+    <message id="corporate full name">
+        <source>Full name</source>
+        <translation>Full name</translation>
+    </message>
+    <message id="corporate passport">
+        <source>Passport number</source>
+        <translation>Passport number</translation>
+    </message>
+    <message id="corporate birth">
+        <source>Date of birth</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message id="corporate email">
+        <source>E-mail address</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message id="corporate phone">
+        <source>Phone number</source>
+        <translation>Phone number</translation>
+    </message>
+    <message id="corporate doctor">
+        <source>Doctor's name</source>
+        <translation>Doctor's name</translation>
+    </message>
+    <message id="corporate doctors email">
+        <source>Doctor's e-mail address</source>
+        <translation>Doctor's e-mail address</translation>
+    </message>
+    <message id="corporate address">
+        <source>Clinic address</source>
+        <translation>Clinic address</translation>
+    </message>
+    <message id="corporate gender">
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message id="corporate setup title">
+        <source>Corporate profile</source>
+        <translation>Corporate profile</translation>
+    </message>
+    <message id="corporate done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="corporate complete">
+        <source>The profile is complete</source>
+        <translation>The profile is complete</translation>
+    </message>
+    <message id="corporate incomplete">
+        <source>Fill in every field to use the profile</source>
+        <translation>Fill in every field to use the profile</translation>
+    </message>
+    <message id="corporate login title">
+        <source>Corporate login</source>
+        <translation>Corporate login</translation>
+    </message>
+    <message id="corporate login text">
+        <source>Enter the corporate password to start.</source>
+        <translation>Enter the corporate password to start.</translation>
+    </message>
+    <message id="corporate login">
+        <source>Log in</source>
+        <translation>Log in</translation>
+    </message>
+    <message id="corporate disable">
+        <source>Leave corporate mode</source>
+        <translation>Leave corporate mode</translation>
+    </message>
+    <message id="corporate disable sure">
+        <source>Yes, leave and clear the profile</source>
+        <translation>Yes, leave and clear the profile</translation>
+    </message>
+    <message id="phone options group">
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message id="phone doctor toggle">
+        <source>Send my results to my doctor</source>
+        <translation>Send my results to my doctor</translation>
+    </message>
+    <message id="phone doctor address">
+        <source>Doctor's e-mail address</source>
+        <translation>Doctor's e-mail address</translation>
+    </message>
+    <message id="phone corporate toggle">
+        <source>Corporate profile</source>
+        <translation>Corporate profile</translation>
+    </message>
+    <message id="phone corporate setup">
+        <source>Set up the corporate profile</source>
+        <translation>Set up the corporate profile</translation>
+    </message>
+    <message id="phone share store">
+        <source>Share the data files</source>
+        <translation>Share the data files</translation>
+    </message>
+    <message id="phone share store done">
+        <source>Shared</source>
+        <translation>Shared</translation>
+    </message>
+    <message id="phone location searching">
+        <source>Looking for the phone's location…</source>
+        <translation>Looking for the phone's location…</translation>
+    </message>
+    <message id="details share">
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
+    <message id="details share points">
+        <source>Share points</source>
+        <translation>Share points</translation>
+    </message>
+    <message id="details shared">
+        <source>Shared</source>
+        <translation>Shared</translation>
+    </message>
 </context>
 </TS>

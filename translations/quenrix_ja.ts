@@ -1567,5 +1567,125 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>マスター %1 に空き列がありません: %2 台をグリッド外で監視中</translation>
     </message>
+    <message id="corporate password">
+        <source>Corporate password</source>
+        <translation>企業パスワード</translation>
+    </message>
+    <message id="corporate full name">
+        <source>Full name</source>
+        <translation>氏名</translation>
+    </message>
+    <message id="corporate passport">
+        <source>Passport number</source>
+        <translation>パスポート番号</translation>
+    </message>
+    <message id="corporate birth">
+        <source>Date of birth</source>
+        <translation>生年月日</translation>
+    </message>
+    <message id="corporate email">
+        <source>E-mail address</source>
+        <translation>メールアドレス</translation>
+    </message>
+    <message id="corporate phone">
+        <source>Phone number</source>
+        <translation>電話番号</translation>
+    </message>
+    <message id="corporate doctor">
+        <source>Doctor's name</source>
+        <translation>医師の氏名</translation>
+    </message>
+    <message id="corporate doctors email">
+        <source>Doctor's e-mail address</source>
+        <translation>医師のメールアドレス</translation>
+    </message>
+    <message id="corporate address">
+        <source>Clinic address</source>
+        <translation>クリニックの住所</translation>
+    </message>
+    <message id="corporate gender">
+        <source>Gender</source>
+        <translation>性別</translation>
+    </message>
+    <message id="corporate setup title">
+        <source>Corporate profile</source>
+        <translation>企業プロフィール</translation>
+    </message>
+    <message id="corporate done">
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message id="corporate complete">
+        <source>The profile is complete</source>
+        <translation>プロフィールは完成しています</translation>
+    </message>
+    <message id="corporate incomplete">
+        <source>Fill in every field to use the profile</source>
+        <translation>プロフィールを使うにはすべての項目を入力してください</translation>
+    </message>
+    <message id="corporate login title">
+        <source>Corporate login</source>
+        <translation>企業ログイン</translation>
+    </message>
+    <message id="corporate login text">
+        <source>Enter the corporate password to start.</source>
+        <translation>開始するには企業パスワードを入力してください。</translation>
+    </message>
+    <message id="corporate login">
+        <source>Log in</source>
+        <translation>ログイン</translation>
+    </message>
+    <message id="corporate disable">
+        <source>Leave corporate mode</source>
+        <translation>企業モードを終了</translation>
+    </message>
+    <message id="corporate disable sure">
+        <source>Yes, leave and clear the profile</source>
+        <translation>はい、終了してプロフィールを消去します</translation>
+    </message>
+    <message id="phone options group">
+        <source>Phone</source>
+        <translation>スマートフォン</translation>
+    </message>
+    <message id="phone doctor toggle">
+        <source>Send my results to my doctor</source>
+        <translation>結果を医師に送る</translation>
+    </message>
+    <message id="phone doctor address">
+        <source>Doctor's e-mail address</source>
+        <translation>医師のメールアドレス</translation>
+    </message>
+    <message id="phone corporate toggle">
+        <source>Corporate profile</source>
+        <translation>企業プロフィール</translation>
+    </message>
+    <message id="phone corporate setup">
+        <source>Set up the corporate profile</source>
+        <translation>企業プロフィールを設定</translation>
+    </message>
+    <message id="phone share store">
+        <source>Share the data files</source>
+        <translation>データファイルを共有</translation>
+    </message>
+    <message id="phone share store done">
+        <source>Shared</source>
+        <translation>共有しました</translation>
+    </message>
+    <message id="phone location searching">
+        <source>Looking for the phone's location…</source>
+        <translation>スマートフォンの位置を取得しています…</translation>
+    </message>
+    <message id="details share">
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message id="details share points">
+        <source>Share points</source>
+        <translation>測定点を共有</translation>
+    </message>
+    <message id="details shared">
+        <source>Shared</source>
+        <translation>共有しました</translation>
+    </message>
 </context>
 </TS>

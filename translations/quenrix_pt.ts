@@ -1567,5 +1567,125 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Mestre %1 sem coluna livre: %2 dispositivos seguidos fora da grade</translation>
     </message>
+    <message id="corporate password">
+        <source>Corporate password</source>
+        <translation>Senha corporativa</translation>
+    </message>
+    <message id="corporate full name">
+        <source>Full name</source>
+        <translation>Nome completo</translation>
+    </message>
+    <message id="corporate passport">
+        <source>Passport number</source>
+        <translation>Número do passaporte</translation>
+    </message>
+    <message id="corporate birth">
+        <source>Date of birth</source>
+        <translation>Data de nascimento</translation>
+    </message>
+    <message id="corporate email">
+        <source>E-mail address</source>
+        <translation>Endereço de e-mail</translation>
+    </message>
+    <message id="corporate phone">
+        <source>Phone number</source>
+        <translation>Número de telefone</translation>
+    </message>
+    <message id="corporate doctor">
+        <source>Doctor's name</source>
+        <translation>Nome do médico</translation>
+    </message>
+    <message id="corporate doctors email">
+        <source>Doctor's e-mail address</source>
+        <translation>E-mail do médico</translation>
+    </message>
+    <message id="corporate address">
+        <source>Clinic address</source>
+        <translation>Endereço da clínica</translation>
+    </message>
+    <message id="corporate gender">
+        <source>Gender</source>
+        <translation>Sexo</translation>
+    </message>
+    <message id="corporate setup title">
+        <source>Corporate profile</source>
+        <translation>Perfil corporativo</translation>
+    </message>
+    <message id="corporate done">
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message id="corporate complete">
+        <source>The profile is complete</source>
+        <translation>O perfil está completo</translation>
+    </message>
+    <message id="corporate incomplete">
+        <source>Fill in every field to use the profile</source>
+        <translation>Preencha todos os campos para usar o perfil</translation>
+    </message>
+    <message id="corporate login title">
+        <source>Corporate login</source>
+        <translation>Login corporativo</translation>
+    </message>
+    <message id="corporate login text">
+        <source>Enter the corporate password to start.</source>
+        <translation>Digite a senha corporativa para começar.</translation>
+    </message>
+    <message id="corporate login">
+        <source>Log in</source>
+        <translation>Entrar</translation>
+    </message>
+    <message id="corporate disable">
+        <source>Leave corporate mode</source>
+        <translation>Sair do modo corporativo</translation>
+    </message>
+    <message id="corporate disable sure">
+        <source>Yes, leave and clear the profile</source>
+        <translation>Sim, sair e limpar o perfil</translation>
+    </message>
+    <message id="phone options group">
+        <source>Phone</source>
+        <translation>Telefone</translation>
+    </message>
+    <message id="phone doctor toggle">
+        <source>Send my results to my doctor</source>
+        <translation>Enviar meus resultados ao meu médico</translation>
+    </message>
+    <message id="phone doctor address">
+        <source>Doctor's e-mail address</source>
+        <translation>E-mail do médico</translation>
+    </message>
+    <message id="phone corporate toggle">
+        <source>Corporate profile</source>
+        <translation>Perfil corporativo</translation>
+    </message>
+    <message id="phone corporate setup">
+        <source>Set up the corporate profile</source>
+        <translation>Configurar o perfil corporativo</translation>
+    </message>
+    <message id="phone share store">
+        <source>Share the data files</source>
+        <translation>Compartilhar os arquivos de dados</translation>
+    </message>
+    <message id="phone share store done">
+        <source>Shared</source>
+        <translation>Compartilhado</translation>
+    </message>
+    <message id="phone location searching">
+        <source>Looking for the phone's location…</source>
+        <translation>Procurando a localização do telefone…</translation>
+    </message>
+    <message id="details share">
+        <source>Share</source>
+        <translation>Compartilhar</translation>
+    </message>
+    <message id="details share points">
+        <source>Share points</source>
+        <translation>Compartilhar pontos</translation>
+    </message>
+    <message id="details shared">
+        <source>Shared</source>
+        <translation>Compartilhado</translation>
+    </message>
 </context>
 </TS>

@@ -1567,5 +1567,125 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Для мастера %1 нет свободного столбца: %2 устройств отслеживаются вне сетки</translation>
     </message>
+    <message id="corporate password">
+        <source>Corporate password</source>
+        <translation>Корпоративный пароль</translation>
+    </message>
+    <message id="corporate full name">
+        <source>Full name</source>
+        <translation>Полное имя</translation>
+    </message>
+    <message id="corporate passport">
+        <source>Passport number</source>
+        <translation>Номер паспорта</translation>
+    </message>
+    <message id="corporate birth">
+        <source>Date of birth</source>
+        <translation>Дата рождения</translation>
+    </message>
+    <message id="corporate email">
+        <source>E-mail address</source>
+        <translation>Адрес эл. почты</translation>
+    </message>
+    <message id="corporate phone">
+        <source>Phone number</source>
+        <translation>Номер телефона</translation>
+    </message>
+    <message id="corporate doctor">
+        <source>Doctor's name</source>
+        <translation>Имя врача</translation>
+    </message>
+    <message id="corporate doctors email">
+        <source>Doctor's e-mail address</source>
+        <translation>Адрес эл. почты врача</translation>
+    </message>
+    <message id="corporate address">
+        <source>Clinic address</source>
+        <translation>Адрес клиники</translation>
+    </message>
+    <message id="corporate gender">
+        <source>Gender</source>
+        <translation>Пол</translation>
+    </message>
+    <message id="corporate setup title">
+        <source>Corporate profile</source>
+        <translation>Корпоративный профиль</translation>
+    </message>
+    <message id="corporate done">
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message id="corporate complete">
+        <source>The profile is complete</source>
+        <translation>Профиль заполнен</translation>
+    </message>
+    <message id="corporate incomplete">
+        <source>Fill in every field to use the profile</source>
+        <translation>Заполните все поля, чтобы использовать профиль</translation>
+    </message>
+    <message id="corporate login title">
+        <source>Corporate login</source>
+        <translation>Корпоративный вход</translation>
+    </message>
+    <message id="corporate login text">
+        <source>Enter the corporate password to start.</source>
+        <translation>Введите корпоративный пароль, чтобы начать.</translation>
+    </message>
+    <message id="corporate login">
+        <source>Log in</source>
+        <translation>Войти</translation>
+    </message>
+    <message id="corporate disable">
+        <source>Leave corporate mode</source>
+        <translation>Выйти из корпоративного режима</translation>
+    </message>
+    <message id="corporate disable sure">
+        <source>Yes, leave and clear the profile</source>
+        <translation>Да, выйти и очистить профиль</translation>
+    </message>
+    <message id="phone options group">
+        <source>Phone</source>
+        <translation>Телефон</translation>
+    </message>
+    <message id="phone doctor toggle">
+        <source>Send my results to my doctor</source>
+        <translation>Отправлять результаты моему врачу</translation>
+    </message>
+    <message id="phone doctor address">
+        <source>Doctor's e-mail address</source>
+        <translation>Адрес эл. почты врача</translation>
+    </message>
+    <message id="phone corporate toggle">
+        <source>Corporate profile</source>
+        <translation>Корпоративный профиль</translation>
+    </message>
+    <message id="phone corporate setup">
+        <source>Set up the corporate profile</source>
+        <translation>Настроить корпоративный профиль</translation>
+    </message>
+    <message id="phone share store">
+        <source>Share the data files</source>
+        <translation>Отправить файлы данных</translation>
+    </message>
+    <message id="phone share store done">
+        <source>Shared</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message id="phone location searching">
+        <source>Looking for the phone's location…</source>
+        <translation>Определяется местоположение телефона…</translation>
+    </message>
+    <message id="details share">
+        <source>Share</source>
+        <translation>Поделиться</translation>
+    </message>
+    <message id="details share points">
+        <source>Share points</source>
+        <translation>Поделиться точками</translation>
+    </message>
+    <message id="details shared">
+        <source>Shared</source>
+        <translation>Отправлено</translation>
+    </message>
 </context>
 </TS>

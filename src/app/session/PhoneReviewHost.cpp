@@ -23,6 +23,8 @@ MainDataStorage& PhoneDetailsHost::Store()
 
 QString PhoneDetailsHost::Translate(const QString& key) const
 {
+    if (translate)
+        return translate(key);
     return core.Translate(key);
 }
 

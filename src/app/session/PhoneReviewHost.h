@@ -30,6 +30,8 @@ public:
     void SetRenderer(IReportRenderer* r) { renderer = r; }
     void SetShareSheet(IShareSheet* s) { share = s; }
     void SetTempFolder(const QString& folder) { parts.tempFolder = folder; }
+    // The shown texts of the screens that show this one (the core's own when empty).
+    void SetTranslate(std::function<QString(const QString&)> t) { translate = std::move(t); }
 
     // Told when the screen is left (back to the archive or the menu) and after that.
     std::function<void(bool toMainMenu)> returnToMenu;
@@ -83,6 +85,7 @@ private:
     Parts parts;
     IReportRenderer* renderer = nullptr;
     IShareSheet* share = nullptr;
+    std::function<QString(const QString&)> translate;
 };
 
 } // namespace Quenrix

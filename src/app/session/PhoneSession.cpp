@@ -110,6 +110,8 @@ void PhoneSession::Prepare()
 
 void PhoneSession::StartLink()
 {
+    // Asked for while the corporate login is pending: it comes up once the login is done.
+    linkRequested = true;
     if (corporateLoginPending)
         return;
     link.Initialize();
@@ -123,7 +125,9 @@ void PhoneSession::CorporateLoginDone()
         return;
     corporateLoginPending = false;
     core.SetCanConnect(false);
-    StartLink();
+    // A window that has not got the permissions yet brings the link up itself later.
+    if (linkRequested)
+        StartLink();
 }
 
 bool PhoneSession::LogIn(const QString& username)

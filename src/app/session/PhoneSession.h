@@ -52,8 +52,8 @@ public:
     // Start() without the link: the core's start-up, the location search and the corporate
     // guard, for a window that brings the link up itself once the permissions are granted.
     void Prepare();
-    // The link, the poll loop and the connect gate; nothing while the corporate login is
-    // pending (the corporate login starts it then).
+    // The link, the poll loop and the connect gate; while the corporate login is pending it
+    // waits, and the corporate login starts it then.
     void StartLink();
     bool LogIn(const QString& username);
     // Disconnects the device.
@@ -70,6 +70,7 @@ public:
     SessionReporting& Reporting() { return reporting; }
     // The result details screen of the phone (charts behind a button, the diagnostic line).
     DetailsDesktop& Details() { return details; }
+    const DetailsDesktop& Details() const { return details; }
     PhoneDetailsHost& DetailsHost() { return detailsHost; }
     // Opens a test in the details screen (the core's ShowDetails of the phone).
     void ShowDetails(const CompletedTests& test);
@@ -108,6 +109,7 @@ private:
     DetailsDesktop details;
     CorporateSetupScreen corporate;
     bool corporateLoginPending = false;
+    bool linkRequested = false;
     bool stopped = false;
 };
 

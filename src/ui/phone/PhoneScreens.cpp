@@ -111,10 +111,15 @@ struct PhoneScreens::Hosts {
                 s.ShowDetailsOf(*test);
         }
         void OpenNewTest() override { s.OpenNewTest(); }
-        bool DetailsShown() const override { return s.details->GetView().shown; }
+        bool DetailsShown() const override { return s.Details().GetView().shown; }
         bool OptionsShown() const override { return s.optionsShown; }
         bool MainMenuBasic() const override { return s.menu->isBasicMenu; }
-        void ToggleDetailsCharts() override {}
+        // The details screen's chart area opens and closes with the device screen's charts.
+        void ToggleDetailsCharts() override
+        {
+            if (s.Details().GetView().shown)
+                s.Details().ChartsButtonClicked();
+        }
         void SetMenuBattery(int percent) override
         {
             s.menu->SetBattery(static_cast<std::uint8_t>(std::clamp(percent, 0, 100)));
@@ -165,7 +170,7 @@ struct PhoneScreens::Hosts {
         {
             if (!test)
                 return;
-            s.details->isExternal = isExternal;
+            s.Details().isExternal = isExternal;
             s.ShowDetailsOf(*test);
         }
         bool IsMobile() const override { return false; }
@@ -189,58 +194,6 @@ struct PhoneScreens::Hosts {
         void HideAllButMenuAndWorkingScreens() override {}
         // A phone reviews what it measured; no file import.
         void OpenResultChooser(const QString&) override {}
-    };
-
-    struct Details final : IDetailsHost {
-        PhoneScreens& s;
-        TestSaver::Context saver;
-        explicit Details(PhoneScreens& screens) : s(screens) {}
-        bool IsBluetooth() const override { return true; }
-        Scheduler& Timers() override { return s.session.Core().Timers(); }
-        MainDataStorage& Store() override { return s.session.Store(); }
-        QString Translate(const QString& key) const override { return s.Translate(key); }
-        QString GetManuf(const QString& uid) const override
-        {
-            return s.session.Core().GetManuf(uid);
-        }
-        std::optional<int> FirmwareOf(const QString& uid) const override
-        {
-            return s.session.Core().state.FirmwareOf(uid);
-        }
-        int SmoothingAlgorithm() const override
-        {
-            return s.session.Store().basicParamsData.curSmoothAlg;
-        }
-        int ThreeCovidRule() const override
-        {
-            return s.session.Store().basicParamsData.isThreeCovidNew;
-        }
-        Samples& SampleWorkspace() override { return s.session.Core().SharedSamples(); }
-        QString TempFolder() const override { return s.opts.tempFolder; }
-        IMailSender& Mail() override { return s.session.Reporting().mail; }
-        IReportRenderer* Renderer() override { return s.opts.renderer; }
-        const UserData* CurrentUser() const override
-        {
-            return s.session.Store().progress.currentUser.get();
-        }
-        QString CurrentUserName() const override { return s.session.Core().LoggedInUserName(); }
-        QString LocationText() const override { return {}; }
-        TestSaver::Context SaverContext() override { return saver; }
-        // The phone offers no Export…: the laboratory formats are written on the desktop.
-        std::optional<ExportContext> StandardExportContext(QString* error) override
-        {
-            if (error)
-                *error = QStringLiteral("the laboratory formats are exported on the desktop");
-            return std::nullopt;
-        }
-        QString AppVersion() const override { return s.opts.applicationVersion; }
-        QString ConnectedDeviceName() const override
-        {
-            const TransacterBluetooth::FoundDevice* d = s.session.Link().Selected();
-            return d ? d->name : QString();
-        }
-        void ReturnToMenu(bool) override {}
-        void DetailsLeft() override { s.LeaveDetails(); }
     };
 
     struct Options final : IOptionsHost {
@@ -280,12 +233,14 @@ struct PhoneScreens::Hosts {
         }
         void RaiseVisitingManualDistribution() override {}
         void DebugChanged(bool isDebug) override { s.session.debug = isDebug; }
+        CorporateSetupScreen* Corporate() override { return &s.session.Corporate(); }
+        IShareSheet* ShareSheet() override { return s.session.DetailsHost().ShareSheet(); }
     };
 
     Hosts(PhoneScreens& s, const SiteSettings& settings)
         : intro(s), selected(s),
           newtest(s, settings.Value(QStringLiteral("build/supportContact")).value_or(QString())),
-          menu(s), details(s), options(s)
+          menu(s), options(s)
     {
     }
 
@@ -293,7 +248,6 @@ struct PhoneScreens::Hosts {
     Selected selected;
     Newtest newtest;
     Menu menu;
-    Details details;
     Options options;
 };
 
@@ -312,11 +266,6 @@ PhoneScreens::PhoneScreens(PhoneSession& phone, IHostPlugin& hostPlugin,
     selected = std::make_unique<SelectedDeviceDesktop>(hosts->selected, layout);
     menu = std::make_unique<MainMenuDesktop>(hosts->menu);
     newtest = std::make_unique<NewtestDesktop>(hosts->newtest, wizard);
-    DetailsDesktop::Layout detailsLayout;
-    // The curves show with the results: this window has no separate charts page.
-    detailsLayout.hasChartsButton = false;
-    detailsLayout.hasDiagnosticLabel = true;
-    details = std::make_unique<DetailsDesktop>(hosts->details, detailsLayout);
     distribution = std::make_unique<OptionsManualDistrib>(
         core, DistributionLinks{[this] { session.Clusters().ClearCurrentGadgets(); }, [] {}});
     OptionsDesktop::Settings optionSettings;
@@ -327,19 +276,21 @@ PhoneScreens::PhoneScreens(PhoneSession& phone, IHostPlugin& hostPlugin,
         settings.Value(QStringLiteral("build/debugCodeMd5")).value_or(QString());
     options = std::make_unique<OptionsDesktop>(hosts->options, optionSettings);
 
-    TestSaver::Context& c = hosts->details.saver;
-    c.settings = &session.Store().basicParamsData;
-    c.isBle = [] { return true; };
-    c.productWord = settings.ProductWord();
-    c.currentUserName = [this] { return session.Core().LoggedInUserName(); };
-    c.manufacturerName = [this](const QString& uid) { return session.Core().GetManuf(uid); };
-    c.hardwareType = [this](const QString& uid) {
-        return session.Core().state.TypeOf(uid).value_or(0);
+    // One details screen: the session's, which also writes the report and mails the result.
+    if (opts.renderer)
+        session.SetReportRenderer(opts.renderer);
+    if (!opts.tempFolder.isEmpty())
+        session.SetTempFolder(opts.tempFolder);
+    PhoneDetailsHost& detailsHost = session.DetailsHost();
+    if (opts.translate)
+        detailsHost.SetTranslate(opts.translate);
+    detailsHost.detailsLeft = [this] { LeaveDetails(); };
+    detailsHost.stepArchive = [this](bool next) {
+        if (next)
+            menu->CallNext();
+        else
+            menu->CallPrev();
     };
-    c.clock = [this] { return static_cast<std::int64_t>(std::floor(session.Core().UnixNow())); };
-    c.log = [](const QString& line) { qCInfo(lcPhoneScreens).noquote() << line; };
-    c.lisSerializer = [this] { return &session.Reporting().lis; };
-    c.samples = &session.Core().SharedSamples();
 
     tracker.onSelectedDeviceSwipe = [this](CurrentStateManager::Swipe d) {
         selected->OnSwipe(static_cast<SelectedDeviceDesktop::Swipe>(d));
@@ -349,21 +300,25 @@ PhoneScreens::PhoneScreens(PhoneSession& phone, IHostPlugin& hostPlugin,
     };
     // A swipe to the right steps to the next archived test, to the left to the previous one.
     tracker.onDetailsSwipe = [this](CurrentStateManager::Swipe d) {
-        if (d == CurrentStateManager::Swipe::Right)
-            menu->CallNext();
-        else if (d == CurrentStateManager::Swipe::Left)
-            menu->CallPrev();
+        if (d == CurrentStateManager::Swipe::Right || d == CurrentStateManager::Swipe::Left)
+            Details().Swiped(d == CurrentStateManager::Swipe::Right);
     };
     permissions.viewChanged = [this] { Changed(); };
     codeTableLine.labelChanged = [this](const QString&) { Changed(); };
-    // The end of a run: the archive counts it and the details screen opens on the saved copy.
-    // Whoever listened before still hears of it first.
+    // The end of a run: the archive counts it; the session has opened the details screen on
+    // the saved copy (when it has points to show), which the page follows. Whoever listened
+    // before still hears of it first.
     archivedBefore = core.onTestArchived;
     core.onTestArchived = [this](const CompletedTests& copy) {
         if (archivedBefore)
             archivedBefore(copy);
         menu->TestArchived();
-        ShowDetailsOf(copy);
+        if (Details().GetView().shown) {
+            optionsShown = false;
+            SetState(ScreenState::Details);
+        } else {
+            Changed();
+        }
     };
 }
 
@@ -374,6 +329,10 @@ PhoneScreens::~PhoneScreens()
     timers.Cancel(kProceedTask);
     session.Core().onTestArchived = archivedBefore;
     permissions.completedPermissions = nullptr;
+    PhoneDetailsHost& detailsHost = session.DetailsHost();
+    detailsHost.detailsLeft = nullptr;
+    detailsHost.stepArchive = nullptr;
+    detailsHost.SetTranslate(nullptr);
 }
 
 void PhoneScreens::Start()
@@ -414,7 +373,7 @@ PhoneScreens::Page PhoneScreens::CurrentPage() const
         return Page::Options;
     if (newtest->GetView().active)
         return Page::NewTest;
-    if (details->GetView().shown)
+    if (Details().GetView().shown)
         return Page::Details;
     switch (State()) {
     case ScreenState::SelectedDevice:
@@ -501,6 +460,9 @@ bool PhoneScreens::CloseOptions()
 {
     if (!optionsShown)
         return true;
+    // Leaving from the corporate set-up screen leaves it as its Done does: the profile saved.
+    if (options->GetView().corporateSetupScreen)
+        options->HideCorporateScreen();
     if (!options->ClickedCloseSaveData())
         return false;
     optionsShown = false;
@@ -525,13 +487,18 @@ void PhoneScreens::Back()
 {
     switch (CurrentPage()) {
     case Page::Options:
-        CloseOptions();
+        if (options->GetView().corporateSetupScreen) {
+            options->HideCorporateScreen();
+            Changed();
+        } else {
+            CloseOptions();
+        }
         return;
     case Page::NewTest:
         newtest->ClickedClose();
         return;
     case Page::Details:
-        details->CallHidePanel();
+        Details().CallHidePanel();
         return;
     case Page::Archive:
         menu->ClickedBackFromArchive();
@@ -595,6 +562,16 @@ void PhoneScreens::ClickedHidePanel()
     Changed();
 }
 
+DetailsDesktop& PhoneScreens::Details()
+{
+    return session.Details();
+}
+
+const DetailsDesktop& PhoneScreens::Details() const
+{
+    return session.Details();
+}
+
 QString PhoneScreens::Translate(const QString& key) const
 {
     return opts.translate ? opts.translate(key) : session.Core().Translate(key);
@@ -613,8 +590,8 @@ QString PhoneScreens::CodeTableLine(const std::function<QString(const QString&)>
 void PhoneScreens::ShowDetailsOf(const CompletedTests& test)
 {
     optionsShown = false;
-    const bool activate = !details->GetView().shown;
-    details->Init(test, activate);
+    DetailsDesktop& details = Details();
+    details.Init(test, !details.GetView().shown);
     SetState(ScreenState::Details);
 }
 

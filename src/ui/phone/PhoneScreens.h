@@ -114,7 +114,9 @@ public:
     MultiChartsDesktop& Charts() { return charts; }
     NewtestDesktop& Newtest() { return *newtest; }
     MainMenuDesktop& Menu() { return *menu; }
-    DetailsDesktop& Details() { return *details; }
+    // The session's details screen: the one shown, which writes the report and the mail.
+    DetailsDesktop& Details();
+    const DetailsDesktop& Details() const;
     OptionsDesktop& OptionsScreen() { return *options; }
     OptionsManualDistrib& Distribution() { return *distribution; }
     CurrentStateManager& Tracker() { return tracker; }
@@ -146,7 +148,6 @@ private:
     std::unique_ptr<SelectedDeviceDesktop> selected;
     std::unique_ptr<MainMenuDesktop> menu;
     std::unique_ptr<NewtestDesktop> newtest;
-    std::unique_ptr<DetailsDesktop> details;
     std::unique_ptr<OptionsManualDistrib> distribution;
     std::unique_ptr<OptionsDesktop> options;
     bool loading = true;

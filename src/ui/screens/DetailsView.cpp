@@ -132,6 +132,11 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     body->addLayout(side, 0);
 
     auto* chartColumn = new QVBoxLayout();
+    charts = new QPushButton(this);
+    charts->setObjectName(QStringLiteral("chartsButton"));
+    charts->setMinimumHeight(42);
+    connect(charts, &QPushButton::clicked, this, [this] { details.ChartsButtonClicked(); });
+    chartColumn->addWidget(charts);
     partial = Label(this, 16, true);
     partial->setStyleSheet(QStringLiteral("color: #ffa028;"));
     chartColumn->addWidget(partial);
@@ -149,6 +154,10 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     saved->setStyleSheet(QStringLiteral("color: #bdd600;"));
     saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(saved);
+    shared = Label(this, 14);
+    shared->setStyleSheet(QStringLiteral("color: #bdd600;"));
+    shared->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(shared);
     message = Label(this, 15, true);
     message->setStyleSheet(QStringLiteral("color: #ffd640;"));
     layout->addWidget(message);
@@ -190,7 +199,13 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     }
     // The certificate in a row of its own: the actions' row is full at the smallest window.
     auto* certificates = new QHBoxLayout();
-    for (QPushButton* b : {savePdf, print, exportButton}) {
+    share = new QPushButton(this);
+    share->setObjectName(QStringLiteral("shareButton"));
+    sharePoints = new QPushButton(this);
+    sharePoints->setObjectName(QStringLiteral("sharePointsButton"));
+    for (QPushButton* b : {share, sharePoints})
+        b->setMinimumHeight(42);
+    for (QPushButton* b : {savePdf, print, exportButton, share, sharePoints}) {
         b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         certificates->addWidget(b);
     }
@@ -206,6 +221,9 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     layout->addLayout(actions);
     connect(save, &QPushButton::clicked, this, [this] { details.ClickedSaveResults(true); });
     connect(report, &QPushButton::clicked, this, [this] { details.ClickedPDF(); });
+    connect(share, &QPushButton::clicked, this, [this] { details.ClickedShareMobile(); });
+    connect(sharePoints, &QPushButton::clicked, this,
+            [this] { details.ClickedSharPointsMobile(); });
     connect(email, &QPushButton::clicked, this, [this] { details.ClickedEmail(); });
     connect(savePdf, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getSaveFileName(
@@ -249,6 +267,8 @@ void DetailsView::Retranslate()
     savePdf->setText(tr(QStringLiteral("details save pdf")));
     print->setText(tr(QStringLiteral("details print")));
     exportButton->setText(tr(QStringLiteral("details export")));
+    share->setText(tr(QStringLiteral("details share")));
+    sharePoints->setText(tr(QStringLiteral("details share points")));
     sending->setText(tr(QStringLiteral("details sending")));
     remove->setText(tr(QStringLiteral("details delete")));
     confirmRemove->setText(tr(QStringLiteral("details confirm delete")));
@@ -275,9 +295,12 @@ void DetailsView::Render()
         b->setStyleSheet(LineStyle(c, line.backgroundAlpha, line.legendEnabled));
         b->setEnabled(line.legendEnabled);
     }
+    charts->setVisible(v.chartsButtonShown);
+    charts->setText(tr(v.chartsButtonKey));
     chart->setVisible(v.chartArea);
     partial->setVisible(v.chartArea && v.partialCurves);
-    noPoints->setVisible(!v.chartArea && v.active);
+    // Behind the charts button the note answers the button; otherwise it stands for the chart.
+    noPoints->setVisible(v.chartsButtonShown ? v.noPointsNote : !v.chartArea && v.active);
     if (v.chartArea)
         chart->ShowSingle(v.curves, v.curveRedraws);
     else
@@ -301,6 +324,12 @@ void DetailsView::Render()
     certificate->setVisible(!v.certificateNote.isEmpty());
     certificate->setText(v.certificateNote);
     exportButton->setVisible(v.exportButton);
+    share->setVisible(v.shareButtons);
+    sharePoints->setVisible(v.shareButtons);
+    shared->setVisible(!v.shareNote.isEmpty());
+    shared->setText(v.shareNote.isEmpty() ? QString()
+                                          : tr(QStringLiteral("details shared"))
+                                                + QStringLiteral(": ") + v.shareNote);
     exported->setVisible(!v.exportNote.isEmpty());
     exported->setText(v.exportNote);
     sending->setVisible(v.isEmailing);
@@ -343,6 +372,16 @@ QString DetailsView::ExportText() const
 QString DetailsView::CertificateText() const
 {
     return certificate->text();
+}
+
+QString DetailsView::ShareText() const
+{
+    return shared->isHidden() ? QString() : shared->text();
+}
+
+QString DetailsView::NoPointsText() const
+{
+    return noPoints->isHidden() ? QString() : noPoints->text();
 }
 
 QString DetailsView::PartialText() const

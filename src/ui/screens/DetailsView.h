@@ -46,6 +46,13 @@ public:
     QPushButton& SavePdfButton() const { return *savePdf; }
     QPushButton& PrintButton() const { return *print; }
     QPushButton& ExportButton() const { return *exportButton; }
+    // Phone: the chart area on demand, and the report with the points (or the points alone)
+    // to the share sheet.
+    QPushButton& ChartsButton() const { return *charts; }
+    QPushButton& ShareButton() const { return *share; }
+    QPushButton& SharePointsButton() const { return *sharePoints; }
+    QString ShareText() const;
+    QString NoPointsText() const;
     QString ExportText() const;
     QString CertificateText() const;
     QPushButton& DeleteButton() const { return *remove; }
@@ -80,6 +87,10 @@ private:
     QLabel* certificate = nullptr; // where the last certificate went
     QPushButton* exportButton = nullptr;
     QLabel* exported = nullptr; // where the last export went
+    QPushButton* charts = nullptr;
+    QPushButton* share = nullptr;
+    QPushButton* sharePoints = nullptr;
+    QLabel* shared = nullptr; // where the last share went
     QLabel* sending = nullptr;
     QLabel* deleteHint = nullptr;
     std::array<QPushButton*, 4> legends{};

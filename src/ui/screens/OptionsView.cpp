@@ -780,6 +780,27 @@ void OptionsView::Render()
     debugGroup->setVisible(v.debugElements);
     RenderRights();
     RenderAccounts();
+    for (const auto& render : sectionRenders)
+        render();
+}
+
+void OptionsView::AddSection(QGroupBox* group, std::function<void()> render)
+{
+    group->setParent(mainPage);
+    // As narrow at the sides as the sections already there.
+    if (!groups.empty() && group->layout()) {
+        const QMargins theirs = groups.front()->layout()->contentsMargins();
+        QMargins m = group->layout()->contentsMargins();
+        m.setLeft(theirs.left());
+        m.setRight(theirs.right());
+        group->layout()->setContentsMargins(m);
+    }
+    groups.insert(groups.begin(), group);
+    if (render)
+        sectionRenders.push_back(std::move(render));
+    columnsShown = 0; // laid out again with the new section first
+    Reflow();
+    Render();
 }
 
 std::vector<QWidget*> OptionsView::ControlWidgets(OptionsDesktop::Control control) const

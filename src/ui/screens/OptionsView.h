@@ -47,6 +47,9 @@ public:
     // For a portrait screen, once: the header keeps the title and the close button, and the
     // settings fit the width.
     void UsePortraitLayout();
+    // A section of the caller's own (the phone's), first among the settings; `render` runs
+    // with every Render.
+    void AddSection(QGroupBox* group, std::function<void()> render);
 
     // Told when the operator asks to close the screen (the window saves and leaves).
     std::function<void()> closeRequested;
@@ -117,6 +120,7 @@ private:
     std::vector<std::pair<QLabel*, QString>> fixedLabels; // labels with a fixed key
     std::vector<std::pair<QPushButton*, QString>> fixedButtons;
     int columnsShown = 0;
+    std::vector<std::function<void()>> sectionRenders;
     QLabel* rightsNote = nullptr;
 
     // Manual mode and test parameters.

@@ -62,6 +62,7 @@ public:
     QPushButton& WarningConfirmButton() const { return *warningConfirm; }
     QPushButton& WarningRefuseButton() const { return *warningRefuse; }
     QPushButton& HelpButton() const { return *help; }
+    QPushButton& ResultsButton() const { return *details; }
     // The single device's chart and the multi-device overlay.
     const ChartWidget& Chart() const { return *chart; }
     const ChartWidget& MultiChart() const { return *multiChart; }

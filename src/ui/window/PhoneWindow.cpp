@@ -2,6 +2,7 @@
 
 #include "app/services/Localization.h"
 #include "app/session/PhoneSession.h"
+#include "ui/phone/PhoneProfileViews.h"
 #include "ui/screens/ArchiveView.h"
 #include "ui/screens/DetailsView.h"
 #include "ui/screens/NewtestView.h"
@@ -126,9 +127,24 @@ PhoneWindow::PhoneWindow(PhoneScreens& phone, Options opts, QWidget* parent)
         [&session](const QString& uid) { return session.Core().GetManuf(uid); }, pages);
     optionsView->closeRequested = [this] { screens.CloseOptions(); };
     optionsView->UsePortraitLayout();
+    phoneSection =
+        new PhoneOptionsSection(screens.OptionsScreen(), session.Locator(), options.translate);
+    // The section's toggles open the set-up screen: the window follows.
+    optionsView->AddSection(phoneSection, [this] {
+        phoneSection->Render();
+        ScheduleRefresh();
+    });
+    optionsPage = new QStackedWidget(pages);
+    optionsView->setParent(optionsPage);
+    optionsPage->addWidget(optionsView);
+    corporateSetup = new CorporateSetupView(session.Corporate(), screens.OptionsScreen(),
+                                            options.translate, optionsPage);
+    optionsPage->addWidget(corporateSetup);
+    corporateLogin = new CorporateLoginView(session.Corporate(), options.translate, introPage);
+    corporateLogin->hide();
     for (QWidget* page :
          {loadingPage, introPage, connectionPage, devicePage, static_cast<QWidget*>(wizard),
-          static_cast<QWidget*>(archive), detailsPage, static_cast<QWidget*>(optionsView)})
+          static_cast<QWidget*>(archive), detailsPage, static_cast<QWidget*>(optionsPage)})
         pages->addWidget(page);
 
     // The tab bar of the working screens.
@@ -210,6 +226,11 @@ PhoneWindow::PhoneWindow(PhoneScreens& phone, Options opts, QWidget* parent)
         ScheduleRefresh();
     };
     screens.Intro().viewChanged = [this] { ScheduleRefresh(); };
+    session.Corporate().viewChanged = [this] {
+        corporateLogin->Render();
+        corporateSetup->Render();
+        ScheduleRefresh();
+    };
     if (options.localization)
         languageListener = options.localization->AddLanguageListener([this] { Retranslate(); });
     Retranslate();
@@ -231,6 +252,7 @@ PhoneWindow::~PhoneWindow()
     screens.Newtest().viewChanged = nullptr;
     screens.Details().viewChanged = nullptr;
     screens.Intro().viewChanged = nullptr;
+    session.Corporate().viewChanged = nullptr;
 }
 
 QWidget* PhoneWindow::BuildLoading()
@@ -479,6 +501,9 @@ void PhoneWindow::Retranslate()
     screens.Details().Retranslate();
     details->Retranslate();
     optionsView->Retranslate();
+    phoneSection->Retranslate();
+    corporateSetup->Retranslate();
+    corporateLogin->Retranslate();
     RefreshNow();
 }
 
@@ -513,7 +538,7 @@ QWidget& PhoneWindow::PageWidget(PhoneScreens::Page page) const
     case Page::Details:
         return *detailsPage;
     case Page::Options:
-        return *optionsView;
+        return *optionsPage;
     }
     return *connectionPage;
 }
@@ -533,6 +558,13 @@ void PhoneWindow::RefreshNow()
             archive->Render();
         else if (page == Page::Details)
             details->Render();
+    }
+    QWidget* optionsShown = screens.OptionsScreen().GetView().corporateSetupScreen
+                                ? static_cast<QWidget*>(corporateSetup)
+                                : static_cast<QWidget*>(optionsView);
+    if (optionsPage->currentWidget() != optionsShown) {
+        optionsPage->setCurrentWidget(optionsShown);
+        corporateSetup->Render();
     }
     const bool working = page != Page::Loading && page != Page::Intro;
     tabBar->setVisible(working && page != Page::NewTest);
@@ -572,6 +604,13 @@ void PhoneWindow::RenderIntro()
     if (screens.PolicyShown()) {
         policyPanel->setGeometry(introPage->rect());
         policyPanel->raise();
+    }
+    // The corporate login stands before everything else of the start.
+    const bool login = screens.Session().Corporate().GetView().loginPanel;
+    corporateLogin->setVisible(login);
+    if (login) {
+        corporateLogin->setGeometry(introPage->rect());
+        corporateLogin->raise();
     }
 }
 

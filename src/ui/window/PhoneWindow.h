@@ -30,9 +30,12 @@ struct SharedLinks;
 namespace Ui {
 
 class ArchiveView;
+class CorporateLoginView;
+class CorporateSetupView;
 class DetailsView;
 class NewtestView;
 class OptionsView;
+class PhoneOptionsSection;
 class SelectedDeviceView;
 
 class PhoneWindow final : public QMainWindow {
@@ -87,6 +90,11 @@ public:
     ArchiveView& Archive() const { return *archive; }
     DetailsView& Details() const { return *details; }
     OptionsView& OptionsPage() const { return *optionsView; }
+    // The phone's section of the options, the corporate set-up screen (in place of the
+    // options while it is open) and the corporate login panel (over the introduction).
+    PhoneOptionsSection& PhoneSection() const { return *phoneSection; }
+    CorporateSetupView& CorporateSetup() const { return *corporateSetup; }
+    CorporateLoginView& CorporateLogin() const { return *corporateLogin; }
 
 protected:
     bool event(QEvent* event) override;
@@ -150,6 +158,10 @@ private:
     DetailsView* details = nullptr;
     QWidget* detailsPage = nullptr; // scrolls the details where the screen is short
     OptionsView* optionsView = nullptr;
+    QStackedWidget* optionsPage = nullptr; // the options, or the corporate set-up screen
+    PhoneOptionsSection* phoneSection = nullptr;
+    CorporateSetupView* corporateSetup = nullptr;
+    CorporateLoginView* corporateLogin = nullptr;
     QWidget* tabBar = nullptr;
     QPushButton* tabs[3] = {};
     bool refreshPending = false;

@@ -84,13 +84,17 @@ public:
     static constexpr double kStep = 0.01;
 
     // `fleet` of the simulator (one master per peripheral); device time `speed` times faster.
-    PhoneRig(Sim::SimConfig fleet, double speed_)
+    // The store lives in `dataFolder` when given (a restart over an earlier rig's folder), in a
+    // temporary folder of its own otherwise.
+    PhoneRig(Sim::SimConfig fleet, double speed_, QString dataFolder = {})
         : speed(speed_), clock(std::make_shared<Sim::ManualClock>()),
           sim(std::make_shared<Sim::Simulator>(fleet, clock)), simulated(scheduler, sim),
           central(simulated)
     {
+        if (dataFolder.isEmpty())
+            dataFolder = dir.path();
         store = std::make_unique<MainDataStorage>(MainDataStorage::Options{
-            dir.path(), QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}});
+            dataFolder, QStringLiteral("0123456789abcdef0123456789abcdef"), false, {}});
         store->Init();
         session = std::make_unique<PhoneSession>(scheduler, *store, central, plugin, settings,
                                                  QStringLiteral("9.9.9"));

@@ -347,6 +347,8 @@ void DetailsDesktop::Init(const CompletedTests& test, bool needToShow)
     view.certificateNote.clear();
     view.exportButton = !ble;
     view.exportNote.clear();
+    view.shareButtons = ble && host.ShareSheet();
+    view.shareNote.clear();
     if (ble) {
         const auto types = TypesOf(*myTest);
         int* res[4] = {&myTest->res1, &myTest->res2, &myTest->res3, &myTest->res4};

@@ -159,7 +159,9 @@ public:
         // The white flash of a swipe (phone); flashPlays counts its animations.
         bool whiteFlash = false;
         int flashPlays = 0;
-        // Where the last share went ("" none).
+        // The share buttons (phone, where a share sheet is offered); where the last share went
+        // ("" none).
+        bool shareButtons = false;
         QString shareNote;
         int shareNotes = 0;
 

@@ -811,12 +811,15 @@ TEST_F(PhoneDetails, ShareHandsTheImageAndCsvOrTheCsvAloneAfterTheFrame)
 {
     RecordingShare sheet;
     phone.Init(FinishedRun(), true);
+    EXPECT_FALSE(P().shareButtons); // offered only where there is a sheet
     phone.ClickedShareMobile();
     EXPECT_EQ(P().message, "");
     host.scheduler.Advance(DetailsDesktop::kReportStep + 0.01);
     EXPECT_EQ(P().message, "T:details share failed: no share sheet");
 
     host.share = &sheet;
+    phone.Init(FinishedRun(), true);
+    EXPECT_TRUE(P().shareButtons);
     phone.ClickedShareMobile();
     EXPECT_TRUE(sheet.calls.empty()); // after the frame is drawn
     host.scheduler.Advance(DetailsDesktop::kReportStep + 0.01);
