@@ -1700,8 +1700,8 @@
         <translation>Der Lauf endete mit einem Gerätefehler: seine Kurven sind unvollständig und ergeben kein Ergebnis</translation>
     </message>
     <message id="why.run.inProgress">
-        <source>The run is still in progress: no result yet</source>
-        <translation>Der Lauf ist noch im Gange: noch kein Ergebnis</translation>
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>Der Lauf ist noch im Gange: noch kein endgültiger Befund</translation>
     </message>
     <message id="why.hide">
         <source>Hide the reasons</source>

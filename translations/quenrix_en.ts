@@ -1700,8 +1700,8 @@
         <translation>The run ended in a device error: its curves are partial and give no result</translation>
     </message>
     <message id="why.run.inProgress">
-        <source>The run is still in progress: no result yet</source>
-        <translation>The run is still in progress: no result yet</translation>
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>The run is still in progress: no final verdict yet</translation>
     </message>
     <message id="why.hide">
         <source>Hide the reasons</source>

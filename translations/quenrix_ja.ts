@@ -1700,8 +1700,8 @@
         <translation>測定は装置エラーで終了しました: 曲線は途中までで、結果はありません</translation>
     </message>
     <message id="why.run.inProgress">
-        <source>The run is still in progress: no result yet</source>
-        <translation>測定はまだ進行中です: 結果はまだありません</translation>
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>測定はまだ進行中です: 最終判定はまだありません</translation>
     </message>
     <message id="why.hide">
         <source>Hide the reasons</source>

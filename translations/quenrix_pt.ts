@@ -1700,8 +1700,8 @@
         <translation>A corrida terminou com um erro do dispositivo: as curvas são parciais e não dão resultado</translation>
     </message>
     <message id="why.run.inProgress">
-        <source>The run is still in progress: no result yet</source>
-        <translation>A corrida ainda está em curso: ainda sem resultado</translation>
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>A corrida ainda está em curso: ainda sem veredicto final</translation>
     </message>
     <message id="why.hide">
         <source>Hide the reasons</source>

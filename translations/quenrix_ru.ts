@@ -1700,8 +1700,8 @@
         <translation>Прогон завершился ошибкой прибора: кривые неполные и не дают результата</translation>
     </message>
     <message id="why.run.inProgress">
-        <source>The run is still in progress: no result yet</source>
-        <translation>Прогон ещё идёт: результата пока нет</translation>
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>Прогон ещё идёт: окончательного заключения пока нет</translation>
     </message>
     <message id="why.hide">
         <source>Hide the reasons</source>

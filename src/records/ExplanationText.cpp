@@ -75,7 +75,7 @@ constexpr KeyText kTexts[] = {
      "The run was stopped before its end: its curves are partial and give no result"},
     {TrKey("why.run.error"),
      "The run ended in a device error: its curves are partial and give no result"},
-    {TrKey("why.run.inProgress"), "The run is still in progress: no result yet"},
+    {TrKey("why.run.inProgress"), "The run is still in progress: no final verdict yet"},
 };
 
 // The English of the existing words the lines take as parameters (as quenrix_en.ts has them).
@@ -326,12 +326,40 @@ std::vector<ExplanationLine> ExplainTestLines(const CompletedTests& test, int th
         return {Line("why.run.aborted")};
     case RunEnd::Error:
         return {Line("why.run.error")};
-    case RunEnd::InProgress:
-        return {Line("why.run.inProgress")};
+    case RunEnd::InProgress: {
+        // A crossing found while the run goes on stands; say why for those channels alone.
+        std::vector<ExplanationLine> lines{Line("why.run.inProgress")};
+        if (!test.sample)
+            return lines;
+        const Explanation ex = ExplainResult(&*test.sample, QuenrixUtils::ChannelTypesOf(test),
+                                             threeCovidRule, algorithm);
+        for (const ChannelExplanation& e : ex.channels) {
+            if (e.state == SampleState::Positive && e.rule != ChannelRule::NoTarget)
+                ChannelLines(e, lines);
+        }
+        return lines;
+    }
     case RunEnd::Completed:
         break;
     }
     return ExplanationLines(*ExplainTest(test, threeCovidRule, algorithm));
+}
+
+std::vector<ExplanationLine> ExplainReviewedTest(const CompletedTests& test, int threeCovidRule,
+                                                 int chosenAlgorithm, bool isExternal)
+{
+    if (!isExternal)
+        return ExplainTestLines(test, threeCovidRule, kRunSmoother);
+    // A .csv is smoothed with the chosen algorithm when it is loaded, a .qxd shown as stored:
+    // the chosen one explains the states only when it gives every one of them again.
+    int algorithm = chosenAlgorithm;
+    if (const std::optional<Explanation> ex = ExplainTest(test, threeCovidRule, algorithm)) {
+        for (const ChannelExplanation& e : ex->channels) {
+            if (e.rule == ChannelRule::Mismatch)
+                algorithm = kStoredStates;
+        }
+    }
+    return ExplainTestLines(test, threeCovidRule, algorithm);
 }
 
 QString RenderLine(const ExplanationLine& line, const Translator& tr)
@@ -350,11 +378,19 @@ QString RenderLine(const ExplanationLine& line, const Translator& tr)
     return text;
 }
 
-QString RenderLines(const std::vector<ExplanationLine>& lines, const Translator& tr)
+bool IsDetailLine(const ExplanationLine& line)
+{
+    return line.key.startsWith(QStringLiteral("why.rule."))
+           || line.key == QStringLiteral("why.maximum")
+           || line.key == QStringLiteral("why.belowFloor");
+}
+
+QString RenderLines(const std::vector<ExplanationLine>& lines, const Translator& tr,
+                    const QString& detailIndent)
 {
     QStringList rows;
     for (const ExplanationLine& line : lines)
-        rows << RenderLine(line, tr);
+        rows << (IsDetailLine(line) ? detailIndent : QString()) + RenderLine(line, tr);
     return rows.join(u'\n');
 }
 

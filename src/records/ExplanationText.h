@@ -43,16 +43,25 @@ inline constexpr int kRunSmoother = 0;
 std::vector<ExplanationLine> ExplanationLines(const Explanation& explanation);
 
 // The lines for a test: by how its run ended, and for a completed run its explanation under
-// smoother `algorithm` (kStoredStates when its states are shown as stored).
+// smoother `algorithm` (kStoredStates when its states are shown as stored). A run in progress
+// says so, with the reasons of the channels already positive.
 std::vector<ExplanationLine> ExplainTestLines(const CompletedTests& test, int threeCovidRule,
                                               int algorithm);
+// The lines for a test under review: an archived one as its run was smoothed; a file loaded
+// for review (`isExternal`) under the chosen algorithm where that gives its states, else as
+// stored.
+std::vector<ExplanationLine> ExplainReviewedTest(const CompletedTests& test, int threeCovidRule,
+                                                 int chosenAlgorithm, bool isExternal);
 // The explanation of a test's result; nullopt for a run that did not complete.
 std::optional<Explanation> ExplainTest(const CompletedTests& test, int threeCovidRule,
                                        int algorithm);
 
 QString RenderLine(const ExplanationLine& line, const Translator& tr);
-// The lines, one a row.
-QString RenderLines(const std::vector<ExplanationLine>& lines, const Translator& tr);
+// A line that details its channel's line before it (the rule and its figures).
+bool IsDetailLine(const ExplanationLine& line);
+// The lines, one a row; detail lines start with `detailIndent`.
+QString RenderLines(const std::vector<ExplanationLine>& lines, const Translator& tr,
+                    const QString& detailIndent = {});
 
 // The built-in English text of an explanation key (the key itself for any other text).
 QString EnglishText(const QString& key);

@@ -2,6 +2,7 @@
 // archived positive and negative result opened as the archive opens them, screenshots of
 // both, and the screen's clicks (legends, delete with its confirm step, Escape).
 #include "ui/screens/DetailsView.h"
+#include "analysis/ChartSmooth.h"
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/services/Localization.h"
 #include "reports/ReportRenderer.h"
@@ -327,6 +328,57 @@ TEST_F(DetailsViewTest, ChartTitlesAndBadgesFollowTheLanguage)
     QCoreApplication::processEvents();
     EXPECT_NE(view.Legend(3).text(), ruBadge) << ruBadge.toStdString();
     Shot(QStringLiteral("details_chart_en_1366x768.png"));
+}
+
+// "Why this result?" opens the reasons in place of the curves, in the language chosen, and
+// closes them again; screenshots in English and Japanese at the smaller monitor size.
+TEST_F(DetailsViewTest, WhyThisResultNamesTheRuleAndItsFiguresInTheLanguageChosen)
+{
+    const TestPtr positive = ArchivedRun(true);
+    // As the run's end smooths it: the states, times and curve follow from the raw counts.
+    Sample& s = *positive->sample;
+    s.Threshold = 120;
+    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    ASSERT_EQ(s.States[0], SampleState::Positive);
+    fleet.store->progress.completedTests = {positive};
+    window->resize(1366, 768);
+    OpenFromArchive(positive);
+    ASSERT_TRUE(window->DetailsShown());
+    Ui::DetailsView& view = window->Details();
+    ASSERT_TRUE(view.WhyButton().isVisible());
+    EXPECT_EQ(view.WhyButton().text(), QStringLiteral("Why this result?"));
+    EXPECT_EQ(view.WhyText(), QString());
+
+    view.WhyButton().click();
+    QCoreApplication::processEvents();
+    const QString why = view.WhyText();
+    EXPECT_TRUE(why.contains(QStringLiteral("Smoothing: ChartSmoothQuest, version 1")))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("Channel 1 (SARS-CoV-2): Positive")));
+    EXPECT_TRUE(why.contains(QStringLiteral("passed the threshold 120 at")));
+    EXPECT_TRUE(why.contains(QStringLiteral("Internal control: channel 2 is positive")));
+    EXPECT_TRUE(why.contains(QStringLiteral("Verdict: positive, detected: SARS-CoV-2")));
+    EXPECT_FALSE(view.Chart().isVisible());
+    EXPECT_EQ(view.WhyButton().text(), QStringLiteral("Hide the reasons"));
+    Shot(QStringLiteral("details_why_en_1366x768.png"));
+
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("ja")));
+    QCoreApplication::processEvents();
+    const QString ja = view.WhyText();
+    EXPECT_TRUE(ja.contains(QStringLiteral("しきい値 120"))) << ja.toStdString();
+    EXPECT_TRUE(ja.contains(QStringLiteral("判定: 陽性")));
+    Shot(QStringLiteral("details_why_ja_1366x768.png"));
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("en")));
+    QCoreApplication::processEvents();
+
+    view.WhyButton().click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.WhyText(), QString());
+    EXPECT_TRUE(view.Chart().isVisible());
+    // Another test opens with the reasons closed.
+    view.WhyButton().click();
+    OpenFromArchive(ArchivedRun(false));
+    EXPECT_EQ(view.WhyText(), QString());
 }
 
 } // namespace

@@ -166,8 +166,9 @@ TestOutcome OutcomeOf(const CompletedTests& test, const ExportContext& context)
 
     if (context.explain && outcome.verdict) {
         const Translator english = EnglishTranslator();
-        for (const ExplanationLine& line :
-             ExplainTestLines(test, context.threeCovidRule, context.smoothingAlgorithm)) {
+        for (const ExplanationLine& line : ExplainReviewedTest(
+                 test, context.threeCovidRule, context.reviewAlgorithm.value_or(kRunSmoother),
+                 context.reviewAlgorithm.has_value())) {
             const QString text = RenderLine(line, english);
             const auto it = std::find_if(
                 outcome.channels.begin(), outcome.channels.end(),

@@ -33,10 +33,10 @@ struct ExportContext {
     QString sendingFacility;
     QString receivingApplication;
     QString receivingFacility;
-    // Whether the notes carry why each result reads as it does (English), and the smoother
-    // the archived states came from.
+    // Whether the notes carry why each result reads as it does (English). A file loaded for
+    // review names the algorithm chosen for it; an archived run was smoothed as every run is.
     bool explain = true;
-    int smoothingAlgorithm = 0;
+    std::optional<int> reviewAlgorithm;
 };
 
 // Facts of the device that ran the test, where the caller knows them.

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -128,6 +129,10 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
             details.ClickedRawData(on);
     });
     side->addWidget(raw);
+    whyButton = new QPushButton(this);
+    whyButton->setMinimumHeight(40);
+    connect(whyButton, &QPushButton::clicked, this, [this] { details.ClickedWhy(); });
+    side->addWidget(whyButton);
     side->addStretch(1);
     body->addLayout(side, 0);
 
@@ -142,6 +147,19 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     noPoints->setAlignment(Qt::AlignCenter);
     noPoints->setStyleSheet(QStringLiteral("color: #a0a6be;"));
     chartColumn->addWidget(noPoints, 1);
+    // The reasons take the curves' place while open: the screen keeps its size.
+    why = Label(this, 15);
+    why->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    why->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    why->setContentsMargins(12, 10, 12, 10);
+    whyArea = new QScrollArea(this);
+    whyArea->setWidgetResizable(true);
+    whyArea->setWidget(why);
+    whyArea->setMinimumSize(300, 200);
+    whyArea->setStyleSheet(
+        QStringLiteral("QScrollArea { background: #11131c; border: 1px solid #59639a;"
+                       " border-radius: 6px; }"));
+    chartColumn->addWidget(whyArea, 1);
     body->addLayout(chartColumn, 1);
     layout->addLayout(body, 1);
 
@@ -275,9 +293,13 @@ void DetailsView::Render()
         b->setStyleSheet(LineStyle(c, line.backgroundAlpha, line.legendEnabled));
         b->setEnabled(line.legendEnabled);
     }
-    chart->setVisible(v.chartArea);
-    partial->setVisible(v.chartArea && v.partialCurves);
-    noPoints->setVisible(!v.chartArea && v.active);
+    chart->setVisible(v.chartArea && !v.whyShown);
+    partial->setVisible(v.chartArea && v.partialCurves && !v.whyShown);
+    noPoints->setVisible(!v.chartArea && v.active && !v.whyShown);
+    whyButton->setVisible(v.whyButton);
+    whyButton->setText(v.whyButtonKey.isEmpty() ? QString() : tr(v.whyButtonKey));
+    whyArea->setVisible(v.whyShown);
+    why->setText(v.whyText);
     if (v.chartArea)
         chart->ShowSingle(v.curves, v.curveRedraws);
     else
@@ -345,6 +367,11 @@ QString DetailsView::CertificateText() const
     return certificate->text();
 }
 
+QString DetailsView::WhyText() const
+{
+    return whyArea->isVisible() ? why->text() : QString();
+}
+
 QString DetailsView::PartialText() const
 {
     return partial->isVisible() ? partial->text() : QString();
@@ -368,6 +395,7 @@ void DetailsView::UsePortraitLayout()
     chart->setMinimumHeight(280);
     for (QPushButton* b : legends)
         b->setMinimumWidth(0);
+    whyArea->setMinimumHeight(280);
     // The captions decide the actions' widths: the phone's row holds three at most.
     for (QPushButton* b : {save, report, email, savePdf, print, remove, confirmRemove})
         b->setMinimumWidth(0);

@@ -1,5 +1,7 @@
 #include "records/ExplanationText.h"
 
+#include "analysis/ChartSmooth.h"
+
 #include <gtest/gtest.h>
 
 namespace Quenrix {
@@ -37,13 +39,45 @@ TEST(ExplanationText, ARunThatDidNotCompleteIsExplainedByHowItEndedAlone)
         {TestStatus::user_aborted, "why.run.aborted"},
         {TestStatus::stopped, "why.run.aborted"},
         {TestStatus::error, "why.run.error"},
-        {TestStatus::in_progress, "why.run.inProgress"},
     };
     for (const auto& [status, key] : cases) {
         const CompletedTests test = Made(types, {P, P, N, N}, status);
         EXPECT_EQ(Keys(ExplainTestLines(test, 0, kRunSmoother)), QStringList{key}) << key;
         EXPECT_FALSE(ExplainTest(test, 0, kRunSmoother).has_value());
     }
+}
+
+TEST(ExplanationText, ARunInProgressExplainsItsPositiveChannelsButNoVerdict)
+{
+    const CompletedTests test =
+        Made({AnalizType::covid, AnalizType::IPC, AnalizType::fluA, AnalizType::none}, {P, N, N, P},
+             TestStatus::in_progress);
+    const std::vector<ExplanationLine> lines = ExplainTestLines(test, 0, kStoredStates);
+    EXPECT_EQ(Keys(lines), (QStringList{"why.run.inProgress", "why.channel", "why.rule.stored"}));
+    EXPECT_EQ(lines[1].channel, 0);
+}
+
+TEST(ExplanationText, AFileUnderReviewIsExplainedByTheAlgorithmThatGivesItsStates)
+{
+    CompletedTests test = Made(
+        {AnalizType::covid, AnalizType::IPC, AnalizType::none, AnalizType::none}, {P, P, N, N});
+    Sample& s = *test.sample;
+    s.Threshold = 120;
+    PointRows rows(20);
+    for (int r = 0; r < 20; ++r) {
+        for (int c = 0; c < kChannels; ++c)
+            rows[r][c] = Point{double(r), 0, 1000.0 + (c < 2 ? 10.0 * r : 0.0)};
+    }
+    s.Points = rows;
+    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    EXPECT_EQ(ExplainReviewedTest(test, 0, 0, true)[0].key, QStringLiteral("why.algorithm"));
+    EXPECT_EQ(ExplainReviewedTest(test, 0, 0, true)[2].key,
+              QStringLiteral("why.rule.aboveThreshold"));
+    // The curve-shape algorithm calls these points invalid: the states are not its own.
+    EXPECT_EQ(ExplainReviewedTest(test, 0, 1, true)[0].key, QStringLiteral("why.algorithm.stored"));
+    // An archived run is explained as every run is smoothed, whatever the option says.
+    EXPECT_EQ(ExplainReviewedTest(test, 0, 1, false)[2].key,
+              QStringLiteral("why.rule.aboveThreshold"));
 }
 
 TEST(ExplanationText, ParametersAreFilledAndWordsTranslated)

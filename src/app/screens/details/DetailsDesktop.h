@@ -6,6 +6,7 @@
 #include "app/services/ErrorMailLogger.h"
 #include "app/services/ShareSheet.h"
 #include "protocol/Enums.h"
+#include "records/ExplanationText.h"
 #include "records/exports/StandardExport.h"
 #include "records/exports/TestSaver.h"
 #include "records/store/StoreRecords.h"
@@ -163,6 +164,13 @@ public:
         QString shareNote;
         int shareNotes = 0;
 
+        // "Why this result?": the control while a test is shown, its caption's key, and the
+        // reasons (translated, one a line) while they are open.
+        bool whyButton = false;
+        QString whyButtonKey;
+        bool whyShown = false;
+        QString whyText;
+
         bool isEmailing = false;
         // One line about the last action that did not work ("" none); version counts lines.
         QString message;
@@ -230,6 +238,10 @@ public:
     void CompleteTest();
     // Fills the texts again in the current language (flags and curves stay).
     void Retranslate();
+    // Opens or closes the reasons of the shown result.
+    void ClickedWhy();
+    // The reasons of the shown test, as its files explain it too.
+    std::vector<ExplanationLine> WhyLines() const;
 
     // What the screen shows of a test, from the test alone (the report page of a stored test
     // is built from the same).
@@ -301,6 +313,7 @@ private:
     QString T(const QString& key) const;
     void Changed();
     void FillTexts();
+    void FillWhy();
     void UpdateBGs();
     std::array<bool*, 4> Flags();
     void PrepareReport();
