@@ -604,6 +604,9 @@ void DetailsDesktop::PrepareReport()
         *this, &*myTest, page, [this](const QString& key) { return T(key); },
         host.SmoothingAlgorithm());
     page.deviceName = host.GetManuf(myTest->deviceID);
+    if (host.CertificateExplains())
+        AddExplanationPage(page, WhyLines(), SampleNameOf(*myTest),
+                           [this](const QString& key) { return T(key); });
 }
 
 bool DetailsDesktop::CertificateHolds(const CompletedTests& test, bool hadSample, bool foundVirus,

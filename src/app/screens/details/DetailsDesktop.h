@@ -73,6 +73,9 @@ public:
     // previous) test, which opens here.
     virtual void SwipeDetectionOff() {}
     virtual void StepArchive(bool /*next*/) {}
+    // Whether the certificate carries the reasons of its result on a second page (the site's
+    // certificate/explanationPage).
+    virtual bool CertificateExplains() const { return false; }
 };
 
 class DetailsDesktop {
