@@ -1,5 +1,7 @@
-// Smoothing throughput of the two user-selectable algorithms on realistic four-channel runs.
+// Smoothing throughput of the two user-selectable algorithms on realistic four-channel runs,
+// and what explaining a smoothed run costs beside it (done on demand, never per poll).
 #include "analysis/ChartSmooth.h"
+#include "analysis/Explanation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +65,38 @@ void BM_Math(benchmark::State& state)
     SmoothSamples(state, 1);
 }
 
+// One "Why this result?": the run decided again under its smoother on a copy.
+void ExplainSamples(benchmark::State& state, int algorithm)
+{
+    const int rows = static_cast<int>(state.range(0));
+    Sample sample;
+    sample.Threshold = 120;
+    sample.Channels = {ChannelType::Covid19, ChannelType::IPC, ChannelType::FluA,
+                       ChannelType::FluB};
+    sample.Points = RealisticRows(rows);
+    CreateSmoother(algorithm)->Smooth(*sample.Points, sample.States, sample.ThresholdTimes, 120,
+                                      sample.Channels);
+    for (auto _ : state) {
+        const Explanation ex = ExplainResult(&sample, sample.Channels, 0, algorithm);
+        benchmark::DoNotOptimize(ex.channels);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetComplexityN(rows);
+}
+
+void BM_ExplainQuest(benchmark::State& state)
+{
+    ExplainSamples(state, 0);
+}
+
+void BM_ExplainMath(benchmark::State& state)
+{
+    ExplainSamples(state, 1);
+}
+
 } // namespace
 
+BENCHMARK(BM_ExplainQuest)->Arg(80)->Arg(800)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExplainMath)->Arg(80)->Arg(800)->Complexity(benchmark::oN);
 BENCHMARK(BM_Quest)->Arg(80)->Arg(800)->Arg(8000)->Complexity(benchmark::oN);
 BENCHMARK(BM_Math)->Arg(80)->Arg(800)->Arg(8000)->Complexity(benchmark::oN);

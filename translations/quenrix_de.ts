@@ -1687,5 +1687,149 @@
         <source>Shared</source>
         <translation>Geteilt</translation>
     </message>
+    <message id="why.title">
+        <source>Why this result?</source>
+        <translation>Warum dieses Ergebnis?</translation>
+    </message>
+    <message id="why.algorithm">
+        <source>Smoothing: %1, version %2</source>
+        <translation>Glättung: %1, Version %2</translation>
+    </message>
+    <message id="why.algorithm.stored">
+        <source>Smoothing: none, the results as the file stores them</source>
+        <translation>Glättung: keine, die Ergebnisse wie in der Datei gespeichert</translation>
+    </message>
+    <message id="why.channel">
+        <source>Channel %1 (%2): %3</source>
+        <translation>Kanal %1 (%2): %3</translation>
+    </message>
+    <message id="why.rule.noTarget">
+        <source>no target on this channel, not interpreted</source>
+        <translation>kein Ziel auf diesem Kanal, nicht ausgewertet</translation>
+    </message>
+    <message id="why.rule.stored">
+        <source>the result as the file stores it</source>
+        <translation>das Ergebnis, wie die Datei es speichert</translation>
+    </message>
+    <message id="why.rule.kept">
+        <source>this smoother keeps the result the file stores</source>
+        <translation>diese Glättung behält das gespeicherte Ergebnis der Datei</translation>
+    </message>
+    <message id="why.rule.mismatch">
+        <source>the stored result does not follow from the measured points with this smoother, which gives %1</source>
+        <translation>das gespeicherte Ergebnis folgt mit dieser Glättung nicht aus den Messpunkten, sie ergibt %1</translation>
+    </message>
+    <message id="why.rule.aboveThreshold">
+        <source>the sustained rise passed the threshold %1 at %2 s (Cq %3 min); its maximum is %4</source>
+        <translation>der anhaltende Anstieg überschritt den Schwellenwert %1 bei %2 s (Cq %3 min); sein Maximum ist %4</translation>
+    </message>
+    <message id="why.rule.notAboveThreshold">
+        <source>the sustained rise reached %1, not above the threshold %2: no crossing</source>
+        <translation>der anhaltende Anstieg erreichte %1, nicht über dem Schwellenwert %2: keine Überschreitung</translation>
+    </message>
+    <message id="why.rule.shortRun">
+        <source>no crossing in a run of %1 s, which is at most %2 s: negative</source>
+        <translation>keine Überschreitung in einem Lauf von %1 s, höchstens %2 s: negativ</translation>
+    </message>
+    <message id="why.rule.crossingEarly">
+        <source>crossing at %1 s, earlier than %2 s: invalid</source>
+        <translation>Überschreitung bei %1 s, früher als %2 s: ungültig</translation>
+    </message>
+    <message id="why.rule.crossingInWindow">
+        <source>crossing at %1 s, from %2 s to %3 s: positive</source>
+        <translation>Überschreitung bei %1 s, zwischen %2 s und %3 s: positiv</translation>
+    </message>
+    <message id="why.rule.crossingLate">
+        <source>crossing at %1 s, later than %2 s: invalid</source>
+        <translation>Überschreitung bei %1 s, später als %2 s: ungültig</translation>
+    </message>
+    <message id="why.rule.noCrossingRising">
+        <source>no crossing in %1 s, but the curve still rises late in the run (slope %2): invalid</source>
+        <translation>keine Überschreitung in %1 s, aber die Kurve steigt spät im Lauf noch (Steigung %2): ungültig</translation>
+    </message>
+    <message id="why.rule.noCrossingFlat">
+        <source>no crossing in %1 s and no late rise: negative</source>
+        <translation>keine Überschreitung in %1 s und kein später Anstieg: negativ</translation>
+    </message>
+    <message id="why.maximum">
+        <source>curve maximum %1</source>
+        <translation>Kurvenmaximum %1</translation>
+    </message>
+    <message id="why.belowFloor">
+        <source>the curve stays at or below %1, so no crossing is searched</source>
+        <translation>die Kurve bleibt bei oder unter %1, daher wird keine Überschreitung gesucht</translation>
+    </message>
+    <message id="why.ignored.noTarget">
+        <source>Channel %1 is positive but has no target: not counted</source>
+        <translation>Kanal %1 ist positiv, hat aber kein Ziel: nicht gezählt</translation>
+    </message>
+    <message id="why.ignored.threeTarget">
+        <source>Channel %1 (%2) is positive but not reported: the three-target rule decides</source>
+        <translation>Kanal %1 (%2) ist positiv, wird aber nicht gemeldet: die Drei-Ziel-Regel entscheidet</translation>
+    </message>
+    <message id="why.control.positive">
+        <source>Internal control: channel %1 is positive, the run is valid</source>
+        <translation>Interne Kontrolle: Kanal %1 ist positiv, der Lauf ist gültig</translation>
+    </message>
+    <message id="why.control.notPositive">
+        <source>Internal control: no control channel is positive, the run is not valid</source>
+        <translation>Interne Kontrolle: kein Kontrollkanal ist positiv, der Lauf ist nicht gültig</translation>
+    </message>
+    <message id="why.control.none">
+        <source>Internal control: no channel carries it, the run is not valid</source>
+        <translation>Interne Kontrolle: kein Kanal trägt sie, der Lauf ist nicht gültig</translation>
+    </message>
+    <message id="why.three.off">
+        <source>Three-target rule: %1 covid channels, K = 0: each positive covid channel counts</source>
+        <translation>Drei-Ziel-Regel: %1 Covid-Kanäle, K = 0: jeder positive Covid-Kanal zählt</translation>
+    </message>
+    <message id="why.three.reported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid reported once, no other target</source>
+        <translation>Drei-Ziel-Regel: K = %1, %2 von %3 Covid-Kanälen positiv, %4 nötig: Covid einmal gemeldet, kein anderes Ziel</translation>
+    </message>
+    <message id="why.three.notReported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid not reported, no other target</source>
+        <translation>Drei-Ziel-Regel: K = %1, %2 von %3 Covid-Kanälen positiv, %4 nötig: Covid nicht gemeldet, kein anderes Ziel</translation>
+    </message>
+    <message id="why.three.never">
+        <source>Three-target rule: K = %1 reports no target (%2 of %3 covid channels positive)</source>
+        <translation>Drei-Ziel-Regel: K = %1 meldet kein Ziel (%2 von %3 Covid-Kanälen positiv)</translation>
+    </message>
+    <message id="why.verdict.detected">
+        <source>Verdict: positive, detected: %1</source>
+        <translation>Befund: positiv, nachgewiesen: %1</translation>
+    </message>
+    <message id="why.verdict.negative">
+        <source>Verdict: negative, nothing detected and the control is valid</source>
+        <translation>Befund: negativ, nichts nachgewiesen und die Kontrolle ist gültig</translation>
+    </message>
+    <message id="why.verdict.invalid">
+        <source>Verdict: invalid, nothing detected and the control is not valid</source>
+        <translation>Befund: ungültig, nichts nachgewiesen und die Kontrolle ist nicht gültig</translation>
+    </message>
+    <message id="why.verdict.noSample">
+        <source>No measurement: no verdict</source>
+        <translation>Keine Messung: kein Befund</translation>
+    </message>
+    <message id="why.run.aborted">
+        <source>The run was stopped before its end: its curves are partial and give no result</source>
+        <translation>Der Lauf wurde vor seinem Ende gestoppt: seine Kurven sind unvollständig und ergeben kein Ergebnis</translation>
+    </message>
+    <message id="why.run.error">
+        <source>The run ended in a device error: its curves are partial and give no result</source>
+        <translation>Der Lauf endete mit einem Gerätefehler: seine Kurven sind unvollständig und ergeben kein Ergebnis</translation>
+    </message>
+    <message id="why.run.inProgress">
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>Der Lauf ist noch im Gange: noch kein endgültiger Befund</translation>
+    </message>
+    <message id="why.hide">
+        <source>Hide the reasons</source>
+        <translation>Begründung ausblenden</translation>
+    </message>
+    <message id="why.page.title">
+        <source>Why this result? (%1)</source>
+        <translation>Warum dieses Ergebnis? (%1)</translation>
+    </message>
 </context>
 </TS>

@@ -1687,5 +1687,149 @@
         <source>Shared</source>
         <translation>Shared</translation>
     </message>
+    <message id="why.title">
+        <source>Why this result?</source>
+        <translation>Why this result?</translation>
+    </message>
+    <message id="why.algorithm">
+        <source>Smoothing: %1, version %2</source>
+        <translation>Smoothing: %1, version %2</translation>
+    </message>
+    <message id="why.algorithm.stored">
+        <source>Smoothing: none, the results as the file stores them</source>
+        <translation>Smoothing: none, the results as the file stores them</translation>
+    </message>
+    <message id="why.channel">
+        <source>Channel %1 (%2): %3</source>
+        <translation>Channel %1 (%2): %3</translation>
+    </message>
+    <message id="why.rule.noTarget">
+        <source>no target on this channel, not interpreted</source>
+        <translation>no target on this channel, not interpreted</translation>
+    </message>
+    <message id="why.rule.stored">
+        <source>the result as the file stores it</source>
+        <translation>the result as the file stores it</translation>
+    </message>
+    <message id="why.rule.kept">
+        <source>this smoother keeps the result the file stores</source>
+        <translation>this smoother keeps the result the file stores</translation>
+    </message>
+    <message id="why.rule.mismatch">
+        <source>the stored result does not follow from the measured points with this smoother, which gives %1</source>
+        <translation>the stored result does not follow from the measured points with this smoother, which gives %1</translation>
+    </message>
+    <message id="why.rule.aboveThreshold">
+        <source>the sustained rise passed the threshold %1 at %2 s (Cq %3 min); its maximum is %4</source>
+        <translation>the sustained rise passed the threshold %1 at %2 s (Cq %3 min); its maximum is %4</translation>
+    </message>
+    <message id="why.rule.notAboveThreshold">
+        <source>the sustained rise reached %1, not above the threshold %2: no crossing</source>
+        <translation>the sustained rise reached %1, not above the threshold %2: no crossing</translation>
+    </message>
+    <message id="why.rule.shortRun">
+        <source>no crossing in a run of %1 s, which is at most %2 s: negative</source>
+        <translation>no crossing in a run of %1 s, which is at most %2 s: negative</translation>
+    </message>
+    <message id="why.rule.crossingEarly">
+        <source>crossing at %1 s, earlier than %2 s: invalid</source>
+        <translation>crossing at %1 s, earlier than %2 s: invalid</translation>
+    </message>
+    <message id="why.rule.crossingInWindow">
+        <source>crossing at %1 s, from %2 s to %3 s: positive</source>
+        <translation>crossing at %1 s, from %2 s to %3 s: positive</translation>
+    </message>
+    <message id="why.rule.crossingLate">
+        <source>crossing at %1 s, later than %2 s: invalid</source>
+        <translation>crossing at %1 s, later than %2 s: invalid</translation>
+    </message>
+    <message id="why.rule.noCrossingRising">
+        <source>no crossing in %1 s, but the curve still rises late in the run (slope %2): invalid</source>
+        <translation>no crossing in %1 s, but the curve still rises late in the run (slope %2): invalid</translation>
+    </message>
+    <message id="why.rule.noCrossingFlat">
+        <source>no crossing in %1 s and no late rise: negative</source>
+        <translation>no crossing in %1 s and no late rise: negative</translation>
+    </message>
+    <message id="why.maximum">
+        <source>curve maximum %1</source>
+        <translation>curve maximum %1</translation>
+    </message>
+    <message id="why.belowFloor">
+        <source>the curve stays at or below %1, so no crossing is searched</source>
+        <translation>the curve stays at or below %1, so no crossing is searched</translation>
+    </message>
+    <message id="why.ignored.noTarget">
+        <source>Channel %1 is positive but has no target: not counted</source>
+        <translation>Channel %1 is positive but has no target: not counted</translation>
+    </message>
+    <message id="why.ignored.threeTarget">
+        <source>Channel %1 (%2) is positive but not reported: the three-target rule decides</source>
+        <translation>Channel %1 (%2) is positive but not reported: the three-target rule decides</translation>
+    </message>
+    <message id="why.control.positive">
+        <source>Internal control: channel %1 is positive, the run is valid</source>
+        <translation>Internal control: channel %1 is positive, the run is valid</translation>
+    </message>
+    <message id="why.control.notPositive">
+        <source>Internal control: no control channel is positive, the run is not valid</source>
+        <translation>Internal control: no control channel is positive, the run is not valid</translation>
+    </message>
+    <message id="why.control.none">
+        <source>Internal control: no channel carries it, the run is not valid</source>
+        <translation>Internal control: no channel carries it, the run is not valid</translation>
+    </message>
+    <message id="why.three.off">
+        <source>Three-target rule: %1 covid channels, K = 0: each positive covid channel counts</source>
+        <translation>Three-target rule: %1 covid channels, K = 0: each positive covid channel counts</translation>
+    </message>
+    <message id="why.three.reported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid reported once, no other target</source>
+        <translation>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid reported once, no other target</translation>
+    </message>
+    <message id="why.three.notReported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid not reported, no other target</source>
+        <translation>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid not reported, no other target</translation>
+    </message>
+    <message id="why.three.never">
+        <source>Three-target rule: K = %1 reports no target (%2 of %3 covid channels positive)</source>
+        <translation>Three-target rule: K = %1 reports no target (%2 of %3 covid channels positive)</translation>
+    </message>
+    <message id="why.verdict.detected">
+        <source>Verdict: positive, detected: %1</source>
+        <translation>Verdict: positive, detected: %1</translation>
+    </message>
+    <message id="why.verdict.negative">
+        <source>Verdict: negative, nothing detected and the control is valid</source>
+        <translation>Verdict: negative, nothing detected and the control is valid</translation>
+    </message>
+    <message id="why.verdict.invalid">
+        <source>Verdict: invalid, nothing detected and the control is not valid</source>
+        <translation>Verdict: invalid, nothing detected and the control is not valid</translation>
+    </message>
+    <message id="why.verdict.noSample">
+        <source>No measurement: no verdict</source>
+        <translation>No measurement: no verdict</translation>
+    </message>
+    <message id="why.run.aborted">
+        <source>The run was stopped before its end: its curves are partial and give no result</source>
+        <translation>The run was stopped before its end: its curves are partial and give no result</translation>
+    </message>
+    <message id="why.run.error">
+        <source>The run ended in a device error: its curves are partial and give no result</source>
+        <translation>The run ended in a device error: its curves are partial and give no result</translation>
+    </message>
+    <message id="why.run.inProgress">
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>The run is still in progress: no final verdict yet</translation>
+    </message>
+    <message id="why.hide">
+        <source>Hide the reasons</source>
+        <translation>Hide the reasons</translation>
+    </message>
+    <message id="why.page.title">
+        <source>Why this result? (%1)</source>
+        <translation>Why this result? (%1)</translation>
+    </message>
 </context>
 </TS>

@@ -1687,5 +1687,149 @@
         <source>Shared</source>
         <translation>共有しました</translation>
     </message>
+    <message id="why.title">
+        <source>Why this result?</source>
+        <translation>この結果の理由</translation>
+    </message>
+    <message id="why.algorithm">
+        <source>Smoothing: %1, version %2</source>
+        <translation>平滑化: %1、バージョン %2</translation>
+    </message>
+    <message id="why.algorithm.stored">
+        <source>Smoothing: none, the results as the file stores them</source>
+        <translation>平滑化: なし、ファイルに保存された結果のまま</translation>
+    </message>
+    <message id="why.channel">
+        <source>Channel %1 (%2): %3</source>
+        <translation>チャンネル %1 (%2): %3</translation>
+    </message>
+    <message id="why.rule.noTarget">
+        <source>no target on this channel, not interpreted</source>
+        <translation>このチャンネルには対象がなく、判定しません</translation>
+    </message>
+    <message id="why.rule.stored">
+        <source>the result as the file stores it</source>
+        <translation>ファイルに保存された結果のまま</translation>
+    </message>
+    <message id="why.rule.kept">
+        <source>this smoother keeps the result the file stores</source>
+        <translation>この平滑化はファイルに保存された結果を変えません</translation>
+    </message>
+    <message id="why.rule.mismatch">
+        <source>the stored result does not follow from the measured points with this smoother, which gives %1</source>
+        <translation>保存された結果はこの平滑化では測定点から得られません(この平滑化の結果: %1)</translation>
+    </message>
+    <message id="why.rule.aboveThreshold">
+        <source>the sustained rise passed the threshold %1 at %2 s (Cq %3 min); its maximum is %4</source>
+        <translation>持続的な上昇が %2 秒でしきい値 %1 を超えました (Cq %3 分)。最大値は %4</translation>
+    </message>
+    <message id="why.rule.notAboveThreshold">
+        <source>the sustained rise reached %1, not above the threshold %2: no crossing</source>
+        <translation>持続的な上昇は %1 で、しきい値 %2 を超えていません: 交差なし</translation>
+    </message>
+    <message id="why.rule.shortRun">
+        <source>no crossing in a run of %1 s, which is at most %2 s: negative</source>
+        <translation>%1 秒の測定で交差なし(%2 秒以下の測定): 陰性</translation>
+    </message>
+    <message id="why.rule.crossingEarly">
+        <source>crossing at %1 s, earlier than %2 s: invalid</source>
+        <translation>交差 %1 秒、%2 秒より早い: 無効</translation>
+    </message>
+    <message id="why.rule.crossingInWindow">
+        <source>crossing at %1 s, from %2 s to %3 s: positive</source>
+        <translation>交差 %1 秒、%2 秒から %3 秒の範囲内: 陽性</translation>
+    </message>
+    <message id="why.rule.crossingLate">
+        <source>crossing at %1 s, later than %2 s: invalid</source>
+        <translation>交差 %1 秒、%2 秒より遅い: 無効</translation>
+    </message>
+    <message id="why.rule.noCrossingRising">
+        <source>no crossing in %1 s, but the curve still rises late in the run (slope %2): invalid</source>
+        <translation>%1 秒で交差なし、ただし終盤でも曲線が上昇中 (傾き %2): 無効</translation>
+    </message>
+    <message id="why.rule.noCrossingFlat">
+        <source>no crossing in %1 s and no late rise: negative</source>
+        <translation>%1 秒で交差なし、終盤の上昇もなし: 陰性</translation>
+    </message>
+    <message id="why.maximum">
+        <source>curve maximum %1</source>
+        <translation>曲線の最大値 %1</translation>
+    </message>
+    <message id="why.belowFloor">
+        <source>the curve stays at or below %1, so no crossing is searched</source>
+        <translation>曲線が %1 以下のため、交差は探索しません</translation>
+    </message>
+    <message id="why.ignored.noTarget">
+        <source>Channel %1 is positive but has no target: not counted</source>
+        <translation>チャンネル %1 は陽性ですが対象がないため数えません</translation>
+    </message>
+    <message id="why.ignored.threeTarget">
+        <source>Channel %1 (%2) is positive but not reported: the three-target rule decides</source>
+        <translation>チャンネル %1 (%2) は陽性ですが報告しません: 3 ターゲット規則が判定します</translation>
+    </message>
+    <message id="why.control.positive">
+        <source>Internal control: channel %1 is positive, the run is valid</source>
+        <translation>内部コントロール: チャンネル %1 が陽性、測定は有効</translation>
+    </message>
+    <message id="why.control.notPositive">
+        <source>Internal control: no control channel is positive, the run is not valid</source>
+        <translation>内部コントロール: 陽性のコントロールチャンネルがなく、測定は無効</translation>
+    </message>
+    <message id="why.control.none">
+        <source>Internal control: no channel carries it, the run is not valid</source>
+        <translation>内部コントロール: 該当するチャンネルがなく、測定は無効</translation>
+    </message>
+    <message id="why.three.off">
+        <source>Three-target rule: %1 covid channels, K = 0: each positive covid channel counts</source>
+        <translation>3 ターゲット規則: covid チャンネル %1 個、K = 0: 陽性の covid チャンネルをそれぞれ数えます</translation>
+    </message>
+    <message id="why.three.reported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid reported once, no other target</source>
+        <translation>3 ターゲット規則: K = %1、covid チャンネル %3 個中 %2 個が陽性、必要数 %4: covid を 1 回報告、他の対象は報告しません</translation>
+    </message>
+    <message id="why.three.notReported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid not reported, no other target</source>
+        <translation>3 ターゲット規則: K = %1、covid チャンネル %3 個中 %2 個が陽性、必要数 %4: covid は報告せず、他の対象も報告しません</translation>
+    </message>
+    <message id="why.three.never">
+        <source>Three-target rule: K = %1 reports no target (%2 of %3 covid channels positive)</source>
+        <translation>3 ターゲット規則: K = %1 では対象を報告しません (covid チャンネル %3 個中 %2 個が陽性)</translation>
+    </message>
+    <message id="why.verdict.detected">
+        <source>Verdict: positive, detected: %1</source>
+        <translation>判定: 陽性、検出: %1</translation>
+    </message>
+    <message id="why.verdict.negative">
+        <source>Verdict: negative, nothing detected and the control is valid</source>
+        <translation>判定: 陰性、検出なし、コントロールは有効</translation>
+    </message>
+    <message id="why.verdict.invalid">
+        <source>Verdict: invalid, nothing detected and the control is not valid</source>
+        <translation>判定: 無効、検出なし、コントロールは無効</translation>
+    </message>
+    <message id="why.verdict.noSample">
+        <source>No measurement: no verdict</source>
+        <translation>測定データなし: 判定なし</translation>
+    </message>
+    <message id="why.run.aborted">
+        <source>The run was stopped before its end: its curves are partial and give no result</source>
+        <translation>測定は終了前に停止されました: 曲線は途中までで、結果はありません</translation>
+    </message>
+    <message id="why.run.error">
+        <source>The run ended in a device error: its curves are partial and give no result</source>
+        <translation>測定は装置エラーで終了しました: 曲線は途中までで、結果はありません</translation>
+    </message>
+    <message id="why.run.inProgress">
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>測定はまだ進行中です: 最終判定はまだありません</translation>
+    </message>
+    <message id="why.hide">
+        <source>Hide the reasons</source>
+        <translation>理由を隠す</translation>
+    </message>
+    <message id="why.page.title">
+        <source>Why this result? (%1)</source>
+        <translation>この結果の理由 (%1)</translation>
+    </message>
 </context>
 </TS>

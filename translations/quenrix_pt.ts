@@ -1687,5 +1687,149 @@
         <source>Shared</source>
         <translation>Compartilhado</translation>
     </message>
+    <message id="why.title">
+        <source>Why this result?</source>
+        <translation>Por que este resultado?</translation>
+    </message>
+    <message id="why.algorithm">
+        <source>Smoothing: %1, version %2</source>
+        <translation>Suavização: %1, versão %2</translation>
+    </message>
+    <message id="why.algorithm.stored">
+        <source>Smoothing: none, the results as the file stores them</source>
+        <translation>Suavização: nenhuma, os resultados como o arquivo os guarda</translation>
+    </message>
+    <message id="why.channel">
+        <source>Channel %1 (%2): %3</source>
+        <translation>Canal %1 (%2): %3</translation>
+    </message>
+    <message id="why.rule.noTarget">
+        <source>no target on this channel, not interpreted</source>
+        <translation>sem alvo neste canal, não interpretado</translation>
+    </message>
+    <message id="why.rule.stored">
+        <source>the result as the file stores it</source>
+        <translation>o resultado como o arquivo o guarda</translation>
+    </message>
+    <message id="why.rule.kept">
+        <source>this smoother keeps the result the file stores</source>
+        <translation>esta suavização mantém o resultado guardado no arquivo</translation>
+    </message>
+    <message id="why.rule.mismatch">
+        <source>the stored result does not follow from the measured points with this smoother, which gives %1</source>
+        <translation>o resultado guardado não decorre dos pontos medidos com esta suavização, que dá %1</translation>
+    </message>
+    <message id="why.rule.aboveThreshold">
+        <source>the sustained rise passed the threshold %1 at %2 s (Cq %3 min); its maximum is %4</source>
+        <translation>a subida sustentada passou o limiar %1 aos %2 s (Cq %3 min); o seu máximo é %4</translation>
+    </message>
+    <message id="why.rule.notAboveThreshold">
+        <source>the sustained rise reached %1, not above the threshold %2: no crossing</source>
+        <translation>a subida sustentada chegou a %1, não acima do limiar %2: sem cruzamento</translation>
+    </message>
+    <message id="why.rule.shortRun">
+        <source>no crossing in a run of %1 s, which is at most %2 s: negative</source>
+        <translation>sem cruzamento numa corrida de %1 s, no máximo %2 s: negativo</translation>
+    </message>
+    <message id="why.rule.crossingEarly">
+        <source>crossing at %1 s, earlier than %2 s: invalid</source>
+        <translation>cruzamento aos %1 s, antes de %2 s: inválido</translation>
+    </message>
+    <message id="why.rule.crossingInWindow">
+        <source>crossing at %1 s, from %2 s to %3 s: positive</source>
+        <translation>cruzamento aos %1 s, entre %2 s e %3 s: positivo</translation>
+    </message>
+    <message id="why.rule.crossingLate">
+        <source>crossing at %1 s, later than %2 s: invalid</source>
+        <translation>cruzamento aos %1 s, depois de %2 s: inválido</translation>
+    </message>
+    <message id="why.rule.noCrossingRising">
+        <source>no crossing in %1 s, but the curve still rises late in the run (slope %2): invalid</source>
+        <translation>sem cruzamento em %1 s, mas a curva ainda sobe no fim da corrida (declive %2): inválido</translation>
+    </message>
+    <message id="why.rule.noCrossingFlat">
+        <source>no crossing in %1 s and no late rise: negative</source>
+        <translation>sem cruzamento em %1 s e sem subida tardia: negativo</translation>
+    </message>
+    <message id="why.maximum">
+        <source>curve maximum %1</source>
+        <translation>máximo da curva %1</translation>
+    </message>
+    <message id="why.belowFloor">
+        <source>the curve stays at or below %1, so no crossing is searched</source>
+        <translation>a curva fica em %1 ou abaixo, por isso não se procura cruzamento</translation>
+    </message>
+    <message id="why.ignored.noTarget">
+        <source>Channel %1 is positive but has no target: not counted</source>
+        <translation>O canal %1 é positivo mas não tem alvo: não contado</translation>
+    </message>
+    <message id="why.ignored.threeTarget">
+        <source>Channel %1 (%2) is positive but not reported: the three-target rule decides</source>
+        <translation>O canal %1 (%2) é positivo mas não é reportado: decide a regra dos três alvos</translation>
+    </message>
+    <message id="why.control.positive">
+        <source>Internal control: channel %1 is positive, the run is valid</source>
+        <translation>Controlo interno: o canal %1 é positivo, a corrida é válida</translation>
+    </message>
+    <message id="why.control.notPositive">
+        <source>Internal control: no control channel is positive, the run is not valid</source>
+        <translation>Controlo interno: nenhum canal de controlo é positivo, a corrida não é válida</translation>
+    </message>
+    <message id="why.control.none">
+        <source>Internal control: no channel carries it, the run is not valid</source>
+        <translation>Controlo interno: nenhum canal o tem, a corrida não é válida</translation>
+    </message>
+    <message id="why.three.off">
+        <source>Three-target rule: %1 covid channels, K = 0: each positive covid channel counts</source>
+        <translation>Regra dos três alvos: %1 canais covid, K = 0: cada canal covid positivo conta</translation>
+    </message>
+    <message id="why.three.reported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid reported once, no other target</source>
+        <translation>Regra dos três alvos: K = %1, %2 de %3 canais covid positivos, %4 necessários: covid reportado uma vez, nenhum outro alvo</translation>
+    </message>
+    <message id="why.three.notReported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid not reported, no other target</source>
+        <translation>Regra dos três alvos: K = %1, %2 de %3 canais covid positivos, %4 necessários: covid não reportado, nenhum outro alvo</translation>
+    </message>
+    <message id="why.three.never">
+        <source>Three-target rule: K = %1 reports no target (%2 of %3 covid channels positive)</source>
+        <translation>Regra dos três alvos: K = %1 não reporta alvos (%2 de %3 canais covid positivos)</translation>
+    </message>
+    <message id="why.verdict.detected">
+        <source>Verdict: positive, detected: %1</source>
+        <translation>Veredicto: positivo, detetado: %1</translation>
+    </message>
+    <message id="why.verdict.negative">
+        <source>Verdict: negative, nothing detected and the control is valid</source>
+        <translation>Veredicto: negativo, nada detetado e o controlo é válido</translation>
+    </message>
+    <message id="why.verdict.invalid">
+        <source>Verdict: invalid, nothing detected and the control is not valid</source>
+        <translation>Veredicto: inválido, nada detetado e o controlo não é válido</translation>
+    </message>
+    <message id="why.verdict.noSample">
+        <source>No measurement: no verdict</source>
+        <translation>Sem medição: sem veredicto</translation>
+    </message>
+    <message id="why.run.aborted">
+        <source>The run was stopped before its end: its curves are partial and give no result</source>
+        <translation>A corrida foi parada antes do fim: as curvas são parciais e não dão resultado</translation>
+    </message>
+    <message id="why.run.error">
+        <source>The run ended in a device error: its curves are partial and give no result</source>
+        <translation>A corrida terminou com um erro do dispositivo: as curvas são parciais e não dão resultado</translation>
+    </message>
+    <message id="why.run.inProgress">
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>A corrida ainda está em curso: ainda sem veredicto final</translation>
+    </message>
+    <message id="why.hide">
+        <source>Hide the reasons</source>
+        <translation>Ocultar os motivos</translation>
+    </message>
+    <message id="why.page.title">
+        <source>Why this result? (%1)</source>
+        <translation>Por que este resultado? (%1)</translation>
+    </message>
 </context>
 </TS>

@@ -1687,5 +1687,149 @@
         <source>Shared</source>
         <translation>Отправлено</translation>
     </message>
+    <message id="why.title">
+        <source>Why this result?</source>
+        <translation>Почему такой результат?</translation>
+    </message>
+    <message id="why.algorithm">
+        <source>Smoothing: %1, version %2</source>
+        <translation>Сглаживание: %1, версия %2</translation>
+    </message>
+    <message id="why.algorithm.stored">
+        <source>Smoothing: none, the results as the file stores them</source>
+        <translation>Сглаживание: нет, результаты в том виде, как они сохранены в файле</translation>
+    </message>
+    <message id="why.channel">
+        <source>Channel %1 (%2): %3</source>
+        <translation>Канал %1 (%2): %3</translation>
+    </message>
+    <message id="why.rule.noTarget">
+        <source>no target on this channel, not interpreted</source>
+        <translation>на этом канале нет мишени, не оценивается</translation>
+    </message>
+    <message id="why.rule.stored">
+        <source>the result as the file stores it</source>
+        <translation>результат в том виде, как он сохранён в файле</translation>
+    </message>
+    <message id="why.rule.kept">
+        <source>this smoother keeps the result the file stores</source>
+        <translation>это сглаживание сохраняет результат из файла</translation>
+    </message>
+    <message id="why.rule.mismatch">
+        <source>the stored result does not follow from the measured points with this smoother, which gives %1</source>
+        <translation>сохранённый результат не следует из измеренных точек при этом сглаживании, оно даёт %1</translation>
+    </message>
+    <message id="why.rule.aboveThreshold">
+        <source>the sustained rise passed the threshold %1 at %2 s (Cq %3 min); its maximum is %4</source>
+        <translation>устойчивый рост превысил порог %1 на %2 с (Cq %3 мин); его максимум %4</translation>
+    </message>
+    <message id="why.rule.notAboveThreshold">
+        <source>the sustained rise reached %1, not above the threshold %2: no crossing</source>
+        <translation>устойчивый рост достиг %1, не выше порога %2: пересечения нет</translation>
+    </message>
+    <message id="why.rule.shortRun">
+        <source>no crossing in a run of %1 s, which is at most %2 s: negative</source>
+        <translation>нет пересечения за прогон %1 с, не длиннее %2 с: отрицательно</translation>
+    </message>
+    <message id="why.rule.crossingEarly">
+        <source>crossing at %1 s, earlier than %2 s: invalid</source>
+        <translation>пересечение на %1 с, раньше %2 с: недействительно</translation>
+    </message>
+    <message id="why.rule.crossingInWindow">
+        <source>crossing at %1 s, from %2 s to %3 s: positive</source>
+        <translation>пересечение на %1 с, в пределах от %2 с до %3 с: положительно</translation>
+    </message>
+    <message id="why.rule.crossingLate">
+        <source>crossing at %1 s, later than %2 s: invalid</source>
+        <translation>пересечение на %1 с, позже %2 с: недействительно</translation>
+    </message>
+    <message id="why.rule.noCrossingRising">
+        <source>no crossing in %1 s, but the curve still rises late in the run (slope %2): invalid</source>
+        <translation>нет пересечения за %1 с, но кривая ещё растёт в конце прогона (наклон %2): недействительно</translation>
+    </message>
+    <message id="why.rule.noCrossingFlat">
+        <source>no crossing in %1 s and no late rise: negative</source>
+        <translation>нет пересечения за %1 с и нет позднего роста: отрицательно</translation>
+    </message>
+    <message id="why.maximum">
+        <source>curve maximum %1</source>
+        <translation>максимум кривой %1</translation>
+    </message>
+    <message id="why.belowFloor">
+        <source>the curve stays at or below %1, so no crossing is searched</source>
+        <translation>кривая не выше %1, поэтому пересечение не ищется</translation>
+    </message>
+    <message id="why.ignored.noTarget">
+        <source>Channel %1 is positive but has no target: not counted</source>
+        <translation>Канал %1 положителен, но без мишени: не учитывается</translation>
+    </message>
+    <message id="why.ignored.threeTarget">
+        <source>Channel %1 (%2) is positive but not reported: the three-target rule decides</source>
+        <translation>Канал %1 (%2) положителен, но не сообщается: решает правило трёх мишеней</translation>
+    </message>
+    <message id="why.control.positive">
+        <source>Internal control: channel %1 is positive, the run is valid</source>
+        <translation>Внутренний контроль: канал %1 положителен, прогон действителен</translation>
+    </message>
+    <message id="why.control.notPositive">
+        <source>Internal control: no control channel is positive, the run is not valid</source>
+        <translation>Внутренний контроль: ни один контрольный канал не положителен, прогон недействителен</translation>
+    </message>
+    <message id="why.control.none">
+        <source>Internal control: no channel carries it, the run is not valid</source>
+        <translation>Внутренний контроль: ни один канал его не несёт, прогон недействителен</translation>
+    </message>
+    <message id="why.three.off">
+        <source>Three-target rule: %1 covid channels, K = 0: each positive covid channel counts</source>
+        <translation>Правило трёх мишеней: %1 каналов covid, K = 0: учитывается каждый положительный канал covid</translation>
+    </message>
+    <message id="why.three.reported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid reported once, no other target</source>
+        <translation>Правило трёх мишеней: K = %1, положительны %2 из %3 каналов covid, нужно %4: covid сообщается один раз, другие мишени нет</translation>
+    </message>
+    <message id="why.three.notReported">
+        <source>Three-target rule: K = %1, %2 of %3 covid channels positive, %4 needed: covid not reported, no other target</source>
+        <translation>Правило трёх мишеней: K = %1, положительны %2 из %3 каналов covid, нужно %4: covid не сообщается, другие мишени нет</translation>
+    </message>
+    <message id="why.three.never">
+        <source>Three-target rule: K = %1 reports no target (%2 of %3 covid channels positive)</source>
+        <translation>Правило трёх мишеней: при K = %1 мишени не сообщаются (положительны %2 из %3 каналов covid)</translation>
+    </message>
+    <message id="why.verdict.detected">
+        <source>Verdict: positive, detected: %1</source>
+        <translation>Заключение: положительно, обнаружено: %1</translation>
+    </message>
+    <message id="why.verdict.negative">
+        <source>Verdict: negative, nothing detected and the control is valid</source>
+        <translation>Заключение: отрицательно, ничего не обнаружено, контроль действителен</translation>
+    </message>
+    <message id="why.verdict.invalid">
+        <source>Verdict: invalid, nothing detected and the control is not valid</source>
+        <translation>Заключение: недействительно, ничего не обнаружено, контроль недействителен</translation>
+    </message>
+    <message id="why.verdict.noSample">
+        <source>No measurement: no verdict</source>
+        <translation>Нет измерения: нет заключения</translation>
+    </message>
+    <message id="why.run.aborted">
+        <source>The run was stopped before its end: its curves are partial and give no result</source>
+        <translation>Прогон остановлен до конца: кривые неполные и не дают результата</translation>
+    </message>
+    <message id="why.run.error">
+        <source>The run ended in a device error: its curves are partial and give no result</source>
+        <translation>Прогон завершился ошибкой прибора: кривые неполные и не дают результата</translation>
+    </message>
+    <message id="why.run.inProgress">
+        <source>The run is still in progress: no final verdict yet</source>
+        <translation>Прогон ещё идёт: окончательного заключения пока нет</translation>
+    </message>
+    <message id="why.hide">
+        <source>Hide the reasons</source>
+        <translation>Скрыть объяснение</translation>
+    </message>
+    <message id="why.page.title">
+        <source>Why this result? (%1)</source>
+        <translation>Почему такой результат? (%1)</translation>
+    </message>
 </context>
 </TS>

@@ -2,7 +2,9 @@
 // per-channel results and the verdict as one JSON object.
 #include "Commands.h"
 
+#include "analysis/Explanation.h"
 #include "analysis/VirusChecker.h"
+#include "records/ExplanationText.h"
 #include "records/samples/ISampleSerializer.h"
 #include "records/samples/Samples.h"
 
@@ -22,7 +24,8 @@ namespace Quenrix::Cli {
 namespace {
 
 const char* const kUsage =
-    "Usage: quenrix-cli analyze [--algorithm N] [--three-covid K] [--types T1,T2,T3,T4] FILE\n"
+    "Usage: quenrix-cli analyze [--algorithm N] [--three-covid K] [--types T1,T2,T3,T4]\n"
+    "                           [--explain] FILE\n"
     "\n"
     "Reads a sample file (.csv or .qxd), smooths its first sample and prints the channels'\n"
     "results and the verdict as one JSON object.\n"
@@ -30,7 +33,9 @@ const char* const kUsage =
     "  --algorithm N      0 threshold crossing (default), 1 curve shape, 2 pairwise mean\n"
     "  --three-covid K    the three-covid rule: 0 off (default), 1 or 2\n"
     "  --types T1,..,T4   channel targets instead of the file's: none, fluA, fluB, covid,\n"
-    "                     IPC, GBS, CT, NG, MTB, MG\n";
+    "                     IPC, GBS, CT, NG, MTB, MG\n"
+    "  --explain          add \"explanation\": the facts and rules that decided each channel\n"
+    "                     and the verdict, with its English text\n";
 
 int Usage(const std::string& message)
 {
@@ -71,12 +76,86 @@ std::optional<ChannelTypeList> TypesFromList(std::string_view text)
     return types;
 }
 
+using Json = nlohmann::ordered_json;
+
+Json Optional(const std::optional<double>& value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json ExplanationJson(const Explanation& ex, const Sample& sample)
+{
+    Json limits = Json::object();
+    if (ex.algorithm == 0) {
+        limits["threshold"] = sample.Threshold.value_or(0);
+    } else if (ex.algorithm == 1) {
+        limits["earliestCrossingSeconds"] = ShapeLimits::kEarliestCrossing;
+        limits["latestCrossingSeconds"] = ShapeLimits::kLatestCrossing;
+        limits["shortRunSeconds"] = ShapeLimits::kShortRun;
+        limits["crossingFloor"] = ShapeLimits::kCrossingFloor;
+    }
+    Json channels = Json::array();
+    for (const ChannelExplanation& e : ex.channels) {
+        Json channel{{"index", e.channel},
+                     {"type", std::string(TypeName(e.type))},
+                     {"state", static_cast<int>(e.state)},
+                     {"rule", std::string(ChannelRuleName(e.rule))},
+                     {"crossingSeconds", Optional(e.crossingSeconds)},
+                     {"curveMaximum", e.curveMaximum},
+                     {"runSeconds", e.runSeconds}};
+        if (ex.algorithm == 1) {
+            channel["lateSlope"] = e.lateSlope;
+            channel["belowFloor"] = e.belowFloor;
+        }
+        if (e.rule == ChannelRule::Mismatch)
+            channel["recomputedState"] = static_cast<int>(e.recomputed);
+        channels.push_back(std::move(channel));
+    }
+    Json controlChannels = Json::array();
+    Json ignored = Json::array();
+    for (int c = 0; c < kChannels; ++c) {
+        if (ex.control.isControl[c])
+            controlChannels.push_back(c);
+        if (ex.ignoredPositive[c])
+            ignored.push_back(c);
+    }
+    const ThreeTargetExplanation& three = ex.threeTarget;
+    QStringList text;
+    for (const ExplanationLine& line : ExplanationLines(ex))
+        text << RenderLine(line, EnglishTranslator());
+    Json lines = Json::array();
+    for (const QString& line : text)
+        lines.push_back(line.toStdString());
+    return Json{{"algorithm",
+                 {{"index", ex.algorithm},
+                  {"name", std::string(SmootherName(ex.algorithm))},
+                  {"version", ex.algorithmVersion}}},
+                {"limits", std::move(limits)},
+                {"channels", std::move(channels)},
+                {"control",
+                 {{"rule", std::string(ControlRuleName(ex.control.rule))},
+                  {"channels", std::move(controlChannels)},
+                  {"validChannel",
+                   ex.control.validChannel >= 0 ? Json(ex.control.validChannel) : Json(nullptr)}}},
+                {"threeTarget",
+                 {{"applies", three.applies},
+                  {"k", three.k},
+                  {"covidChannels", three.covidChannels},
+                  {"positives", three.positives},
+                  {"needed", three.needed ? Json(*three.needed) : Json(nullptr)},
+                  {"reported", three.reported}}},
+                {"ignoredPositive", std::move(ignored)},
+                {"verdictRule", std::string(VerdictRuleName(ex.rule))},
+                {"text", std::move(lines)}};
+}
+
 } // namespace
 
 int RunAnalyze(const std::vector<std::string_view>& args)
 {
     int algorithm = 0;
     int threeCovid = 0;
+    bool explain = false;
     std::optional<ChannelTypeList> types;
     std::optional<std::string_view> file;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -84,6 +163,10 @@ int RunAnalyze(const std::vector<std::string_view>& args)
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return kExitOk;
+        }
+        if (a == "--explain") {
+            explain = true;
+            continue;
         }
         const bool takesValue = a == "--algorithm" || a == "--three-covid" || a == "--types";
         if (takesValue && i + 1 == args.size())
@@ -163,6 +246,9 @@ int RunAnalyze(const std::vector<std::string_view>& args)
     out["isValid"] = verdict.isValid;
     out["detected"] = std::move(detected);
     out["verdict"] = std::string(VerdictName(verdict.kind));
+    if (explain)
+        out["explanation"] =
+            ExplanationJson(ExplainResult(&sample, channelTypes, threeCovid, algorithm), sample);
     std::cout << out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
               << std::endl;
     return kExitOk;

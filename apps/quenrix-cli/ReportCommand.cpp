@@ -33,7 +33,8 @@ const char* const kUsage =
     "  --out FILE       the file to write (default: IPCResult_result_<unix time>.pdf in the\n"
     "                   temporary folder)\n"
     "  --data-dir DIR   the data folder (default: the platform's application data folder)\n"
-    "  --config FILE    the site settings file (default: the platform's config folder)\n";
+    "  --config FILE    the site settings file (default: the platform's config folder);\n"
+    "                   certificate/explanationPage=true adds the page of the result's reasons\n";
 
 int Usage(const std::string& message)
 {
@@ -57,7 +58,8 @@ struct QuietLog {
     QuietLog& operator=(const QuietLog&) = delete;
 };
 
-int WritePdf(std::size_t index, const std::optional<QString>& out, const QString& dataFolder)
+int WritePdf(std::size_t index, const std::optional<QString>& out, const QString& dataFolder,
+             bool explanationPage)
 {
     MainDataStorage store({dataFolder, QString(), true, {}});
     if (!store.Init()) {
@@ -98,6 +100,10 @@ int WritePdf(std::size_t index, const std::optional<QString>& out, const QString
     // As the details screen names the device.
     page.deviceName = QuenrixUtils::ManufacturerDisplayName(
         store.progress.uidToManufact, test.deviceID, translate(QStringLiteral("Not set")));
+    if (explanationPage)
+        AddExplanationPage(
+            page, ExplainTestLines(test, store.basicParamsData.isThreeCovidNew, kRunSmoother),
+            SampleNameOf(test), translate);
     const PDFCreator creator(translate);
     const QString path = out.value_or(QDir(QDir::tempPath()).filePath(PDFCreator::FileName(now)));
     QString error;
@@ -137,7 +143,7 @@ int RunReport(const std::vector<std::string_view>& args)
     const std::optional<StoreLocation> store = LocateStore(*line, "report");
     if (!store)
         return kExitFailed;
-    return WritePdf(*index, out, store->dataFolder);
+    return WritePdf(*index, out, store->dataFolder, store->settings.CertificateExplanationPage());
 }
 
 } // namespace Quenrix::Cli

@@ -12,11 +12,7 @@ namespace {
 constexpr double kMinutesPerRow = 0.5;
 constexpr double kSecondsPerMinute = 60.0;
 
-// The parameters ChartSmoothMath runs the curve processing with.
-constexpr float kMathThreshold = 1.5f;
-constexpr float kMathNorm = 100.0f;
-constexpr int kMathGaussWindow = 9;
-constexpr int kMathPeriodSeconds = 30;
+using namespace MathSmoothing;
 
 bool AllPositive(const std::vector<double>& d, std::size_t from, std::size_t to)
 {

@@ -39,6 +39,14 @@ public:
                 int iThreshold, const ChannelTypes& channels) override;
 };
 
+// The parameters ChartSmoothMath runs the curve processing with.
+namespace MathSmoothing {
+inline constexpr float kMathThreshold = 1.5f;
+inline constexpr float kMathNorm = 100.0f;
+inline constexpr int kMathGaussWindow = 9;
+inline constexpr int kMathPeriodSeconds = 30;
+} // namespace MathSmoothing
+
 // Algorithm 2: pairwise mean of neighbouring raw values; leaves states and times alone.
 // Registered in the workspace's list but not offered to the user.
 class ChartSmoothAverage final : public IChartSmooth {

@@ -22,6 +22,16 @@ void GraphProcessing::filtering(std::vector<float>& y_raw_data, std::vector<floa
                                 std::vector<float>& y_data_gauss_filt, int& cross_val, int& result,
                                 float thresh_val, float norm_val, int gauss_wind, int meas_period)
 {
+    float tan_alpha_max = 0.0f;
+    filtering(y_raw_data, x_data, y_data_gauss_filt, cross_val, result, thresh_val, norm_val,
+              gauss_wind, meas_period, tan_alpha_max);
+}
+
+void GraphProcessing::filtering(std::vector<float>& y_raw_data, std::vector<float>& x_data,
+                                std::vector<float>& y_data_gauss_filt, int& cross_val, int& result,
+                                float thresh_val, float norm_val, int gauss_wind, int meas_period,
+                                float& tan_alpha_max)
+{
     const int hidden = meas_period == 30 ? 10 : 5;
     const int tanCheck = meas_period == 30 ? 330 : 660;
     std::vector<float>& y = y_raw_data;
@@ -51,7 +61,7 @@ void GraphProcessing::filtering(std::vector<float>& y_raw_data, std::vector<floa
     }
 
     create_gaussian(x_data, y, thresh_val, gauss_wind, norm_val, hidden, hidden, tanCheck, x_data,
-                    y_data_gauss_filt, cross_val, result);
+                    y_data_gauss_filt, cross_val, result, tan_alpha_max);
 }
 
 void GraphProcessing::create_gaussian(const std::vector<float>& x_data,
@@ -61,6 +71,20 @@ void GraphProcessing::create_gaussian(const std::vector<float>& x_data,
                                       std::vector<float>& x_data_out,
                                       std::vector<float>& y_data_gauss_filt, int& cross_val,
                                       int& result)
+{
+    float tan_alpha_max = 0.0f;
+    create_gaussian(x_data, y_data, thresh_val, gauss_wind, norm_val, hidden_area,
+                    range_of_positive_check, point_of_tan_check, x_data_out, y_data_gauss_filt,
+                    cross_val, result, tan_alpha_max);
+}
+
+void GraphProcessing::create_gaussian(const std::vector<float>& x_data,
+                                      const std::vector<float>& y_data, float thresh_val,
+                                      int gauss_wind, float norm_val, int hidden_area,
+                                      int range_of_positive_check, int point_of_tan_check,
+                                      std::vector<float>& x_data_out,
+                                      std::vector<float>& y_data_gauss_filt, int& cross_val,
+                                      int& result, float& tan_alpha_max)
 {
     const int n = size_of(y_data);
     std::vector<float> d = derivative(x_data, y_data);
@@ -94,7 +118,7 @@ void GraphProcessing::create_gaussian(const std::vector<float>& x_data,
     for (float& v : g1)
         v /= norm_val;
 
-    const float tan_alpha_max = calc_max_tangent(x_data, g1, point_of_tan_check);
+    tan_alpha_max = calc_max_tangent(x_data, g1, point_of_tan_check);
 
     std::vector<float> g2 = gaussian_filter(g1, gauss_wind, static_cast<float>(gauss_wind) / 5.0f);
     const std::vector<float> f1 = derivative(x_data, g2);

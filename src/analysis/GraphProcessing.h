@@ -14,6 +14,11 @@ public:
     static void filtering(std::vector<float>& y_raw_data, std::vector<float>& x_data,
                           std::vector<float>& y_data_gauss_filt, int& cross_val, int& result,
                           float thresh_val, float norm_val, int gauss_wind, int meas_period);
+    // The same, also giving the steepest late slope the result was decided with.
+    static void filtering(std::vector<float>& y_raw_data, std::vector<float>& x_data,
+                          std::vector<float>& y_data_gauss_filt, int& cross_val, int& result,
+                          float thresh_val, float norm_val, int gauss_wind, int meas_period,
+                          float& tan_alpha_max);
 
     // Slope, late drops, rise mask, both filters, tangent, crossing and result.
     static void create_gaussian(const std::vector<float>& x_data, const std::vector<float>& y_data,
@@ -21,6 +26,12 @@ public:
                                 int range_of_positive_check, int point_of_tan_check,
                                 std::vector<float>& x_data_out,
                                 std::vector<float>& y_data_gauss_filt, int& cross_val, int& result);
+    static void create_gaussian(const std::vector<float>& x_data, const std::vector<float>& y_data,
+                                float thresh_val, int gauss_wind, float norm_val, int hidden_area,
+                                int range_of_positive_check, int point_of_tan_check,
+                                std::vector<float>& x_data_out,
+                                std::vector<float>& y_data_gauss_filt, int& cross_val, int& result,
+                                float& tan_alpha_max);
 
     // Crossing time in whole seconds: the second-derivative peak after the first point where
     // the second derivative stays above the threshold while the curve rises; 0 when none.

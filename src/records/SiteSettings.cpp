@@ -120,6 +120,16 @@ std::optional<MailSettings> SiteSettings::Mail(QString* why) const
     return mail;
 }
 
+bool SiteSettings::CertificateExplanationPage() const
+{
+    const QString value = Value(QStringLiteral("certificate/explanationPage"))
+                              .value_or(QString())
+                              .trimmed()
+                              .toLower();
+    return value == QLatin1String("true") || value == QLatin1String("yes")
+           || value == QLatin1String("on") || value == QLatin1String("1");
+}
+
 bool SiteSettings::SelfRegistration() const
 {
     const QString value =

@@ -55,6 +55,9 @@ public:
     // number from 1 to 128; kDefaultMinPasswordLength when absent or not such a number).
     static constexpr int kDefaultMinPasswordLength = 8;
     bool SelfRegistration() const;
+    // Whether the certificate has a second page saying why the result reads as it does
+    // (certificate/explanationPage, "true", "yes", "on" or "1"; false when absent).
+    bool CertificateExplanationPage() const;
     int MinPasswordLength() const;
     // Whether the operator lets a desktop read its position for the result mails
     // (location/allow, "true", "yes", "on" or "1"; false when absent).

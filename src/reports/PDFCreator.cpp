@@ -114,7 +114,7 @@ std::vector<PDFCreator::Text> PDFCreator::Texts(const ReportPage& page, const Us
     const auto v = [](int size, double x, double y, QString text) {
         return Text{size, x, y, std::move(text)};
     };
-    return {
+    std::vector<Text> texts{
         t(16, 200, 35, "COVID-19に関する検査証明"),
         t(16, 180, 55, "Certificate of Testing for COVID - 19"),
         t(13, 450, 90, "交付年月日"),
@@ -162,6 +162,17 @@ std::vector<PDFCreator::Text> PDFCreator::Texts(const ReportPage& page, const Us
         v(13, 40, 590,
           QString::fromUtf8("医師名\u3000Signature by doctor: ") + person.doctors_name),
     };
+    if (!page.explanation.isEmpty()) {
+        // The reasons on a page of their own, in the language of the screen that made it.
+        texts.push_back(Text{16, 40, 35, page.explanationTitle, 0, 0, 1});
+        // Which run: its start, as on the certificate, and the device.
+        texts.push_back(Text{12, 40, 58,
+                             Date(timeTestStartUnix) + QLatin1Char(' ') + Time(timeTestStartUnix)
+                                 + QStringLiteral("   ") + page.deviceName,
+                             0, 0, 1});
+        texts.push_back(Text{12, 40, 90, page.explanation, kPageWidth - 80, kPageHeight - 130, 1});
+    }
+    return texts;
 }
 
 void PDFCreator::PaintTableFrame(QPainter& painter, const QRectF& frame)
@@ -239,13 +250,23 @@ bool PDFCreator::Draw(QPagedPaintDevice& device, double scale, const QString& fa
     painter.scale(scale, scale);
     PaintTableFrame(painter, TableFrame());
     painter.setPen(Qt::black);
+    int onPage = 0;
     for (const Text& text : texts) {
+        while (onPage < text.page) {
+            if (!device.newPage())
+                return false;
+            ++onPage;
+        }
         // Sizes in page units, so that a printer's resolution scales them with the page.
         QFont font(family);
         font.setPixelSize(text.size);
         painter.setFont(font);
-        painter.drawText(QRectF(text.x, text.y, kPageWidth * 2, text.size * 2.0),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+        if (text.width > 0)
+            painter.drawText(QRectF(text.x, text.y, text.width, text.height),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text.text);
+        else
+            painter.drawText(QRectF(text.x, text.y, kPageWidth * 2, text.size * 2.0),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
     }
     return painter.end();
 }

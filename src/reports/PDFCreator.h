@@ -34,6 +34,10 @@ public:
         double x = 0;
         double y = 0;
         QString text;
+        // A box of several lines wrapped at its width (0: one line, as wide as it is).
+        double width = 0;
+        double height = 0;
+        int page = 0; // 0 the certificate, 1 the reasons of its result
     };
 
     explicit PDFCreator(Translate translateFn);
@@ -55,7 +59,8 @@ public:
     // aborted" or "Simply error" (checked in that order); else "".
     QString ResultWord(const QString& corpResult) const;
 
-    // Every text of the page. `user` may be null (the person's fields stay empty). Test date and
+    // Every text of the certificate, and of its second page when `page` carries an
+    // explanation. `user` may be null (the person's fields stay empty). Test date and
     // time are `timeTestStartUnix` in local time, issue date and time `unixNow`.
     std::vector<Text> Texts(const ReportPage& page, const UserData* user,
                             std::int64_t timeTestStartUnix, std::int64_t unixNow) const;

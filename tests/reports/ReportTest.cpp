@@ -374,6 +374,41 @@ TEST_F(ReportTest, ResultWordFollowsTheTranslatedResult)
     EXPECT_EQ(texts.back().text, QString::fromUtf8("医師名\u3000Signature by doctor: "));
 }
 
+// The reasons of the result go on a second page only when the page carries them; the first
+// page stays as it is.
+TEST_F(ReportTest, ExplanationIsASecondPageOnlyWhenAsked)
+{
+    const UserData user = Person();
+    const PDFCreator creator(Translate);
+    ReportPage page = Page(true);
+    const std::vector<PDFCreator::Text> plain = creator.Texts(page, &user, kTestStart, kNow);
+    EXPECT_TRUE(std::all_of(plain.begin(), plain.end(),
+                            [](const PDFCreator::Text& t) { return t.page == 0; }));
+    AddExplanationPage(page, {{QStringLiteral("why.verdict.negative"), {}, -1}},
+                       QStringLiteral("AB12"), Translate);
+    const std::vector<PDFCreator::Text> texts = creator.Texts(page, &user, kTestStart, kNow);
+    ASSERT_EQ(texts.size(), plain.size() + 3);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), texts.begin(),
+                           [](const PDFCreator::Text& a, const PDFCreator::Text& b) {
+                               return a.text == b.text && a.x == b.x && a.y == b.y;
+                           }));
+    EXPECT_EQ(texts.back().page, 1);
+    EXPECT_EQ(texts.back().text, QStringLiteral("<why.verdict.negative>"));
+    EXPECT_EQ(texts[plain.size()].text, QStringLiteral("<why.page.title>"));
+
+    const QString single = Certificate(Page(true), &user);
+    const QString twoPages = folder.filePath(QStringLiteral("explained.pdf"));
+    ASSERT_TRUE(PDFCreator::Write(twoPages, texts));
+    for (const auto& [path, pages] : {std::pair{single, QStringLiteral("Pages: 1")},
+                                      std::pair{twoPages, QStringLiteral("Pages: 2")}}) {
+        const std::optional<QByteArray> info = RunTool(QStringLiteral("pdfinfo"), {path});
+        if (!info)
+            GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+        EXPECT_TRUE(QString::fromUtf8(*info).simplified().contains(pages.simplified()))
+            << info->toStdString();
+    }
+}
+
 TEST_F(ReportTest, CertificateWriteFailureIsLoggedAndThePathReturned)
 {
     LogCapture log;

@@ -2,6 +2,7 @@
 // archived positive and negative result opened as the archive opens them, screenshots of
 // both, and the screen's clicks (legends, delete with its confirm step, Escape).
 #include "ui/screens/DetailsView.h"
+#include "analysis/ChartSmooth.h"
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/services/Localization.h"
 #include "reports/ReportRenderer.h"
@@ -19,6 +20,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -65,6 +67,12 @@ TestPtr ArchivedRun(bool positive)
     s.Points = points;
     t->sample = s;
     return t;
+}
+
+QString WithoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
 }
 
 class DetailsViewTest : public ::testing::Test {
@@ -327,6 +335,123 @@ TEST_F(DetailsViewTest, ChartTitlesAndBadgesFollowTheLanguage)
     QCoreApplication::processEvents();
     EXPECT_NE(view.Legend(3).text(), ruBadge) << ruBadge.toStdString();
     Shot(QStringLiteral("details_chart_en_1366x768.png"));
+}
+
+// "Why this result?" opens the reasons in place of the curves, in the language chosen, and
+// closes them again; screenshots in English and Japanese at the smaller monitor size.
+TEST_F(DetailsViewTest, WhyThisResultNamesTheRuleAndItsFiguresInTheLanguageChosen)
+{
+    const TestPtr positive = ArchivedRun(true);
+    // As the run's end smooths it: the states, times and curve follow from the raw counts.
+    Sample& s = *positive->sample;
+    s.Threshold = 120;
+    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    ASSERT_EQ(s.States[0], SampleState::Positive);
+    fleet.store->progress.completedTests = {positive};
+    window->resize(1366, 768);
+    OpenFromArchive(positive);
+    ASSERT_TRUE(window->DetailsShown());
+    Ui::DetailsView& view = window->Details();
+    ASSERT_TRUE(view.WhyButton().isVisible());
+    EXPECT_EQ(view.WhyButton().text(), QStringLiteral("Why this result?"));
+    EXPECT_EQ(view.WhyText(), QString());
+
+    view.WhyButton().click();
+    QCoreApplication::processEvents();
+    const QString why = view.WhyText();
+    EXPECT_TRUE(why.contains(QStringLiteral("Smoothing: ChartSmoothQuest, version 1")))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("Channel 1 (SARS-CoV-2): Positive")));
+    EXPECT_TRUE(why.contains(QStringLiteral("passed the threshold 120 at")));
+    EXPECT_TRUE(why.contains(QStringLiteral("Internal control: channel 2 is positive")));
+    EXPECT_TRUE(why.contains(QStringLiteral("Verdict: positive, detected: SARS-CoV-2")));
+    EXPECT_FALSE(view.Chart().isVisible());
+    EXPECT_EQ(view.WhyButton().text(), QStringLiteral("Hide the reasons"));
+    Shot(QStringLiteral("details_why_en_1366x768.png"));
+
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("ja")));
+    QCoreApplication::processEvents();
+    const QString ja = view.WhyText();
+    EXPECT_TRUE(ja.contains(QStringLiteral("しきい値 120"))) << ja.toStdString();
+    EXPECT_TRUE(ja.contains(QStringLiteral("判定: 陽性")));
+    Shot(QStringLiteral("details_why_ja_1366x768.png"));
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("en")));
+    QCoreApplication::processEvents();
+
+    view.WhyButton().click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.WhyText(), QString());
+    EXPECT_TRUE(view.Chart().isVisible());
+    // Another test opens with the reasons closed.
+    view.WhyButton().click();
+    OpenFromArchive(ArchivedRun(false));
+    EXPECT_EQ(view.WhyText(), QString());
+}
+
+// The site's certificate/explanationPage gives the certificate a second page with the reasons
+// of its result, in the language of the screen; the page rendered in English and Japanese.
+class DetailsExplainedCertificateTest : public DetailsViewTest {
+protected:
+    void SetUp() override
+    {
+        fleet.siteKeys = {{QStringLiteral("certificate/explanationPage"), QStringLiteral("yes")}};
+        DetailsViewTest::SetUp();
+    }
+
+    // The text of `page` of the PDF, and that page rendered into the screenshots as `png`.
+    QString PageOf(const QString& pdf, int page, const QString& png)
+    {
+        const QString number = QString::number(page);
+        QProcess text;
+        text.start(
+            QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+            {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished(30000));
+        if (!png.isEmpty()) {
+            QProcess render;
+            render.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                          QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                          QStringLiteral("-singlefile"), pdf, OutputPath(png).chopped(4)});
+            EXPECT_TRUE(render.waitForFinished(30000));
+            EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        }
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
+};
+
+TEST_F(DetailsExplainedCertificateTest, SecondPageSaysWhyInTheLanguageOfTheScreen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    const TestPtr positive = ArchivedRun(true);
+    Sample& s = *positive->sample;
+    s.Threshold = 120;
+    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    fleet.store->progress.completedTests = {positive};
+    OpenFromArchive(positive);
+    ASSERT_TRUE(window->DetailsShown());
+    ReportRenderer renderer(localization->TranslateFunction());
+    fleet.session->SetReportRenderer(&renderer);
+
+    const QString english = dir.filePath(QStringLiteral("certificate-en.pdf"));
+    ASSERT_TRUE(Details().ClickedSaveCertificate(english));
+    EXPECT_TRUE(PageOf(english, 1, {}).contains(QStringLiteral("Certificate of Testing")));
+    const QString en = PageOf(english, 2, QStringLiteral("certificate_why_en.png"));
+    EXPECT_TRUE(en.contains(QStringLiteral("Why this result? (Patient 0412)"))) << en.toStdString();
+    EXPECT_TRUE(en.contains(QStringLiteral("passed the threshold 120 at"))) << en.toStdString();
+    EXPECT_TRUE(en.contains(QStringLiteral("Verdict: positive, detected: SARS-CoV-2")));
+
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("ja")));
+    QCoreApplication::processEvents();
+    const QString japanese = dir.filePath(QStringLiteral("certificate-ja.pdf"));
+    ASSERT_TRUE(Details().ClickedSaveCertificate(japanese));
+    const QString ja = PageOf(japanese, 2, QStringLiteral("certificate_why_ja.png"));
+    EXPECT_TRUE(WithoutBlanks(ja).contains(QStringLiteral("しきい値120"))) << ja.toStdString();
+    EXPECT_TRUE(WithoutBlanks(ja).contains(QStringLiteral("判定:陽性"))) << ja.toStdString();
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("en")));
+    fleet.session->SetReportRenderer(nullptr);
 }
 
 } // namespace

@@ -460,6 +460,27 @@ TEST_F(MainWindowTest, PanelShowsOnlyTheSelectedDevicesOwnRun)
             names << localization->Translate(SelectedDeviceHelpers::TypeNameKey(type));
     EXPECT_EQ(window->Panel().LegendTexts(), names);
     Shot(1366, 768, QStringLiteral("selected_stopped_1366x768.png"));
+
+    // "Why this result?" of the stopped run says how it ended and no verdict; the reasons stay
+    // open over updates, close for another device, and give the positive run's rules.
+    ASSERT_TRUE(window->Panel().WhyButton().isVisible());
+    EXPECT_EQ(window->Panel().WhyButton().text(), tr("why.title"));
+    QTest::mouseClick(&window->Panel().WhyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Panel().WhyText(), tr("why.run.aborted"));
+    fleet.timers->Advance(2.0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Panel().WhyText(), tr("why.run.aborted"));
+    Click(positive);
+    EXPECT_EQ(window->Panel().WhyText(), QString());
+    QTest::mouseClick(&window->Panel().WhyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const QString why = window->Panel().WhyText();
+    EXPECT_TRUE(why.contains(QStringLiteral("Smoothing: ChartSmoothQuest, version 1")))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("Verdict: positive, detected:"))) << why.toStdString();
+    Shot(1366, 768, QStringLiteral("selected_why_1366x768.png"));
+    ExpectLayoutFits(QStringLiteral("the reasons open at 1366x768"));
 }
 
 TEST_F(MainWindowTest, ControlKeysReachTheCoreAndShortcutsSizeTheWindow)

@@ -97,7 +97,8 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                          StandardExports(settings), StandardExportsProblem(settings),
                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                              + QStringLiteral("/reports"),
-                         applicationVersion, [this] { return optionsHost.CurAlgor(); }}),
+                         applicationVersion, [this] { return optionsHost.CurAlgor(); },
+                         settings.CertificateExplanationPage()}),
       details(detailsHost, DetailsDesktop::Layout{})
 {
     codeTableLine.SetDownloader(&codeDownload);

@@ -23,6 +23,7 @@ public:
         QString tempFolder;
         QString applicationVersion;
         TestSaver::Context saver;
+        bool certificateExplains = false; // the certificate's second page
     };
 
     PhoneDetailsHost(CoreDesktop& core, Parts parts);
@@ -69,6 +70,7 @@ public:
     void ReturnToMenu(bool toMainMenu) override;
     void DetailsLeft() override;
     IShareSheet* ShareSheet() override { return share; }
+    bool CertificateExplains() const override { return parts.certificateExplains; }
     void SwipeDetectionOff() override
     {
         if (swipeDetectionOff)

@@ -62,7 +62,8 @@ PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBl
       detailsHost(core, {samples, reporting.mail, link, locator,
                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                              + QStringLiteral("/reports"),
-                         applicationVersion, SaverContext(settings)}),
+                         applicationVersion, SaverContext(settings),
+                         settings.CertificateExplanationPage()}),
       details(detailsHost, DetailsDesktop::Layout{.hasChartsButton = true,
                                                   .hasDeviceLabel = true,
                                                   .hasDiagnosticLabel = true}),

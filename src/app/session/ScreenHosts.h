@@ -236,6 +236,7 @@ public:
         QString tempFolder;
         QString applicationVersion;
         std::function<int()> smoothingAlgorithm; // the options' choice
+        bool certificateExplains = false;        // the certificate's second page
     };
 
     DesktopDetailsHost(CoreDesktop& core, Parts parts);
@@ -269,6 +270,7 @@ public:
     QString ConnectedDeviceName() const override { return {}; }
     void ReturnToMenu(bool toMainMenu) override;
     void DetailsLeft() override;
+    bool CertificateExplains() const override { return parts.certificateExplains; }
 
 private:
     CoreDesktop& core;

@@ -1,5 +1,6 @@
 #include "records/exports/ExportModel.h"
 
+#include "records/ExplanationText.h"
 #include "records/QuenrixUtils.h"
 
 #include <QDateTime>
@@ -161,6 +162,22 @@ TestOutcome OutcomeOf(const CompletedTests& test, const ExportContext& context)
             }
         }
         outcome.channels.push_back(channel);
+    }
+
+    if (context.explain && outcome.verdict) {
+        const Translator english = EnglishTranslator();
+        for (const ExplanationLine& line : ExplainReviewedTest(
+                 test, context.threeCovidRule, context.reviewAlgorithm.value_or(kRunSmoother),
+                 context.reviewAlgorithm.has_value())) {
+            const QString text = RenderLine(line, english);
+            const auto it = std::find_if(
+                outcome.channels.begin(), outcome.channels.end(),
+                [&](const ChannelOutcome& channel) { return channel.channel == line.channel; });
+            if (it != outcome.channels.end())
+                it->explanation << text;
+            else if (line.channel < 0)
+                outcome.explanation << text;
+        }
     }
 
     if (!outcome.verdict) {

@@ -5,6 +5,7 @@
 #include "records/store/StoreRecords.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,10 @@ struct ExportContext {
     QString sendingFacility;
     QString receivingApplication;
     QString receivingFacility;
+    // Whether the notes carry why each result reads as it does (English). A file loaded for
+    // review names the algorithm chosen for it; an archived run was smoothed as every run is.
+    bool explain = true;
+    std::optional<int> reviewAlgorithm;
 };
 
 // Facts of the device that ran the test, where the caller knows them.
@@ -56,6 +61,7 @@ struct ChannelOutcome {
     std::optional<int> cqMinutes;           // whole minutes, only for a detected target
     std::optional<double> thresholdSeconds; // the crossing behind cqMinutes
     TargetCode code;
+    QStringList explanation; // why this channel reads so (English); empty without a result
 };
 
 struct TestOutcome {
@@ -64,6 +70,7 @@ struct TestOutcome {
     std::optional<Verdict> verdict;       // nullopt: the run gave no result
     std::vector<ChannelOutcome> channels; // the channels with a target, in channel order
     QString verdictText;                  // one line for people reading the export
+    QStringList explanation;              // why the verdict reads so (English); empty without
 };
 
 TestOutcome OutcomeOf(const CompletedTests& test, const ExportContext& context);

@@ -193,6 +193,11 @@ QByteArray FhirWriter::Bundle(const std::vector<ExportTest>& tests) const
                                                     .arg(ChannelColour(channel.channel)))}}});
             if (!channel.code.note.isEmpty())
                 notes.push_back(Json{{"text", Utf8(channel.code.note)}});
+            // Why it reads so: the channel's rule, then what decided the verdict.
+            for (const QStringList* why : {&channel.explanation, &outcome.explanation}) {
+                for (const QString& line : *why)
+                    notes.push_back(Json{{"text", Utf8(line)}});
+            }
             observation["note"] = std::move(notes);
             observation["specimen"] = Reference(specimenUuid);
             observation["device"] = Reference(deviceUuid);

@@ -184,6 +184,11 @@ QByteArray Hl7Writer::Message(const ExportTest& input) const
                      done ? QStringLiteral("F") : QStringLiteral("X")});
     text += Segment(QStringLiteral("NTE"),
                     {QStringLiteral("1"), QStringLiteral("L"), Escape(outcome.verdictText)});
+    int testNote = 1;
+    for (const QString& why : outcome.explanation) {
+        text += Segment(QStringLiteral("NTE"),
+                        {QString::number(++testNote), QStringLiteral("L"), Escape(why)});
+    }
 
     int set = 0;
     for (const ChannelOutcome& channel : outcome.channels) {
@@ -203,6 +208,10 @@ QByteArray Hl7Writer::Message(const ExportTest& input) const
         if (!channel.code.note.isEmpty()) {
             text += Segment(QStringLiteral("NTE"), {QString::number(++note), QStringLiteral("L"),
                                                     Escape(channel.code.note)});
+        }
+        for (const QString& why : channel.explanation) {
+            text += Segment(QStringLiteral("NTE"),
+                            {QString::number(++note), QStringLiteral("L"), Escape(why)});
         }
         if (channel.cqMinutes) {
             text +=

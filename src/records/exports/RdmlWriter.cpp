@@ -168,7 +168,12 @@ QByteArray RdmlWriter::Document(const std::vector<ExportTest>& tests) const
         const CompletedTests& test = *run.test;
         xml.writeStartElement(kNamespace, QStringLiteral("run"));
         xml.writeAttribute(QStringLiteral("id"), run.id);
-        xml.writeTextElement(kNamespace, QStringLiteral("description"), run.outcome.verdictText);
+        QStringList description{run.outcome.verdictText};
+        for (const ChannelOutcome& channel : run.outcome.channels)
+            description << channel.explanation;
+        description << run.outcome.explanation;
+        xml.writeTextElement(kNamespace, QStringLiteral("description"),
+                             PrintableText(description.join(u'\n')));
         xml.writeTextElement(
             kNamespace, QStringLiteral("instrument"),
             (context.productWord.isEmpty() ? QString() : context.productWord + u' ')

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -128,6 +129,10 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
             details.ClickedRawData(on);
     });
     side->addWidget(raw);
+    whyButton = new QPushButton(this);
+    whyButton->setMinimumHeight(40);
+    connect(whyButton, &QPushButton::clicked, this, [this] { details.ClickedWhy(); });
+    side->addWidget(whyButton);
     side->addStretch(1);
     body->addLayout(side, 0);
 
@@ -147,6 +152,19 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     noPoints->setAlignment(Qt::AlignCenter);
     noPoints->setStyleSheet(QStringLiteral("color: #a0a6be;"));
     chartColumn->addWidget(noPoints, 1);
+    // The reasons take the curves' place while open: the screen keeps its size.
+    why = Label(this, 15);
+    why->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    why->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    why->setContentsMargins(12, 10, 12, 10);
+    whyArea = new QScrollArea(this);
+    whyArea->setWidgetResizable(true);
+    whyArea->setWidget(why);
+    whyArea->setMinimumSize(300, 200);
+    whyArea->setStyleSheet(
+        QStringLiteral("QScrollArea { background: #11131c; border: 1px solid #59639a;"
+                       " border-radius: 6px; }"));
+    chartColumn->addWidget(whyArea, 1);
     body->addLayout(chartColumn, 1);
     layout->addLayout(body, 1);
 
@@ -297,10 +315,15 @@ void DetailsView::Render()
     }
     charts->setVisible(v.chartsButtonShown);
     charts->setText(tr(v.chartsButtonKey));
-    chart->setVisible(v.chartArea);
-    partial->setVisible(v.chartArea && v.partialCurves);
+    chart->setVisible(v.chartArea && !v.whyShown);
+    partial->setVisible(v.chartArea && v.partialCurves && !v.whyShown);
     // Behind the charts button the note answers the button; otherwise it stands for the chart.
-    noPoints->setVisible(v.chartsButtonShown ? v.noPointsNote : !v.chartArea && v.active);
+    noPoints->setVisible(!v.whyShown
+                         && (v.chartsButtonShown ? v.noPointsNote : !v.chartArea && v.active));
+    whyButton->setVisible(v.whyButton);
+    whyButton->setText(v.whyButtonKey.isEmpty() ? QString() : tr(v.whyButtonKey));
+    whyArea->setVisible(v.whyShown);
+    why->setText(v.whyText);
     if (v.chartArea)
         chart->ShowSingle(v.curves, v.curveRedraws);
     else
@@ -384,6 +407,11 @@ QString DetailsView::NoPointsText() const
     return noPoints->isHidden() ? QString() : noPoints->text();
 }
 
+QString DetailsView::WhyText() const
+{
+    return whyArea->isVisible() ? why->text() : QString();
+}
+
 QString DetailsView::PartialText() const
 {
     return partial->isVisible() ? partial->text() : QString();
@@ -407,6 +435,7 @@ void DetailsView::UsePortraitLayout()
     chart->setMinimumHeight(280);
     for (QPushButton* b : legends)
         b->setMinimumWidth(0);
+    whyArea->setMinimumHeight(280);
     // The captions decide the actions' widths: the phone's row holds three at most.
     for (QPushButton* b : {save, report, email, savePdf, print, remove, confirmRemove})
         b->setMinimumWidth(0);

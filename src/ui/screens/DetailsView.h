@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The result details screen: renders DetailsDesktop's view (who and when, the four channel
 // lines as legends that switch their curve, the curves, status and verdict, the saved label
@@ -67,6 +68,9 @@ public:
     QString MessageText() const;
     // The note over the curves of a run that was stopped or failed ("" when hidden).
     QString PartialText() const;
+    // "Why this result?" and the reasons it opens in place of the curves ("" when closed).
+    QPushButton& WhyButton() const { return *whyButton; }
+    QString WhyText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -96,6 +100,9 @@ private:
     std::array<QPushButton*, 4> legends{};
     ChartWidget* chart = nullptr;
     QCheckBox* raw = nullptr;
+    QPushButton* whyButton = nullptr;
+    QScrollArea* whyArea = nullptr;
+    QLabel* why = nullptr;
     QPushButton* previous = nullptr;
     QPushButton* next = nullptr;
     QPushButton* back = nullptr;

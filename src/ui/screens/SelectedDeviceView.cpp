@@ -358,6 +358,17 @@ QWidget* SelectedDeviceView::BuildSingle()
     result->setStyleSheet(QStringLiteral(
         "background: #11131c; border: 1px solid #59639a; border-radius: 6px; padding: 8px;"));
     layout->addWidget(result);
+    whyButton = new QPushButton(page);
+    whyButton->setMinimumHeight(36);
+    connect(whyButton, &QPushButton::clicked, this, [this] { presenter.ClickedWhy(); });
+    layout->addWidget(whyButton);
+    why = new QLabel(page);
+    why->setFont(UiFont(14));
+    why->setWordWrap(true);
+    why->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    why->setStyleSheet(QStringLiteral(
+        "background: #11131c; border: 1px solid #59639a; border-radius: 6px; padding: 8px;"));
+    layout->addWidget(why);
 
     // An error says what to do about it, and offers the reset right there.
     errorBox = new QWidget(page);
@@ -534,6 +545,11 @@ QString SelectedDeviceView::StateText() const
     return singlePage->isVisibleTo(this) ? header->text() : QString();
 }
 
+QString SelectedDeviceView::WhyText() const
+{
+    return why->isVisibleTo(this) ? why->text() : QString();
+}
+
 QString SelectedDeviceView::ResultText() const
 {
     return result->isVisibleTo(this) ? result->text() : QString();
@@ -634,6 +650,10 @@ void SelectedDeviceView::RenderSingle()
 
     // An error has no finished panel; its partial-curves note shows all the same.
     SetVisibleText(result, v.panelFinished || v.btnError, v.resultText.trimmed());
+    const bool resultShown = (v.panelFinished || v.btnError) && !v.resultText.trimmed().isEmpty();
+    whyButton->setVisible(resultShown && v.whyButton);
+    whyButton->setText(v.whyButtonKey.isEmpty() ? QString() : tr(v.whyButtonKey));
+    SetVisibleText(why, resultShown && v.whyShown, v.whyText);
 
     warning->setVisible(v.btnDropWarning);
     warningText->setText(v.warningReason.isEmpty() ? tr(QStringLiteral("Warning"))

@@ -45,6 +45,9 @@ public:
     const GadgetElement* Shown() const;
     QString StateText() const;
     QString ResultText() const;
+    // "Why this result?" under the result, and the reasons it opens ("" when closed).
+    QPushButton& WhyButton() const { return *whyButton; }
+    QString WhyText() const;
     QString AssayText() const;
     // The legend texts shown above the single device's chart, and whether it draws curves.
     QStringList LegendTexts() const;
@@ -107,6 +110,8 @@ private:
     RingWidget* ring = nullptr;
     QLabel* noPoints = nullptr;
     QLabel* result = nullptr;
+    QPushButton* whyButton = nullptr;
+    QLabel* why = nullptr;
     QWidget* errorBox = nullptr;
     QLabel* errorTitle = nullptr;
     QLabel* errorHelp = nullptr;

@@ -1,4 +1,5 @@
 #include "app/services/Localization.h"
+#include "records/ExplanationText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -158,6 +159,16 @@ TEST_F(LocalizationTest, ListenersRunAfterEachChangeAndCanBeRemoved)
     l.RemoveLanguageListener(id);
     ASSERT_TRUE(l.SetLanguage(QStringLiteral("en")));
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LocalizationTest, TheExportsEnglishExplanationIsTheEnglishTranslation)
+{
+    const std::map<QString, QString> english = ReadTs(QStringLiteral("en"));
+    for (const auto& [key, text] : ExplanationKeys()) {
+        const auto it = english.find(key);
+        ASSERT_NE(it, english.end()) << key.toStdString();
+        EXPECT_EQ(it->second, text) << key.toStdString();
+    }
 }
 
 } // namespace

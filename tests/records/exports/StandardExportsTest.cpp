@@ -2,6 +2,7 @@
 // message read by python3-hl7, the RDML archive checked by xmllint against the consortium's
 // schema and read back, and golden files of each format for the kinds of test a laboratory
 // sees (positive, negative, invalid, device error, three covid channels).
+#include "analysis/ChartSmooth.h"
 #include "records/exports/ExportModel.h"
 #include "records/exports/FhirWriter.h"
 #include "records/exports/Hl7Writer.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -109,6 +111,28 @@ constexpr auto covid = AnalizType::covid;
 constexpr auto ipc = AnalizType::IPC;
 constexpr auto none = AnalizType::none;
 
+// A run smoothed as every finished run is: covid and the control rise steadily by 10 counts a
+// measurement over 20 measurements and cross the threshold 120 at 390 s.
+CompletedTests ExplainedTest(TestStatus status = TestStatus::finished)
+{
+    CompletedTests t =
+        MakeTest({AnalizType::covid, AnalizType::IPC, AnalizType::none, AnalizType::none},
+                 {SampleState::Positive, SampleState::Positive, SampleState::Negative,
+                  SampleState::Negative},
+                 status);
+    Sample& s = *t.sample;
+    s.Threshold = 120;
+    PointRows rows(20);
+    for (int r = 0; r < 20; ++r) {
+        for (int c = 0; c < kChannels; ++c)
+            rows[r][c] = Point{double(r), 0, 1000.0 + (c < 2 ? 10.0 * r : 0.0)};
+    }
+    s.Points = rows;
+    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    t.cntPoints = 20;
+    return t;
+}
+
 struct Case {
     const char* name;
     CompletedTests test;
@@ -125,6 +149,7 @@ std::vector<Case> GoldenCases()
         {"invalid", MakeTest({covid, ipc, none, none}, {N, N, N, N})},
         {"error", error},
         {"three-covid", MakeTest({covid, covid, covid, ipc}, {P, N, P, P}), 2},
+        {"explained", ExplainedTest()},
     };
 }
 
@@ -324,6 +349,9 @@ TEST(Hl7Writer, PythonHl7ReadsEveryFieldBackIncludingASampleNameFullOfSeparators
                     e,
                     {"F"}}),
         Seg("NTE", {{"1"}, {"L"}, {"Positive: covid detected"}}),
+        Seg("NTE", {{"2"}, {"L"}, {"Smoothing: none, the results as the file stores them"}}),
+        Seg("NTE", {{"3"}, {"L"}, {"Internal control: channel 2 is positive, the run is valid"}}),
+        Seg("NTE", {{"4"}, {"L"}, {"Verdict: positive, detected: SARS-CoV-2"}}),
         Seg("OBX", {{"1"},
                     {"CWE"},
                     {"94500-6", TargetCodes::BuiltIn().CodeOf(covid).display, "LN"},
@@ -344,6 +372,8 @@ TEST(Hl7Writer, PythonHl7ReadsEveryFieldBackIncludingASampleNameFullOfSeparators
                     {"M-77", "Quenrix"},
                     {now}}),
         Seg("NTE", {{"1"}, {"L"}, {"Channel 1 (red)"}}),
+        Seg("NTE", {{"2"}, {"L"}, {"Channel 1 (SARS-CoV-2): Positive"}}),
+        Seg("NTE", {{"3"}, {"L"}, {"the result as the file stores it"}}),
         Seg("OBX", {{"2"},
                     {"NM"},
                     {"QX-CQ-covid", "Cq of covid", "99QX"},
@@ -383,6 +413,8 @@ TEST(Hl7Writer, PythonHl7ReadsEveryFieldBackIncludingASampleNameFullOfSeparators
                     {"M-77", "Quenrix"},
                     {now}}),
         Seg("NTE", {{"1"}, {"L"}, {"Channel 2 (yellow)"}}),
+        Seg("NTE", {{"2"}, {"L"}, {"Channel 2 (IPC): Positive"}}),
+        Seg("NTE", {{"3"}, {"L"}, {"the result as the file stores it"}}),
         Seg("OBX", {{"4"},
                     {"NM"},
                     {"QX-CQ-IPC", "Cq of IPC", "99QX"},
@@ -424,6 +456,8 @@ TEST(Hl7Writer, PythonHl7ReadsEveryFieldBackIncludingASampleNameFullOfSeparators
         Seg("NTE", {{"1"}, {"L"}, {"Channel 4 (green)"}}),
         Seg("NTE",
             {{"2"}, {"L"}, {"No laboratory code is mapped for target MG; local code QX-MG used"}}),
+        Seg("NTE", {{"3"}, {"L"}, {"Channel 4 (MG): Negative"}}),
+        Seg("NTE", {{"4"}, {"L"}, {"the result as the file stores it"}}),
         Seg("SPM", {{"1"}, {nasty, key}, e, {"QX-SAMPLE", "Sample", "99QX"}}),
     };
     const QJsonArray actual = messages[0].toArray();
@@ -621,6 +655,53 @@ TEST(StandardExports, GoldenFilesOfEachKindOfTest)
         EXPECT_EQ(SchemaErrors(rdml), QString()) << c.name;
         EXPECT_EQ(ParsedByPythonHl7(hl7).size(), 1) << c.name;
     }
+}
+
+TEST(StandardExports, EveryFormatCarriesWhyTheResultReadsSo)
+{
+    CompletedTests test = ExplainedTest();
+    const std::vector<ExportTest> tests{{&test, {}, {}}};
+    const QString hl7 = QString::fromUtf8(Hl7Writer(Context()).Messages(tests));
+    const QString fhir = QString::fromUtf8(FhirWriter(Context()).Bundle(tests));
+    const QString rdml = QString::fromUtf8(RdmlWriter(Context()).Document(tests));
+    const QString channelRule =
+        QStringLiteral("the sustained rise passed the threshold 120 at 390 s (Cq 6 min); its "
+                       "maximum is 190");
+    const QString verdictRule = QStringLiteral("Verdict: positive, detected: SARS-CoV-2");
+    const QString smoother = QStringLiteral("Smoothing: ChartSmoothQuest, version 1");
+    // HL7: the channel's NTE after its OBX, the verdict's after the OBR.
+    EXPECT_TRUE(hl7.contains(QStringLiteral("|L|") + channelRule + u'\r')) << hl7.toStdString();
+    EXPECT_TRUE(hl7.contains(QStringLiteral("NTE|2|L|") + smoother + u'\r'));
+    EXPECT_TRUE(hl7.contains(QStringLiteral("|L|") + verdictRule + u'\r'));
+    EXPECT_LT(hl7.indexOf(QStringLiteral("OBX|1|")), hl7.indexOf(channelRule));
+    // FHIR: the Observation's notes.
+    const QJsonDocument bundle = QJsonDocument::fromJson(fhir.toUtf8());
+    QStringList notes;
+    for (const QJsonValue entry : bundle[QStringLiteral("entry")].toArray()) {
+        const QJsonObject resource = entry[QStringLiteral("resource")].toObject();
+        if (resource[QStringLiteral("resourceType")].toString() != QStringLiteral("Observation"))
+            continue;
+        for (const QJsonValue note : resource[QStringLiteral("note")].toArray())
+            notes << note[QStringLiteral("text")].toString();
+    }
+    EXPECT_TRUE(notes.contains(channelRule)) << notes.join(u'|').toStdString();
+    EXPECT_TRUE(notes.contains(verdictRule));
+    EXPECT_TRUE(notes.contains(
+        QStringLiteral("Internal control: channel 2 is positive, the run is valid")));
+    // RDML: the run's description.
+    EXPECT_TRUE(rdml.contains(channelRule));
+    EXPECT_TRUE(rdml.contains(verdictRule));
+    EXPECT_EQ(SchemaErrors(rdml.toUtf8()), QString());
+
+    // A stopped run gives no reason beyond its having been stopped; off, nothing is added.
+    CompletedTests stopped = ExplainedTest(TestStatus::user_aborted);
+    const QString stoppedHl7 =
+        QString::fromUtf8(Hl7Writer(Context()).Messages({{&stopped, {}, {}}}));
+    EXPECT_FALSE(stoppedHl7.contains(QStringLiteral("sustained rise")));
+    EXPECT_FALSE(stoppedHl7.contains(QStringLiteral("Verdict:")));
+    ExportContext off = Context();
+    off.explain = false;
+    EXPECT_FALSE(QString::fromUtf8(Hl7Writer(off).Messages(tests)).contains(channelRule));
 }
 
 } // namespace

@@ -326,6 +326,9 @@ void DetailsDesktop::Init(const CompletedTests& test, bool needToShow)
     view.savedLabel = false;
     view.savedText.clear();
     view.message.clear();
+    view.whyButton = true;
+    view.whyShown = false;
+    view.whyText.clear();
     if (view.confirmDeleteButton)
         deleteConfirm.HideButton();
     myTest->res1 = myTest->res2 = myTest->res3 = myTest->res4 = 0;
@@ -412,6 +415,33 @@ void DetailsDesktop::FillTexts()
                           + QLatin1Char(' ') + (fw ? QString::number(*fw) : QString())
                           + QStringLiteral(" t") + numbers;
     }
+    FillWhy();
+}
+
+std::vector<ExplanationLine> DetailsDesktop::WhyLines() const
+{
+    if (!myTest)
+        return {};
+    return ExplainReviewedTest(*myTest, host.ThreeCovidRule(), host.SmoothingAlgorithm(),
+                               isExternal);
+}
+
+void DetailsDesktop::FillWhy()
+{
+    view.whyButtonKey = view.whyShown ? QStringLiteral("why.hide") : WhyThisResultKey();
+    view.whyText =
+        view.whyShown ? RenderLines(
+            WhyLines(), [this](const QString& key) { return T(key); }, QStringLiteral("      "))
+                      : QString();
+}
+
+void DetailsDesktop::ClickedWhy()
+{
+    if (!myTest)
+        return;
+    view.whyShown = !view.whyShown;
+    FillWhy();
+    Changed();
 }
 
 void DetailsDesktop::Retranslate()
@@ -576,6 +606,9 @@ void DetailsDesktop::PrepareReport()
         *this, &*myTest, page, [this](const QString& key) { return T(key); },
         host.SmoothingAlgorithm());
     page.deviceName = host.GetManuf(myTest->deviceID);
+    if (host.CertificateExplains())
+        AddExplanationPage(page, WhyLines(), SampleNameOf(*myTest),
+                           [this](const QString& key) { return T(key); });
 }
 
 bool DetailsDesktop::CertificateHolds(const CompletedTests& test, bool hadSample, bool foundVirus,
@@ -660,6 +693,8 @@ std::optional<ExportContext> DetailsDesktop::ExportContextFor(QString* error) co
     context->threeCovidRule = host.ThreeCovidRule();
     context->manufacturerName = [this](const QString& uid) { return host.GetManuf(uid); };
     context->clock = [this] { return UnixNow(); };
+    if (isExternal)
+        context->reviewAlgorithm = host.SmoothingAlgorithm();
     return context;
 }
 
@@ -984,6 +1019,9 @@ void DetailsDesktop::Hide()
     isExternal = false;
     myTest.reset();
     hadSample = false;
+    view.whyButton = false;
+    view.whyShown = false;
+    view.whyText.clear();
     if (host.IsBluetooth())
         host.SwipeDetectionOff();
     DrawGraphs();

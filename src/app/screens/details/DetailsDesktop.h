@@ -6,6 +6,7 @@
 #include "app/services/ErrorMailLogger.h"
 #include "app/services/ShareSheet.h"
 #include "protocol/Enums.h"
+#include "records/ExplanationText.h"
 #include "records/exports/StandardExport.h"
 #include "records/exports/TestSaver.h"
 #include "records/store/StoreRecords.h"
@@ -72,6 +73,9 @@ public:
     // previous) test, which opens here.
     virtual void SwipeDetectionOff() {}
     virtual void StepArchive(bool /*next*/) {}
+    // Whether the certificate carries the reasons of its result on a second page (the site's
+    // certificate/explanationPage).
+    virtual bool CertificateExplains() const { return false; }
 };
 
 class DetailsDesktop {
@@ -165,6 +169,13 @@ public:
         QString shareNote;
         int shareNotes = 0;
 
+        // "Why this result?": the control while a test is shown, its caption's key, and the
+        // reasons (translated, one a line) while they are open.
+        bool whyButton = false;
+        QString whyButtonKey;
+        bool whyShown = false;
+        QString whyText;
+
         bool isEmailing = false;
         // One line about the last action that did not work ("" none); version counts lines.
         QString message;
@@ -232,6 +243,10 @@ public:
     void CompleteTest();
     // Fills the texts again in the current language (flags and curves stay).
     void Retranslate();
+    // Opens or closes the reasons of the shown result.
+    void ClickedWhy();
+    // The reasons of the shown test, as its files explain it too.
+    std::vector<ExplanationLine> WhyLines() const;
 
     // What the screen shows of a test, from the test alone (the report page of a stored test
     // is built from the same).
@@ -303,6 +318,7 @@ private:
     QString T(const QString& key) const;
     void Changed();
     void FillTexts();
+    void FillWhy();
     void UpdateBGs();
     std::array<bool*, 4> Flags();
     void PrepareReport();

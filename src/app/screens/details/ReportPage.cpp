@@ -25,6 +25,19 @@ void SetReportScreen(ReportPage& page, bool isFirst, const UserData* user, std::
     page.corp_doctor_name = user->doctors_name;
 }
 
+void AddExplanationPage(ReportPage& page, const std::vector<ExplanationLine>& lines,
+                        const QString& sampleName,
+                        const std::function<QString(const QString&)>& translate)
+{
+    page.explanationTitle = translate(QStringLiteral("why.page.title")).arg(sampleName);
+    page.explanation = RenderLines(lines, translate, QStringLiteral("      "));
+}
+
+QString SampleNameOf(const CompletedTests& test)
+{
+    return QuenrixUtils::WithoutNuls(test.cartridgeID);
+}
+
 ReportPage BuildReportPage(const CompletedTests& test, const BasicParamsData& settings,
                            const UserData* currentUser,
                            const std::function<QString(const QString&)>& translate, bool isRaw,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ChartGeometry.h"
+#include "records/ExplanationText.h"
 #include "records/store/StoreRecords.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -49,6 +51,11 @@ struct ReportPage {
     QString corp_doctor_name;
 
     bool firstScreen = true; // which layout a capture renders
+
+    // The certificate's second page: why the result reads as it does (translated, one reason
+    // a line); no second page while empty.
+    QString explanationTitle;
+    QString explanation;
 };
 
 // What turns a report page into files. Implemented in src/reports; the composition root hands
@@ -83,6 +90,13 @@ public:
 // Chooses the page's layout (the first when `isFirst`); with a user, fills the corporate form:
 // today (from `unixNow`, local) as year/month/day, and the user's person and clinic data.
 void SetReportScreen(ReportPage& page, bool isFirst, const UserData* user, std::int64_t unixNow);
+
+// Gives the certificate its second page: the reasons `lines` under a title naming the sample.
+void AddExplanationPage(ReportPage& page, const std::vector<ExplanationLine>& lines,
+                        const QString& sampleName,
+                        const std::function<QString(const QString&)>& translate);
+// The sample name as the operator entered it (the cartridge code without NULs).
+QString SampleNameOf(const CompletedTests& test);
 
 // The report page of a stored test as the details screen fills it when it opens the test:
 // every channel's curve drawn that is not of type none, the verdict by the settings'

@@ -333,6 +333,8 @@ void SelectedDeviceDesktop::SetData(GadgetElement* el, bool _isDisplayError)
     // (its curves, legends, verdict or progress) may stay.
     view.header.clear();
     const bool otherElement = _el && el != _el;
+    if (otherElement)
+        whyOpen = false;
     graphLast = view.graphPanel;
     ClearResult();
     ClearProgress();
@@ -567,8 +569,45 @@ void SelectedDeviceDesktop::UpdateWorkingData()
     Changed();
 }
 
+void SelectedDeviceDesktop::ClickedWhy()
+{
+    if (!_el || !view.whyButton)
+        return;
+    whyOpen = !whyOpen;
+    FillWhy(*_el);
+    Changed();
+}
+
+void SelectedDeviceDesktop::FillWhy(const GadgetElement& el)
+{
+    view.whyShown = whyOpen && view.whyButton;
+    view.whyButtonKey = view.whyShown ? QStringLiteral("why.hide") : WhyThisResultKey();
+    view.whyText.clear();
+    const TestPtr& test = el.CurTest();
+    if (!view.whyShown || !test)
+        return;
+    const int rule = host.Store().basicParamsData.isThreeCovidNew;
+    QString inputs = el.uid + u'/' + QString::number(test->timeDateUnix) + u'/'
+                     + QString::number(static_cast<int>(test->status)) + u'/'
+                     + QString::number(rule);
+    if (test->sample) {
+        inputs += u'/' + QString::number(test->sample->Points ? test->sample->Points->size() : 0);
+        for (SampleState state : test->sample->States)
+            inputs += QString::number(static_cast<int>(state));
+    }
+    if (inputs != whyInputs) {
+        whyLines = ExplainTestLines(*test, rule, kRunSmoother);
+        whyInputs = inputs;
+    }
+    view.whyText = RenderLines(
+        whyLines, [this](const QString& key) { return T(key); }, QStringLiteral("      "));
+}
+
 void SelectedDeviceDesktop::ClearResult()
 {
+    view.whyButton = false;
+    view.whyShown = false;
+    view.whyText.clear();
     view.graphPanel = false;
     view.resultText.clear();
     view.legends = {};

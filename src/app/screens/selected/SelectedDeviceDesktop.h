@@ -3,6 +3,7 @@
 #include "analysis/ChartGeometry.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
 #include "protocol/Enums.h"
+#include "records/ExplanationText.h"
 #include "records/store/StoreRecords.h"
 
 #include <QString>
@@ -250,6 +251,12 @@ public:
         CurveSetInput curveInput;
         std::optional<CurveSet> curves;
         int curveRedraws = 0;
+        // "Why this result?" beside a shown result, its caption's key, and the reasons
+        // (translated, one a line) while they are open.
+        bool whyButton = false;
+        QString whyButtonKey;
+        bool whyShown = false;
+        QString whyText;
     };
 
     SelectedDeviceDesktop(ISelectedDeviceHost& host, Layout layout);
@@ -289,6 +296,9 @@ public:
     void ClickedRawData(bool toggle);
     void ClickedShowCharts();
     void ClickedWhatNext();
+    // Opens or closes the reasons of the result shown; they stay open across updates of the
+    // same device and close when another device is shown.
+    void ClickedWhy();
     void ShowSingle();
     void ShowMulti();
     void HideGraphs();
@@ -358,6 +368,9 @@ private:
     void ClearResult();
     // No progress: what a device that is not running shows.
     void ClearProgress();
+    // The reasons of the element's result while they are open; worked out again only when the
+    // run's points or states changed.
+    void FillWhy(const GadgetElement& el);
     void AnswerWarning(int bleCommand, ConfirmType ct);
     // The warning's picture and text, for the phone's answer and the desktop's collector alike.
     void ShowWarningReason(const QString& code, const QString& text);
@@ -377,6 +390,9 @@ private:
     // reached it still say Warning, and must not ask the operator again.
     QString answeredWarningOf;
     double answeredAt = 0;
+    bool whyOpen = false;
+    QString whyInputs; // what the cached reasons were worked out from
+    std::vector<ExplanationLine> whyLines;
 };
 
 } // namespace Quenrix

@@ -114,6 +114,8 @@ void SelectedDevicePointHandler::HandlePoints(SelectedDeviceDesktop& screen, Gad
     view.graphPanel = true;
     view.legends = result.legends;
     view.resultText = result.text;
+    view.whyButton = !result.text.trimmed().isEmpty();
+    screen.FillWhy(element);
     screen.RedrawCharts(element);
 }
 

@@ -347,6 +347,46 @@ TEST_F(DetailsDesktopTest, AnErrorWithNothingFoundHasNoVerdictAndNoSampleHasNone
     EXPECT_TRUE(QDir(host.store.basicParamsData.savePath).isEmpty());
 }
 
+// "Why this result?": closed on every opening; the reasons never invent a rule the points do
+// not give; a run without a result is explained by how it ended alone.
+TEST_F(DetailsDesktopTest, WhyThisResultOpensTheReasonsOfTheShownRun)
+{
+    CompletedTests run = FinishedRun();
+    run.sample->Threshold = 120; // what its run was smoothed with
+    details.Init(run, true);
+    EXPECT_TRUE(V().whyButton);
+    EXPECT_FALSE(V().whyShown);
+    EXPECT_EQ(V().whyButtonKey, "why.title");
+    EXPECT_EQ(V().whyText, "");
+    details.ClickedWhy();
+    EXPECT_TRUE(V().whyShown);
+    EXPECT_EQ(V().whyButtonKey, "why.hide");
+    const QStringList lines = V().whyText.split(u'\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), "T:why.algorithm");
+    // Channel 0 is stored positive, but its slow rise never passes the threshold 120.
+    EXPECT_EQ(lines.at(2).trimmed(), "T:why.rule.mismatch");
+    EXPECT_EQ(lines.back(), "T:why.verdict.detected");
+    details.ClickedWhy();
+    EXPECT_FALSE(V().whyShown);
+    EXPECT_EQ(V().whyText, "");
+    // Without the threshold its smoother took, the states can only be shown as stored.
+    details.Init(FinishedRun(), true);
+    details.ClickedWhy();
+    EXPECT_TRUE(V().whyText.startsWith("T:why.algorithm.stored\n")) << V().whyText.toStdString();
+
+    CompletedTests failed = FinishedRun();
+    failed.status = TestStatus::error;
+    details.ClickedWhy();
+    details.Init(failed, true);
+    EXPECT_FALSE(V().whyShown);
+    details.ClickedWhy();
+    EXPECT_EQ(V().whyText, "T:why.run.error");
+    details.Hide();
+    EXPECT_FALSE(V().whyButton);
+    EXPECT_FALSE(V().whyShown);
+}
+
 TEST_F(DetailsDesktopTest, LegendsAndRawRedrawTheCurves)
 {
     details.Init(FinishedRun(), true);
