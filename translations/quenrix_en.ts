@@ -1567,5 +1567,17 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Master %1 has no free column: %2 devices followed off the grid</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>Operator application for %1 test devices</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>About %1</translation>
+    </message>
 </context>
 </TS>

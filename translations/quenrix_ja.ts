@@ -1567,5 +1567,17 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>マスター %1 に空き列がありません: %2 台をグリッド外で監視中</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>%1 検査装置のオペレーター用アプリケーション</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>%1 について</translation>
+    </message>
 </context>
 </TS>

@@ -1567,5 +1567,17 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Mestre %1 sem coluna livre: %2 dispositivos seguidos fora da grade</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>Versão %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>Aplicativo do operador para dispositivos de teste %1</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>Sobre o %1</translation>
+    </message>
 </context>
 </TS>

@@ -1567,5 +1567,17 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Для мастера %1 нет свободного столбца: %2 устройств отслеживаются вне сетки</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>Версия %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>Приложение оператора для тестовых устройств %1</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>О программе %1</translation>
+    </message>
 </context>
 </TS>

@@ -35,6 +35,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
@@ -317,6 +318,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
+    // The desktop entry and the icon the package installs under this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QX_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(QX_APP_ID)));
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*.debug=false"));
 
