@@ -92,8 +92,8 @@ else
 fi
 for page in quenrix quenrix-cli quenrix-sim; do
     rendered="$(run env MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>"$work/man.err" | cat)"
-    if printf '%s\n' "$rendered" | grep -q "^NAME" && printf '%s\n' "$rendered" | grep -q "$version"; then
-        pass "man -l $page.1.gz ($(printf '%s\n' "$rendered" | wc -l) lines)"
+    if grep -q "^NAME" <<<"$rendered" && grep -q "$version" <<<"$rendered"; then
+        pass "man -l $page.1.gz ($(wc -l <<<"$rendered") lines)"
     else
         cat "$work/man.err" >&2
         fail "man -l $page.1.gz"
@@ -107,10 +107,10 @@ man_text="$(zcat "$root/usr/share/man/man1/quenrix-cli.1.gz" | sed 's/\\-/-/g')"
 commands="$(run quenrix-cli --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && NF {print $1}')"
 [ -n "$commands" ] || fail "quenrix-cli --help lists no commands"
 for command in $commands; do
-    printf '%s\n' "$man_text" | grep -q "^\.B $command\b" || fail "man page: no command $command"
+    grep -q "^\.B $command\b" <<<"$man_text" || fail "man page: no command $command"
     grep -q "^    local commands=\".*\b$command\b" "$completion" || fail "completion: no command $command"
     for option in $(run quenrix-cli "$command" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
-        printf '%s\n' "$man_text" | grep -q -- "$option\b" || fail "man page: no $option ($command)"
+        grep -q -- "$option\b" <<<"$man_text" || fail "man page: no $option ($command)"
         grep -q -- "$option\b" "$completion" || fail "completion: no $option ($command)"
     done
 done

@@ -16,7 +16,8 @@ printf '[build]\ndefaultAdminPasswordMd5=22222222222222222222222222222222\n' >"$
 "$cli" store export >"$work/first.json"
 grep -q '"userpassword": "11111111111111111111111111111111"' "$work/first.json" \
     || fail "the config home's site.ini was not read"
-"$cli" store export --config "$work/other.ini" | grep -q '"userpassword": "2222' \
+"$cli" store export --config "$work/other.ini" >"$work/other.json"
+grep -q '"userpassword": "22222222222222222222222222222222"' "$work/other.json" \
     || fail "--config did not win over the config home"
 
 "$cli" store import "$work/first.json"
