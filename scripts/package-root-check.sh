@@ -4,7 +4,8 @@
 # copied for every run), `apt-get install ./quenrix_*.deb` there, which fetches the libraries
 # that the package's Depends name (computed by dpkg-shlibdeps) from Debian's mirror; then, as
 # an ordinary user of that system: quenrix-cli --version, quenrix-cli devices on the
-# simulator, man quenrix-cli, the window painted off screen, and the udev rule in place. The
+# simulator, man quenrix-cli, the window painted off screen, and the udev rule in place and
+# accepted by that system's udevadm. The
 # copy is removed afterwards. Needs root (chroot) and the mirror.
 #   scripts/package-root-check.sh [BUILD_DIR] [MIRROR]
 set -euo pipefail
@@ -29,11 +30,12 @@ fi
 unmount() {
     umount "$root/proc" 2>/dev/null || true
     umount "$root/dev" 2>/dev/null || true
+    umount "$root/sys" 2>/dev/null || true
 }
 # The copy goes once nothing of the host is mounted into it any more.
 remove_root() {
     unmount
-    if mountpoint -q "$root/proc" || mountpoint -q "$root/dev"; then
+    if mountpoint -q "$root/proc" || mountpoint -q "$root/dev" || mountpoint -q "$root/sys"; then
         echo "package-root-check: $root still has mounts; left in place" >&2
         return
     fi
@@ -44,13 +46,16 @@ remove_root
 cp -a "$base" "$root"
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
+# Read only: udevadm test below reads the devices' attributes and must change nothing.
+mount --bind /sys "$root/sys"
+mount -o remount,bind,ro "$root/sys"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"; }
 
-echo "package-root-check: apt-get install ./$(basename "$deb") man-db"
+echo "package-root-check: apt-get install ./$(basename "$deb") man-db udev"
 in_root apt-get update -qq
-in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" man-db \
+in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" man-db udev \
     >"$build/package-root-apt.log" 2>&1 || { tail -30 "$build/package-root-apt.log" >&2; exit 1; }
 echo "package-root-check: $(in_root dpkg-query -W -f='${Package} ${Version} ${Status}\n' quenrix)"
 echo "package-root-check: $(grep -c '^Setting up' "$build/package-root-apt.log") packages set up"
@@ -87,6 +92,25 @@ done
 rule=/usr/lib/udev/rules.d/70-quenrix.rules
 if [ -f "$root$rule" ]; then
     echo "  udev rule: $rule ($(in_root dpkg -S "$rule"))"
+    # udev's own parser: it names every line of a rules file that it cannot use.
+    device=""
+    for candidate in /sys/class/mem/null /sys/class/tty/tty0; do
+        [ -e "$candidate" ] && { device="$candidate"; break; }
+    done
+    if [ -n "$device" ]; then
+        in_root udevadm test "$device" >"$root/tmp/udev.txt" 2>&1 || true
+        if grep -q "Reading rules file: $rule" "$root/tmp/udev.txt"; then
+            if grep "70-quenrix.rules:" "$root/tmp/udev.txt" >&2; then
+                fail "udevadm test: the rule has lines udev cannot use"
+            else
+                echo "  udevadm test $device: $rule read, no line refused (udev $(in_root udevadm --version))"
+            fi
+        else
+            fail "udevadm test did not read $rule"
+        fi
+    else
+        echo "  udevadm test: no device in /sys to test with; the rule was not parsed"
+    fi
 else
     fail "no $rule"
 fi
