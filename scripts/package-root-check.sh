@@ -5,8 +5,8 @@
 # that the package's Depends name (computed by dpkg-shlibdeps) from Debian's mirror; then, as
 # an ordinary user of that system: quenrix-cli --version, quenrix-cli devices on the
 # simulator, man quenrix-cli, the window painted off screen, and the udev rule in place and
-# accepted by that system's udevadm. The
-# copy is removed afterwards. Needs root (chroot) and the mirror.
+# accepted by that system's udevadm. The copy is removed afterwards. Needs root (chroot) and
+# the mirror.
 #   scripts/package-root-check.sh [BUILD_DIR] [MIRROR]
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
