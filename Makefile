@@ -1,6 +1,7 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
 .PHONY: all setup build test test-unit test-asan test-asan-full test-tsan test-fuzz fuzz-long \
-        bench soak demo demo-cli demo-phone format format-check clean
+        bench soak demo demo-cli demo-phone format format-check clean package package-check \
+        package-root-check
 
 JOBS ?= $(shell nproc)
 # CI builds our own code with warnings as errors.
@@ -106,6 +107,21 @@ demo-phone: build
 	@mkdir -p build/demo/phone-data
 	build/bin/quenrix --setting phone --transport 'blesim:2?speed=60&drops=0.01' \
 	    --data-dir build/demo/phone-data --config demo/site.ini
+
+# The Debian package of the default build: build/package/quenrix_<version>_amd64.deb.
+package: build
+	cmake --build --preset default --target package
+
+# The package checked by lintian, desktop-file-validate and appstreamcli, unpacked and run as
+# a user other than root (also the ctest test package.deb).
+package-check: build
+	scripts/package-check.sh build
+
+# The package installed with apt into a fresh Debian bookworm root made by debootstrap
+# (build/package-root, kept for the next run; needs root and Debian's mirror), then run there
+# by an ordinary user. Takes a few minutes the first time. Not part of `make test`.
+package-root-check: package
+	scripts/package-root-check.sh build
 
 QX_FORMATTED = find src tests bench fuzz apps \( -name '*.h' -o -name '*.cpp' \) -print0
 

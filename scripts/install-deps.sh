@@ -16,6 +16,7 @@ packages=(
     python3-hl7
     poppler-utils fonts-noto-cjk fonts-ipafont-gothic
     libzip-dev libxml2-utils python3-hl7
+    lintian desktop-file-utils appstream librsvg2-bin man-db bash-completion debootstrap
 )
 
 missing=()

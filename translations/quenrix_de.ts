@@ -1831,5 +1831,17 @@
         <source>Why this result? (%1)</source>
         <translation>Warum dieses Ergebnis? (%1)</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>Bedienanwendung für %1-Testgeräte</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
 </context>
 </TS>

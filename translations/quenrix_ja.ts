@@ -1831,5 +1831,17 @@
         <source>Why this result? (%1)</source>
         <translation>この結果の理由 (%1)</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>%1 検査装置のオペレーター用アプリケーション</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>%1 について</translation>
+    </message>
 </context>
 </TS>

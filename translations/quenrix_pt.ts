@@ -1831,5 +1831,17 @@
         <source>Why this result? (%1)</source>
         <translation>Por que este resultado? (%1)</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>Versão %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>Aplicativo do operador para dispositivos de teste %1</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>Sobre o %1</translation>
+    </message>
 </context>
 </TS>

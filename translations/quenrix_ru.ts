@@ -1831,5 +1831,17 @@
         <source>Why this result? (%1)</source>
         <translation>Почему такой результат? (%1)</translation>
     </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>Версия %1</translation>
+    </message>
+    <message id="Operator application for %1 test devices">
+        <source>Operator application for %1 test devices</source>
+        <translation>Приложение оператора для тестовых устройств %1</translation>
+    </message>
+    <message id="About %1">
+        <source>About %1</source>
+        <translation>О программе %1</translation>
+    </message>
 </context>
 </TS>

@@ -2,8 +2,9 @@
 
 #include "Commands.h"
 
+#include "records/StandardPlaces.h"
+
 #include <QDir>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <charconv>
@@ -33,8 +34,7 @@ std::optional<std::size_t> ParseIndex(std::string_view text)
 
 QString DefaultDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/quenrix");
+    return StandardPlaces::DataFolder();
 }
 
 std::optional<SiteSettings> LoadSiteSettings(const std::optional<QString>& configFile,

@@ -13,13 +13,13 @@
 #include "app/services/Localization.h"
 #include "app/services/Scheduler.h"
 #include "app/session/PhoneSession.h"
+#include "records/StandardPlaces.h"
 #include "records/store/MainDataStorage.h"
 #include "reports/ReportRenderer.h"
 #include "transports/BleTransportAddress.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -232,11 +232,9 @@ int RunPhone(MainDataStorage& store, const SiteSettings& settings, const PhoneRu
     PhoneSession session(scheduler, store, *transport->central, plugin, settings,
                          QStringLiteral(QX_VERSION), translate);
     session.SetReportRenderer(&renderer);
-    const QString cache =
-        !options.cacheFolder.isEmpty()
-            ? options.cacheFolder
-            : QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                  + QStringLiteral("/quenrix/reports");
+    const QString cache = !options.cacheFolder.isEmpty()
+                              ? options.cacheFolder
+                              : StandardPlaces::CacheFolder() + QStringLiteral("/reports");
     session.SetTempFolder(cache);
     session.Start();
     if (session.CorporateLoginPending()) {

@@ -2,6 +2,8 @@
 // entry of the table below; later work adds analysis, store, codes, export, report and run.
 #include "Commands.h"
 
+#include "records/StandardPlaces.h"
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -59,6 +61,7 @@ void PrintUsage(std::FILE* out)
 
 int main(int argc, char** argv)
 {
+    Quenrix::StandardPlaces::Adopt();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintUsage(stderr);

@@ -11,6 +11,7 @@
 #include "app/session/DesktopSession.h"
 #include "app/session/PhoneSession.h"
 #include "records/SiteSettings.h"
+#include "records/StandardPlaces.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
 #include "records/store/StoreLoader.h"
@@ -34,9 +35,9 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -62,8 +63,10 @@ const char* const kUsage =
     "Options:\n"
     "  --transport URI     where devices are reached: hid (default), libusb, sim:N?...,\n"
     "                      tcp://HOST:PORT; with --setting phone: ble (default), blesim:K?...\n"
-    "  --data-dir DIR      the persistent data folder (dv.dat, gp.dat, cf.dat, logs/)\n"
-    "  --config FILE       the site settings file (INI)\n"
+    "  --data-dir DIR      the persistent data folder (dv.dat, gp.dat, cf.dat, logs/);\n"
+    "                      default $XDG_DATA_HOME/quenrix (~/.local/share/quenrix)\n"
+    "  --config FILE       the site settings file (INI); default\n"
+    "                      $XDG_CONFIG_HOME/quenrix/site.ini, else /etc/quenrix/site.ini\n"
     "  --setting desktop|phone\n"
     "                      force the setting (default desktop)\n"
     "  --demo              show the simulator's control panel (needs a sim: transport)\n"
@@ -277,6 +280,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    StandardPlaces::Adopt();
     std::string error;
     const std::optional<Options> options = Parse(argc, argv, &error);
     if (!options)
@@ -313,14 +317,14 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quenrix"));
     QApplication::setApplicationVersion(QStringLiteral(QX_VERSION));
+    // The desktop entry and the icon the package installs under this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QX_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(QX_APP_ID)));
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("quenrix.*.debug=false"));
 
-    const QString dataFolder = options->dataDir.value_or(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/quenrix"));
+    const QString dataFolder = options->dataDir.value_or(StandardPlaces::DataFolder());
     if (!QDir().mkpath(dataFolder))
         return Fail(dataFolder + QStringLiteral(": cannot create the folder"));
     // From here on the log also goes to logs/quenrix.log; the handler before is back on return.
@@ -378,8 +382,7 @@ int main(int argc, char** argv)
         PositioningHostPlugin plugin(settings.LocationAllowed());
         ReportRenderer phoneRenderer(localization.TranslateFunction());
         // Shared files open on the desktop; without a handler they are copied to a folder.
-        DesktopShareSheet shareSheet(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                         + QStringLiteral("/share"),
+        DesktopShareSheet shareSheet(StandardPlaces::CacheFolder() + QStringLiteral("/share"),
                                      std::make_unique<CopyToFolderShare>([productWord] {
                                          return QFileDialog::getExistingDirectory(
                                              nullptr, productWord + " Results");
@@ -396,8 +399,7 @@ int main(int argc, char** argv)
             return localization.SetLanguage(code);
         };
         screenOptions.renderer = &phoneRenderer;
-        screenOptions.tempFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                   + QStringLiteral("/reports");
+        screenOptions.tempFolder = StandardPlaces::CacheFolder() + QStringLiteral("/reports");
         Ui::PhoneScreens screens(session, plugin, settings, screenOptions);
         Ui::PhoneWindow::Options phoneOptions;
         phoneOptions.productWord = productWord;

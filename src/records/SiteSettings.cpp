@@ -1,9 +1,10 @@
 #include "records/SiteSettings.h"
 
+#include "records/StandardPlaces.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace Quenrix {
 
@@ -33,8 +34,7 @@ SiteSettings SiteSettings::Load(const QString& filePath)
 
 QString SiteSettings::DefaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/quenrix/quenrix.ini");
+    return StandardPlaces::SiteSettingsFile();
 }
 
 std::optional<QString> SiteSettings::Value(const QString& key) const

@@ -29,7 +29,8 @@ public:
     // Reads the whole file once; a missing or unreadable file leaves every key absent and
     // says why in Problem().
     static SiteSettings Load(const QString& path);
-    // The platform's config folder: <config>/quenrix/quenrix.ini.
+    // The user's <config home>/quenrix/site.ini, else /etc/quenrix/site.ini
+    // (StandardPlaces::SiteSettingsFile).
     static QString DefaultPath();
 
     std::optional<QString> Value(const QString& key) const;

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -993,6 +994,30 @@ TEST_F(MainWindowTest, PortugueseThroughTheOptionsPorButtonFitsAtBothMonitorSize
         ExpectWizardFits(*window, QStringLiteral("first slide at ") + size, 20);
     }
     EXPECT_EQ(window->Wizard().NextButton().text(), QStringLiteral("Seguinte"));
+}
+
+// F1 opens the about box: the product word and the version the window was given, in the
+// operator's language; the window goes on working behind it.
+TEST_F(MainWindowTest, F1ShowsTheAboutBoxWithTheVersion)
+{
+    localization = std::make_unique<Localization>();
+    ASSERT_TRUE(localization->SetLanguage(QStringLiteral("de")));
+    ASSERT_TRUE(fleet.Open("sim:1?devices=2", dir.path(), 1, localization->TranslateFunction()));
+    Ui::MainWindow::Options options;
+    options.localization = localization.get();
+    options.version = QStringLiteral("9.8.7");
+    ui.Open(*fleet.session, options);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    QCoreApplication::processEvents();
+    auto* box = window->findChild<QMessageBox*>(QStringLiteral("about"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Über Quenrix"));
+    EXPECT_EQ(box->text(), window->AboutText());
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Quenrix\nVersion 9.8.7\n")))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Bedienanwendung für Quenrix-Testgeräte")));
+    box->close();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "records/SiteSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -96,7 +97,12 @@ QString PictureFieldName(PictureField field)
 
 QString SharedLinks::DefaultClipFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/tutorial");
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/tutorial");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    // Installed: <prefix>/bin/quenrix takes them from <prefix>/share/quenrix/tutorial.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/quenrix/tutorial"));
 }
 
 SharedLinks SharedLinks::ForBuild(const SiteSettings& settings, const QString& clipFolder)

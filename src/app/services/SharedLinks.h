@@ -66,7 +66,8 @@ struct SharedLinks {
     // The record of this build: the product word of the site settings ("Quenrix" when they
     // name none) and the clips rendered into `clipFolder` (see DefaultClipFolder).
     static SharedLinks ForBuild(const SiteSettings& settings, const QString& clipFolder);
-    // "tutorial" beside the executable, where the build puts the rendered clips.
+    // "tutorial" beside the executable, where the build puts the rendered clips; else
+    // ../share/quenrix/tutorial from it, where the package installs them.
     static QString DefaultClipFolder();
 
     // The clip a wizard slide shows (its clip name in WizardSlides' catalogue) and the still

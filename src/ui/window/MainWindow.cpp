@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -117,6 +118,7 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { SetDefaultResolution(); });
     shortcut(QKeySequence(Qt::Key_F11), [this] { ToggleFullScreen(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAbout(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
         if (OnWorkingScreen())
             ShowOptions();
@@ -603,6 +605,28 @@ void MainWindow::SetDefaultResolution()
 {
     showNormal();
     resize(1920, 1080);
+}
+
+QString MainWindow::AboutText() const
+{
+    return options.productWord + QLatin1Char('\n')
+           + Translate(QStringLiteral("Version %1")).arg(options.version) + QStringLiteral("\n\n")
+           + Translate(QStringLiteral("Operator application for %1 test devices"))
+                 .arg(options.productWord);
+}
+
+void MainWindow::ShowAbout()
+{
+    // Not modal to the event loop: the window goes on following the fleet meanwhile.
+    auto* box = new QMessageBox(QMessageBox::Information,
+                                Translate(QStringLiteral("About %1")).arg(options.productWord),
+                                AboutText(), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("about"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (!windowIcon().isNull())
+        box->setIconPixmap(windowIcon().pixmap(64, 64));
+    box->open();
 }
 
 void MainWindow::ToggleFullScreen()

@@ -19,8 +19,8 @@ class QStackedWidget;
 // line (how its download at start went). It renders the session's
 // presenters and forwards the operator's input; it keeps the core's Control-key flags current
 // and handles the window shortcuts (Ctrl+1 native size, Ctrl+2 1920 x 1080 windowed, F11
-// full screen, Ctrl+Q quit). With a Localization, the header's language chooser switches the
-// interface language and the window retranslates after every language change.
+// full screen, Ctrl+Q quit, F1 about). With a Localization, the header's language chooser switches
+// the interface language and the window retranslates after every language change.
 namespace Quenrix {
 
 class DesktopSession;
@@ -77,6 +77,9 @@ public:
     void SetNativeResolution();
     void SetDefaultResolution();
     void ToggleFullScreen();
+    // The about box (F1): the product word, the version and what the application is.
+    QString AboutText() const;
+    void ShowAbout();
 
     ClusterGridWidget& Grid() const { return *grid; }
     SelectedDeviceView& Panel() const { return *panel; }
