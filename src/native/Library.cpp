@@ -67,9 +67,10 @@ private:
     std::map<std::string, std::string> _serialOfId;
 };
 
-// Guards gContext (the pointer, not the context: calls hold their own reference).
+// Guard gContext (the pointer, not the context: calls hold their own reference) and gClosed.
 std::mutex gLockContext;
 std::shared_ptr<Context> gContext;
+bool gClosed = false; // QX_Close ran after the last QX_Open
 
 void SetText(QX_Text* out, const std::string& text)
 {
@@ -92,26 +93,29 @@ std::shared_ptr<Context> OpenContext(const std::string& transport, std::string* 
     return std::make_shared<Context>(*choice);
 }
 
-// The open context, or one opened over "hid" when none is; null when that fails.
+// The open context; before the first QX_Open, one opened over "hid". Null after QX_Close or
+// when the opening fails.
 std::shared_ptr<Context> Current()
 {
     std::lock_guard lock(gLockContext);
-    if (!gContext) {
+    if (!gContext && !gClosed) {
         std::string error;
         gContext = OpenContext("hid", &error);
+        gClosed = !gContext; // one attempt, not one per call
     }
     return gContext;
 }
 
-// Runs `body` on the current context, with `failure` when there is none or anything throws.
+// Runs `body` on the current context: QX_ERROR when there is none (no cluster is known),
+// QX_ERROR_IO when anything throws.
 template <typename Body>
-QX_Result Guarded(Body body, QX_Result failure = QX_ERROR_IO) noexcept
+QX_Result Guarded(Body body) noexcept
 {
     try {
         const std::shared_ptr<Context> context = Current();
-        return context ? body(*context) : failure;
+        return context ? body(*context) : QX_Result{QX_ERROR};
     } catch (...) {
-        return failure;
+        return QX_ERROR_IO;
     }
 }
 
@@ -189,12 +193,13 @@ QX_API int32_t QX_Open(const char* transport, QX_Text* error)
         old.reset(); // stops its threads before the next context lists the same units
         std::string reason;
         std::shared_ptr<Context> context = OpenContext(transport ? transport : "", &reason);
-        if (!context) {
+        std::lock_guard lock(gLockContext);
+        gClosed = !context;
+        gContext = std::move(context);
+        if (!gContext) {
             SetText(error, reason);
             return 1;
         }
-        std::lock_guard lock(gLockContext);
-        gContext = std::move(context);
         return 0;
     } catch (const std::exception& e) {
         SetText(error, e.what());
@@ -212,6 +217,7 @@ QX_API void QX_Close(void)
         {
             std::lock_guard lock(gLockContext);
             old = std::move(gContext);
+            gClosed = true;
         }
     } catch (...) {
     }

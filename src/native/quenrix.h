@@ -9,14 +9,15 @@
  *
  * Context. The library holds one process-wide context: the access layer over one transport.
  * QX_Open opens it over a transport address; QX_Close closes it. A device entry point called
- * while no context is open first opens one over "hid".
+ * before the first QX_Open opens one over "hid"; after QX_Close (or a failed QX_Open) device
+ * entry points answer QX_ERROR until the next QX_Open.
  *
  * Results. Device entry points return a one-byte result code (QX_Result): QX_SUCCESS (0),
- * QX_ERROR_IO (1: transport failure, or a null pointer where a buffer is needed), QX_ERROR (2: the
- * cluster is not known to the context, or the address is at or beyond its device count),
- * QX_CLUSTER_CHANGED (11), or the device's command-specific code (3 to 6, named per command below).
- * On any failure every output is zero or empty. No entry point throws, aborts or keeps a caller's
- * pointer after it returns.
+ * QX_ERROR_IO (1: transport failure, or a null pointer where a buffer is needed), QX_ERROR
+ * (2: no context is open, the cluster is not known to the context, or the address is at or
+ * beyond its device count), QX_CLUSTER_CHANGED (11), or the device's command-specific code
+ * (3 to 6, named per command below). On any failure every output is zero or empty. No entry
+ * point throws, aborts or keeps a caller's pointer after it returns.
  *
  * Buffers. The caller owns every buffer it passes; the library only writes into them and
  * never beyond the capacity the call states. Text comes back in QX_Text buffers, always NUL
