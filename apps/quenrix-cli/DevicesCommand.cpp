@@ -26,7 +26,9 @@ const char* const kUsage =
     "  --transport URI   hid (default), libusb,\n"
     "                    sim:N?devices=K&standalone=M&speed=F&seed=S&faults=P&scenario=FILE\n"
     "                    (N clusters of K devices, M standalone masters of one device each),\n"
-    "                    or tcp://HOST:PORT (a report bridge such as quenrix-sim)\n"
+    "                    tcp://HOST:PORT (a report bridge such as quenrix-sim),\n"
+    "                    or native:PATH?transport=URI (a native device library at PATH,\n"
+    "                    our own when PATH is empty, over one of the above)\n"
     "  --watch SECONDS   keep watching\n"
     "  --table           a table for people instead of JSON\n";
 
@@ -61,7 +63,7 @@ std::string Printable(std::string text)
     return text;
 }
 
-nlohmann::ordered_json Snapshot(QuenrixMultiThread& layer)
+nlohmann::ordered_json Snapshot(IQuenrix& layer)
 {
     nlohmann::ordered_json clusters = nlohmann::ordered_json::array();
     std::vector<std::string> serials;
@@ -173,6 +175,19 @@ int RunDevices(const std::vector<std::string_view>& args)
         return kExitFailed;
     }
 
+    if (transport->access) {
+        // A native library keeps its own cache, read once enumerated at its opening.
+        for (int second = watchSeconds < 0 ? 0 : 1; second <= std::max(watchSeconds, 0); ++second) {
+            if (second > 0)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (table)
+                PrintTable(Snapshot(*transport->access), second);
+            else
+                std::cout << Snapshot(*transport->access).dump() << std::endl;
+        }
+        transport->access->Clear();
+        return kExitOk;
+    }
     if (watchSeconds < 0) {
         // One listing: a discovery pass and one cycle of every worker, on this thread.
         QuenrixMultiThread layer(transport->make, false);

@@ -56,7 +56,8 @@ const char* const kUsage =
     "In corporate mode the corporate password comes from QUENRIX_CORPORATE_PASSWORD.\n"
     "\n"
     "  --transport URI   desktop: hid, libusb, sim:N?devices=K&standalone=M&speed=F...,\n"
-    "                    tcp://HOST:PORT;\n"
+    "                    tcp://HOST:PORT, native:PATH?transport=URI (a native device\n"
+    "                    library; the site key native/library names it when PATH is empty);\n"
     "                    phone: ble, blesim:K?speed=F&seed=S&drops=P\n"
     "  --code CODE       the test code (short, long or scanned)\n"
     "  --sample NAME     the sample name (default \"Sample\")\n"
@@ -469,7 +470,10 @@ int RunRun(const std::vector<std::string_view>& args)
         return Usage("the phone setting runs one device: --devices takes one key");
     std::optional<TransportChoice> transport;
     if (!phone) {
-        transport = ChooseTransport(std::string(*transportUri), &error);
+        transport = ChooseTransport(std::string(*transportUri), &error,
+                                    location->settings.Value(QStringLiteral("native/library"))
+                                        .value_or(QString())
+                                        .toStdString());
         if (!transport)
             return Fail("run", QString::fromStdString(error));
     }
@@ -518,7 +522,10 @@ int RunRun(const std::vector<std::string_view>& args)
                          devices.empty() ? QString() : *devices.begin(), user, timeout, QString()});
 
     QtScheduler scheduler;
-    DesktopSession session(scheduler, store, transport->make, location->settings,
+    std::shared_ptr<IQuenrix> access = transport->access;
+    if (!access)
+        access = std::make_shared<QuenrixMultiThread>(transport->make);
+    DesktopSession session(scheduler, store, std::move(access), location->settings,
                            QStringLiteral(QX_VERSION));
     // The run keeps the table its code was read with; `codes update` is the download.
     session.Start(false);

@@ -310,7 +310,9 @@ int main(int argc, char** argv)
             if (!fleet)
                 return Fail(QString::fromStdString(error));
         } else {
-            transport = ChooseTransport(transportUri, &error);
+            transport = ChooseTransport(
+                transportUri, &error,
+                settings.Value(QStringLiteral("native/library")).value_or(QString()).toStdString());
             if (!transport)
                 return Fail(QString::fromStdString(error));
         }
@@ -423,8 +425,11 @@ int main(int argc, char** argv)
     // Turns the details screen's report pages into pictures and certificates; it outlives
     // the session that uses it.
     ReportRenderer reportRenderer(localization.TranslateFunction());
-    DesktopSession session(scheduler, store, fleet ? fleet->factory : transport->make, settings,
-                           version, localization.TranslateFunction());
+    std::shared_ptr<IQuenrix> access = transport ? transport->access : nullptr;
+    if (!access)
+        access = std::make_shared<QuenrixMultiThread>(fleet ? fleet->factory : transport->make);
+    DesktopSession session(scheduler, store, std::move(access), settings, version,
+                           localization.TranslateFunction());
     session.SetReportRenderer(&reportRenderer);
     // The core waits for the store (MainDataStorage::Self()); the code table's download, which
     // reads and writes the store, starts once it is loaded.

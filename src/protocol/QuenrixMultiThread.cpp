@@ -67,9 +67,9 @@ class QuenrixMultiThread::CDevice final : public QuenrixMobile {
 public:
     CDevice(std::string serial, StatusMode mode, std::shared_ptr<ITransacter> transacter,
             std::function<std::int64_t()> now, const std::atomic<int>& retryDelayMs,
-            std::uint16_t vendor, std::uint16_t product, bool withThread)
+            std::uint16_t vendor, std::uint16_t product, bool withThread, ResetEvent& progress)
         : Serial(std::move(serial)), _now(std::move(now)), _retryDelayMs(retryDelayMs),
-          _withThread(withThread)
+          _withThread(withThread), _progress(progress)
     {
         vid = vendor;
         pid = product;
@@ -114,6 +114,8 @@ public:
     std::vector<SDevice> Devices;    // empty: enumerate before the next update
     bool _enumerateAgain = false;    // the last enumeration could not read every device
     const std::string Serial;
+    // Cycles run to their end, for WaitSettled.
+    std::atomic<std::uint64_t> Cycles{0};
 
 private:
     void ThreadMain();
@@ -125,6 +127,8 @@ private:
     const std::function<std::int64_t()> _now;
     const std::atomic<int>& _retryDelayMs;
     const bool _withThread;
+    // The layer's event for WaitSettled, set after every cycle.
+    ResetEvent& _progress;
 
     AutoResetEvent _eDestroy;
     AutoResetEvent _eWake;
@@ -198,6 +202,8 @@ bool QuenrixMultiThread::CDevice::RunCycle(int maxRetries)
     }
     for (Action& action : due)
         action(*this);
+    Cycles.fetch_add(1);
+    _progress.Set();
     _eDone.Set();
     return true;
 }
@@ -351,13 +357,44 @@ void QuenrixMultiThread::RunDiscoveryPass()
         } else {
             _devices.emplace(serial, std::make_shared<CDevice>(
                                          serial, _defaultStatusMode, MakeInitialized(_factory),
-                                         nowMs, RetryDelayMs, vid, pid, _startThreads));
+                                         nowMs, RetryDelayMs, vid, pid, _startThreads, _eProgress));
         }
     }
     for (const std::string& serial : _serials) {
         if (auto it = _devices.find(serial); it != _devices.end())
             it->second->Wake();
     }
+    ++_passes;
+    _eProgress.Set();
+}
+
+bool QuenrixMultiThread::Settled() const
+{
+    std::lock_guard lock(_lockData);
+    if (_cleared)
+        return true; // nothing more will come
+    if (_passes == 0)
+        return false;
+    for (const std::string& serial : _serials) {
+        const auto it = _devices.find(serial);
+        if (it != _devices.end() && it->second->Cycles.load() == 0)
+            return false;
+    }
+    return true;
+}
+
+bool QuenrixMultiThread::WaitSettled(std::chrono::milliseconds timeout)
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + timeout;
+    while (!Settled()) {
+        const auto left = ceil<milliseconds>(deadline - steady_clock::now());
+        if (left <= milliseconds::zero())
+            return false;
+        // Short slices: another waiter may take the auto-reset signal first.
+        _eProgress.WaitFor(std::min(left, milliseconds(50)));
+    }
+    return true;
 }
 
 bool QuenrixMultiThread::RunWorkerCycle(const std::string& serial, int maxRetries)

@@ -4,6 +4,7 @@
 #include "protocol/QuenrixMobile.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,6 +101,11 @@ public:
     // was built with threads) or when Clear interrupted the cycle. Cycles of different
     // masters may run at once on different threads; one master's must not.
     bool RunWorkerCycle(const std::string& serial, int maxRetries = -1);
+    // Blocks until a discovery pass has run and every master it listed has had one whole
+    // worker cycle (its enumeration and first update), or `timeout` has passed (false then).
+    // For callers that want a first picture of every cluster before answering from the
+    // cache, such as a freshly opened native library context. True at once after Clear.
+    bool WaitSettled(std::chrono::milliseconds timeout);
     // The device's answer to the last start its worker sent (Success before any): the only
     // place a refused start shows. false for an unknown master or address.
     bool StartResult(const SAddress& adr, S_Result& startRes) const;
@@ -167,6 +173,7 @@ private:
     struct CQuenrix;
 
     void DiscoveryLoop();
+    bool Settled() const;
     std::shared_ptr<CDevice> Find(const std::string& serial) const;
     // Runs `read` on the cache entry of `adr` under the layer's, then the worker's _lockData;
     // false for an unknown master or address.
@@ -183,6 +190,9 @@ private:
     std::vector<std::string> _serials;
     std::map<std::string, std::shared_ptr<CDevice>> _devices;
     bool _cleared = false;
+    std::uint64_t _passes = 0; // discovery passes run
+    // Set after every discovery pass and worker cycle; WaitSettled waits on it.
+    AutoResetEvent _eProgress;
 
     // Guards _own (its request and response buffers and its transport) and the attached
     // transport of the base (_transacter): the discovery's list, Confirm and WriteNvm of a

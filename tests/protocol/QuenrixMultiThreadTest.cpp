@@ -251,6 +251,20 @@ TEST_F(MultiThreadTest, NewMasterIsEnumeratedByTheNextPassAndItsInfoIsCached)
     }
 }
 
+TEST_F(MultiThreadTest, SettledOnceAPassRanAndEveryListedMasterHadACycle)
+{
+    Build(2, 2);
+    EXPECT_FALSE(layer->WaitSettled(0ms)); // no pass yet
+    layer->RunDiscoveryPass();
+    EXPECT_FALSE(layer->WaitSettled(0ms)); // workers made, none has cycled
+    Cycle(Listed(0));
+    EXPECT_FALSE(layer->WaitSettled(0ms));
+    Cycle(Listed(1));
+    EXPECT_TRUE(layer->WaitSettled(0ms));
+    layer->Clear();
+    EXPECT_TRUE(layer->WaitSettled(0ms)); // nothing more will come
+}
+
 TEST_F(MultiThreadTest, MastersWithoutSerialAreListedButGetNoWorker)
 {
     QuenrixMultiThread lister(

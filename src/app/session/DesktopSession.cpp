@@ -38,8 +38,18 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                                QuenrixMultiThread::TransacterFactory transport,
                                const SiteSettings& settings, QString applicationVersion,
                                Translator translate)
-    : store(dataStore), access(std::make_unique<QuenrixMultiThread>(std::move(transport))),
-      sender(*access), points(*access), nvm(*access), warnings(*access, sender),
+    : DesktopSession(scheduler, dataStore,
+                     std::make_shared<QuenrixMultiThread>(std::move(transport)), settings,
+                     std::move(applicationVersion), std::move(translate))
+{
+}
+
+DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
+                               std::shared_ptr<IQuenrix> accessLayer, const SiteSettings& settings,
+                               QString applicationVersion, Translator translate)
+    : store(dataStore), access(std::move(accessLayer)),
+      multiThread(dynamic_cast<QuenrixMultiThread*>(access.get())), sender(*access),
+      points(*access), nvm(*access), warnings(*access, sender),
       reporting(scheduler, dataStore, settings, applicationVersion,
                 {[this](const QString& uid) { return core.GetManuf(uid); },
                  [this](const QString& uid) { return core.state.FirmwareOf(uid); },

@@ -41,6 +41,10 @@ public:
     DesktopSession(Scheduler& scheduler, MainDataStorage& store,
                    QuenrixMultiThread::TransacterFactory transport, const SiteSettings& settings,
                    QString applicationVersion, Translator translate = {});
+    // Over another device access (a native device library) in place of the managed layer.
+    DesktopSession(Scheduler& scheduler, MainDataStorage& store, std::shared_ptr<IQuenrix> access,
+                   const SiteSettings& settings, QString applicationVersion,
+                   Translator translate = {});
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -80,7 +84,8 @@ public:
     // wizard and the details screen close. Supervision goes on (CoreDesktop::SetLogged).
     void CloseWorkingScreens();
     ThreadDesktopUpdater& Updater() { return updater; }
-    QuenrixMultiThread& Access() { return *access; }
+    // The managed access layer: only for a session made over transports.
+    QuenrixMultiThread& Access() { return *multiThread; }
     MainDataStorage& Store() { return store; }
     // The code table's download (its address empty when none is configured) and the start
     // screen's line that tells how it went.
@@ -97,7 +102,8 @@ private:
     static QString StandardExportsProblem(const SiteSettings& settings);
 
     MainDataStorage& store;
-    std::unique_ptr<QuenrixMultiThread> access;
+    std::shared_ptr<IQuenrix> access;
+    QuenrixMultiThread* multiThread; // `access` when it is the managed layer, else null
     PrioritizedSender sender;
     PointsCollector points;
     NvmCollector nvm;
