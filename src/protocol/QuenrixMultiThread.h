@@ -100,6 +100,11 @@ public:
     // was built with threads) or when Clear interrupted the cycle. Cycles of different
     // masters may run at once on different threads; one master's must not.
     bool RunWorkerCycle(const std::string& serial, int maxRetries = -1);
+    // Queues `action` for the worker of the master `adr` names, to run in its next cycle on
+    // the worker's thread with the worker's own protocol instance, and wakes the worker: a
+    // caller that needs a command's own answer (the service console) collects it there.
+    // false, and nothing queued, for an unknown master.
+    bool RunOnWorker(const SAddress& adr, Action action) { return Queue(adr, std::move(action)); }
     // The device's answer to the last start its worker sent (Success before any): the only
     // place a refused start shows. false for an unknown master or address.
     bool StartResult(const SAddress& adr, S_Result& startRes) const;
