@@ -1567,5 +1567,89 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Master %1 hat keine freie Spalte: %2 Geräte werden außerhalb des Rasters verfolgt</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Servicekonsole</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Bestätigen und senden</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>Dieser Befehl verändert das Gerät:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Warte auf die Antwort…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Ergebnis:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Mitschnitt</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>Alle Master</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Als Text speichern</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Als JSON-Zeilen speichern</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Mitschnitt speichern</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Konnte nicht schreiben:</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Zuerst ein Gerät wählen.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>Der Master des Geräts ist nicht erreichbar.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>Das Gerät hat nicht geantwortet.</translation>
+    </message>
 </context>
 </TS>

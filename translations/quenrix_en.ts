@@ -1567,5 +1567,89 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Master %1 has no free column: %2 devices followed off the grid</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Service console</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Confirm and send</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>This command changes the device:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Waiting for the answer…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Result:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Field</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Trace</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>All masters</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Save as text</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Save as JSON lines</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Save the trace</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Could not write</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Choose a device first.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>The device's master is not reached.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>No answer came from the device.</translation>
+    </message>
 </context>
 </TS>

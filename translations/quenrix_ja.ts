@@ -1567,5 +1567,89 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>マスター %1 に空き列がありません: %2 台をグリッド外で監視中</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>サービスコンソール</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>デバイス</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>確認して送信</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>このコマンドはデバイスを変更します:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>応答を待っています…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>結果:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>フィールド</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>値</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>トレース</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>すべてのマスター</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>テキストで保存</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>JSON行で保存</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>トレースを保存</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>書き込めませんでした</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>先にデバイスを選んでください。</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>デバイスのマスターに接続できません。</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>デバイスから応答がありません。</translation>
+    </message>
 </context>
 </TS>

@@ -1567,5 +1567,89 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Mestre %1 sem coluna livre: %2 dispositivos seguidos fora da grade</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Console de serviço</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Comando</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Confirmar e enviar</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>Este comando altera o dispositivo:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Aguardando a resposta…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Resultado:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Campo</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Rastreio</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>Todos os mestres</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Salvar como texto</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Salvar como linhas JSON</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Salvar o rastreio</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Não foi possível gravar</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Escolha um dispositivo primeiro.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>O mestre do dispositivo não está acessível.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>O dispositivo não respondeu.</translation>
+    </message>
 </context>
 </TS>

@@ -1567,5 +1567,89 @@
         <source>Master %1 has no free column: %2 devices followed off the grid</source>
         <translation>Для мастера %1 нет свободного столбца: %2 устройств отслеживаются вне сетки</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Сервисная консоль</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Команда</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Подтвердить и отправить</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>Эта команда изменяет устройство:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Ожидание ответа…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Результат:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Поле</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Трассировка</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>Все мастеры</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Сохранить как текст</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Сохранить как JSON-строки</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Сохранить трассировку</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Не удалось записать</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Сначала выберите устройство.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>Мастер устройства недоступен.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>Устройство не ответило.</translation>
+    </message>
 </context>
 </TS>

@@ -133,6 +133,10 @@ void ConsolePresenter::SelectCommand(int index)
     if (index < 0 || index >= view.commands.size() || view.busy)
         return;
     view.command = index;
+    // The last answer belongs to the last command.
+    view.result.clear();
+    view.fields.clear();
+    view.reports.clear();
     view.confirming = false;
     confirmed.reset();
     view.error.clear();
