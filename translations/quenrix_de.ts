@@ -1651,5 +1651,93 @@
         <source>No answer came from the device.</source>
         <translation>Das Gerät hat nicht geantwortet.</translation>
     </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Verbindungstest</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>Ein Befehl</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Testen</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>wartet</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>bestanden</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>Verbindung abgebrochen</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>falsche Antwort</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>fremd</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>Das Gerät:</translation>
+    </message>
 </context>
 </TS>

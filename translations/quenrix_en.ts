@@ -1651,5 +1651,93 @@
         <source>No answer came from the device.</source>
         <translation>No answer came from the device.</translation>
     </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Link trial</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Subscribe</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>One command</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Try</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Step</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Outcome</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>running</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>passed</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>timed out</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>link dropped</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>wrong answer</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>stopped</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>not ours</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>The device:</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,93 @@
         <source>No answer came from the device.</source>
         <translation>デバイスから応答がありません。</translation>
     </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>接続テスト</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>スキャン</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>通知の購読</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>コマンド1件</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>スキャン</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>試す</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>手順</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>結果</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>実行中</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>成功</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>タイムアウト</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>接続が切れました</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>不正な応答</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>停止しました</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>対象外</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>デバイス:</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,93 @@
         <source>No answer came from the device.</source>
         <translation>O dispositivo não respondeu.</translation>
     </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Teste de ligação</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Procurar</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Subscrever</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>Um comando</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Procurar</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Testar</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Passo</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Tempo</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>aguardando</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>em curso</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>passou</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>falhou</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>tempo esgotado</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>ligação perdida</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>resposta errada</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>parado</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>não é nosso</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>O dispositivo:</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,93 @@
         <source>No answer came from the device.</source>
         <translation>Устройство не ответило.</translation>
     </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Проверка связи</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Поиск</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Подключение</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Подписка</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>Одна команда</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Искать</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Проверить</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Шаг</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Итог</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>ожидает</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>выполняется</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>успешно</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>ошибка</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>истекло время</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>связь потеряна</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>неверный ответ</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>остановлено</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>чужое</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>Устройство:</translation>
+    </message>
 </context>
 </TS>
