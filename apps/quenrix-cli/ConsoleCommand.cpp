@@ -54,9 +54,9 @@ int Failed(const char* command, const std::string& message)
 
 void PrintCatalog()
 {
-    for (const Console::CommandSpec& c : Console::Catalog()) {
+    for (const Console::ConsoleCommand& c : Console::Catalog()) {
         std::printf("%-27s %s\n", c.name.c_str(), c.help.c_str());
-        for (const Console::ParamSpec& p : c.params) {
+        for (const Console::ConsoleParam& p : c.params) {
             if (p.kind == Console::ParamKind::Bytes)
                 std::printf("    %s=HEX  %lld..%lld bytes\n", p.name.c_str(),
                             static_cast<long long>(p.min), static_cast<long long>(p.max));
@@ -108,11 +108,11 @@ int RunConsoleCommand(const std::vector<std::string_view>& args)
         return Usage("command", kCommandUsage, "which command? (see --list)");
     if (key.empty())
         return Usage("command", kCommandUsage, "--device KEY is needed");
-    const Console::CommandSpec* spec = Console::FindCommand(name);
-    if (!spec)
+    const Console::ConsoleCommand* cmd = Console::FindCommand(name);
+    if (!cmd)
         return Usage("command", kCommandUsage, "'" + name + "' is not a command (see --list)");
     std::string error;
-    const auto arguments = Console::Validate(*spec, texts, &error);
+    const auto arguments = Console::Validate(*cmd, texts, &error);
     if (!arguments)
         return Usage("command", kCommandUsage, error);
 
@@ -137,7 +137,7 @@ int RunConsoleCommand(const std::vector<std::string_view>& args)
         return Failed("command", "no device " + key + " on " + uri);
 
     std::optional<Console::Outcome> outcome;
-    link.Send(*device, *spec, *arguments, [&](Console::Outcome o) { outcome = std::move(o); });
+    link.Send(*device, *cmd, *arguments, [&](Console::Outcome o) { outcome = std::move(o); });
     layer.RunWorkerCycle(device->adr.sSerial, 2);
     layer.Clear();
     if (!outcome)

@@ -21,25 +21,25 @@ constexpr std::int64_t kI32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kAssayBlock = 52;
 
-ParamSpec Int(std::string name, std::int64_t min, std::int64_t max, std::int64_t def,
-              std::string help = {})
+ConsoleParam Int(std::string name, std::int64_t min, std::int64_t max, std::int64_t def,
+                 std::string help = {})
 {
     return {std::move(name), ParamKind::Integer, min, max, def, std::move(help)};
 }
 
-ParamSpec Bytes(std::string name, std::int64_t maxBytes, std::string help)
+ConsoleParam Bytes(std::string name, std::int64_t maxBytes, std::string help)
 {
     return {std::move(name), ParamKind::Bytes, 1, maxBytes, 0, std::move(help)};
 }
 
-ParamSpec Channel()
+ConsoleParam Channel()
 {
     return Int("nChannel", 0, kU8, 0, "heater channel");
 }
 
-std::vector<CommandSpec> MakeCatalog()
+std::vector<ConsoleCommand> MakeCatalog()
 {
-    const std::vector<ParamSpec> heaterParams{
+    const std::vector<ConsoleParam> heaterParams{
         Channel(),
         Int("iP", kI32Min, kI32Max, 0),
         Int("iI", kI32Min, kI32Max, 0),
@@ -201,7 +201,7 @@ std::string CommonName(int result)
 }
 
 // Codes 1..6 of each enumeration, by command.
-std::vector<const char*> SpecificNames(COMMAND command)
+std::vector<const char*> OwnCodeNames(COMMAND command)
 {
     switch (command) {
     case COMMAND::SET_TEST_STATE:
@@ -507,21 +507,21 @@ std::int64_t Arguments::Int(std::string_view name) const
     return it == ints.end() ? 0 : it->second;
 }
 
-const std::vector<CommandSpec>& Catalog()
+const std::vector<ConsoleCommand>& Catalog()
 {
-    static const std::vector<CommandSpec> catalog = MakeCatalog();
+    static const std::vector<ConsoleCommand> catalog = MakeCatalog();
     return catalog;
 }
 
-const CommandSpec* FindCommand(std::string_view name)
+const ConsoleCommand* FindCommand(std::string_view name)
 {
-    for (const CommandSpec& c : Catalog())
+    for (const ConsoleCommand& c : Catalog())
         if (c.name == name)
             return &c;
     return nullptr;
 }
 
-std::optional<Arguments> Validate(const CommandSpec& spec,
+std::optional<Arguments> Validate(const ConsoleCommand& cmd,
                                   const std::map<std::string, std::string, std::less<>>& texts,
                                   std::string* error)
 {
@@ -532,14 +532,14 @@ std::optional<Arguments> Validate(const CommandSpec& spec,
     };
     for (const auto& [name, value] : texts) {
         bool known = false;
-        for (const ParamSpec& p : spec.params)
+        for (const ConsoleParam& p : cmd.params)
             known = known || p.name == name;
         if (!known)
-            return fail(spec.name + " has no parameter '" + name + "'");
+            return fail(cmd.name + " has no parameter '" + name + "'");
     }
     Arguments args;
     bool bytesGiven = false;
-    for (const ParamSpec& p : spec.params) {
+    for (const ConsoleParam& p : cmd.params) {
         const auto it = texts.find(p.name);
         if (p.kind == ParamKind::Bytes) {
             if (it == texts.end() || it->second.empty())
@@ -570,7 +570,7 @@ std::optional<Arguments> Validate(const CommandSpec& spec,
                         + std::to_string(p.max) + ", not " + it->second);
         args.ints[p.name] = *value;
     }
-    const auto command = static_cast<COMMAND>(spec.code);
+    const auto command = static_cast<COMMAND>(cmd.code);
     if (command == COMMAND::GET_ASSAY_INFO && args.Int("from") + args.Int("cnt") > kAssayBlock)
         return fail("from + cnt must stay within the cartridge block's 52 bytes");
     if (command == COMMAND::WRITE_ASSAY && bytesGiven
@@ -585,9 +585,9 @@ std::optional<Arguments> Validate(const CommandSpec& spec,
     return args;
 }
 
-bool Changes(const CommandSpec& spec, const Arguments& args)
+bool Changes(const ConsoleCommand& cmd, const Arguments& args)
 {
-    switch (static_cast<COMMAND>(spec.code)) {
+    switch (static_cast<COMMAND>(cmd.code)) {
     case COMMAND::SET_TEST_STATE:
     case COMMAND::WRITE_ASSAY:
     case COMMAND::SET_ASSAY_STATUS:
@@ -609,30 +609,30 @@ bool Changes(const CommandSpec& spec, const Arguments& args)
     }
 }
 
-std::string ResultText(const CommandSpec& spec, int result)
+std::string ResultText(const ConsoleCommand& cmd, int result)
 {
     if (std::string common = CommonName(result); !common.empty())
         return common;
     // A transport failure is 1 in every enumeration, where the devices' own 1 is rare.
     if (result == 1)
         return "ErrorIO";
-    const std::vector<const char*> names = SpecificNames(static_cast<COMMAND>(spec.code));
+    const std::vector<const char*> names = OwnCodeNames(static_cast<COMMAND>(cmd.code));
     if (result >= 1 && result <= static_cast<int>(names.size()) && names[result - 1])
         return names[result - 1];
     return "Code " + std::to_string(result);
 }
 
-Outcome Run(QuenrixMobile& q, const SAddress& device, const CommandSpec& spec,
+Outcome Run(QuenrixMobile& q, const SAddress& device, const ConsoleCommand& cmd,
             const Arguments& args, int clusterSize)
 {
     Outcome o;
     ReportCapture capture;
-    const SAddress adr = spec.toMaster ? SAddress{device.sSerial, 0} : device;
+    const SAddress adr = cmd.toMaster ? SAddress{device.sSerial, 0} : device;
     {
         CaptureScope scope(q.CaptureSlot(), capture);
-        o.result = Decode(q, adr, static_cast<COMMAND>(spec.code), args, clusterSize, o);
+        o.result = Decode(q, adr, static_cast<COMMAND>(cmd.code), args, clusterSize, o);
     }
-    o.resultText = ResultText(spec, o.result);
+    o.resultText = ResultText(cmd, o.result);
     o.reports = std::move(capture.reports);
     o.sent = true;
     if (o.result != 0)

@@ -21,7 +21,7 @@ enum class ParamKind {
     Bytes,   // hexadecimal text, two digits a byte; min and max count bytes
 };
 
-struct ParamSpec {
+struct ConsoleParam {
     std::string name;
     ParamKind kind = ParamKind::Integer;
     std::int64_t min = 0;
@@ -30,10 +30,10 @@ struct ParamSpec {
     std::string help;
 };
 
-struct CommandSpec {
+struct ConsoleCommand {
     std::string name; // as the command set spells it
     std::uint8_t code = 0;
-    std::vector<ParamSpec> params;
+    std::vector<ConsoleParam> params;
     // Sent to the cluster's master (address 0) whatever device is chosen.
     bool toMaster = false;
     std::string help;
@@ -63,28 +63,28 @@ struct Outcome {
     bool sent = false;                 // false when no answer came back at all
 };
 
-const std::vector<CommandSpec>& Catalog();
-const CommandSpec* FindCommand(std::string_view name);
+const std::vector<ConsoleCommand>& Catalog();
+const ConsoleCommand* FindCommand(std::string_view name);
 
 // Checks NAME=VALUE texts against the command's parameters: unknown names, malformed numbers,
 // values out of range and cross-checks (a cartridge block read past its 52 bytes) are refused
 // with a one-line reason. Parameters not given take their defaults.
-std::optional<Arguments> Validate(const CommandSpec& spec,
+std::optional<Arguments> Validate(const ConsoleCommand& cmd,
                                   const std::map<std::string, std::string, std::less<>>& texts,
                                   std::string* error);
 
 // Whether the command with these arguments changes the device (start, stop, writes, status,
 // error reset, heater and detector control, confirmations, counters): such commands are sent
 // only after a confirmation.
-bool Changes(const CommandSpec& spec, const Arguments& args);
+bool Changes(const ConsoleCommand& cmd, const Arguments& args);
 
 // The name of `result` in the command's own result enumeration ("Success", "NotReady", ...);
 // "Code N" for a code it does not name.
-std::string ResultText(const CommandSpec& spec, int result);
+std::string ResultText(const ConsoleCommand& cmd, int result);
 
 // Runs the command on `q` (the thread that owns `q`), collecting its reports. `clusterSize`
 // is the cluster's device count, the default of the buffered status read's `cnt`.
-Outcome Run(QuenrixMobile& q, const SAddress& device, const CommandSpec& spec,
+Outcome Run(QuenrixMobile& q, const SAddress& device, const ConsoleCommand& cmd,
             const Arguments& args, int clusterSize);
 
 } // namespace Quenrix::Console

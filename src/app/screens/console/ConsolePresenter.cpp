@@ -45,17 +45,17 @@ std::vector<ConsoleDevice> LayerConsoleLink::Devices()
     return out;
 }
 
-bool LayerConsoleLink::Send(const ConsoleDevice& device, const Console::CommandSpec& spec,
+bool LayerConsoleLink::Send(const ConsoleDevice& device, const Console::ConsoleCommand& cmd,
                             const Console::Arguments& args, Done done)
 {
-    return _layer.RunOnWorker(device.adr, [device, spec, args, done](QuenrixMobile& q) {
-        done(Console::Run(q, device.adr, spec, args, device.clusterSize));
+    return _layer.RunOnWorker(device.adr, [device, cmd, args, done](QuenrixMobile& q) {
+        done(Console::Run(q, device.adr, cmd, args, device.clusterSize));
     });
 }
 
 ConsolePresenter::ConsolePresenter(Scheduler& s, IConsoleLink& l) : scheduler(s), link(l)
 {
-    for (const Console::CommandSpec& c : Console::Catalog())
+    for (const Console::ConsoleCommand& c : Console::Catalog())
         view.commands << Q(c.name);
     LoadParams();
 }
@@ -156,8 +156,8 @@ bool ConsolePresenter::SelectCommandName(const std::string& name)
 void ConsolePresenter::LoadParams()
 {
     view.params.clear();
-    const Console::CommandSpec& spec = Console::Catalog()[static_cast<std::size_t>(view.command)];
-    for (const Console::ParamSpec& p : spec.params) {
+    const Console::ConsoleCommand& cmd = Console::Catalog()[static_cast<std::size_t>(view.command)];
+    for (const Console::ConsoleParam& p : cmd.params) {
         QString hint = p.kind == Console::ParamKind::Bytes
                            ? QStringLiteral("%1..%2 bytes, hex").arg(p.min).arg(p.max)
                            : QStringLiteral("%1..%2, default %3").arg(p.min).arg(p.max).arg(p.def);
@@ -217,12 +217,11 @@ void ConsolePresenter::ClickedSend()
         Publish();
         return;
     }
-    const Console::CommandSpec& spec = Console::Catalog()[static_cast<std::size_t>(view.command)];
-    if (Console::Changes(spec, *args)) {
+    const Console::ConsoleCommand& cmd = Console::Catalog()[static_cast<std::size_t>(view.command)];
+    if (Console::Changes(cmd, *args)) {
         confirmed = args;
         view.confirming = true;
-        view.confirmText = Q(spec.name) + QLatin1Char(' ') + ArgumentsText()
-                           + QStringLiteral(" -> ")
+        view.confirmText = Q(cmd.name) + QLatin1Char(' ') + ArgumentsText() + QStringLiteral(" -> ")
                            + Q(devices[static_cast<std::size_t>(view.device)].key);
         Publish();
         return;
@@ -249,7 +248,7 @@ void ConsolePresenter::ClickedCancel()
 
 void ConsolePresenter::Dispatch(const Console::Arguments& args, bool changing)
 {
-    const Console::CommandSpec& spec = Console::Catalog()[static_cast<std::size_t>(view.command)];
+    const Console::ConsoleCommand& cmd = Console::Catalog()[static_cast<std::size_t>(view.command)];
     const ConsoleDevice device = devices[static_cast<std::size_t>(view.device)];
     auto slot = std::make_shared<Pending>();
     pending = slot;
@@ -259,14 +258,14 @@ void ConsolePresenter::Dispatch(const Console::Arguments& args, bool changing)
     view.result.clear();
     view.fields.clear();
     view.reports.clear();
-    const bool sent = link.Send(device, spec, args, [slot](Console::Outcome outcome) {
+    const bool sent = link.Send(device, cmd, args, [slot](Console::Outcome outcome) {
         std::lock_guard lock(slot->lock);
         slot->outcome = std::move(outcome);
     });
     if (!sent) {
         Console::Outcome failed;
         failed.result = 1;
-        failed.resultText = Console::ResultText(spec, 1);
+        failed.resultText = Console::ResultText(cmd, 1);
         Finish(std::move(failed));
         view.error = QStringLiteral("console unreachable");
         Publish();
@@ -319,10 +318,10 @@ void ConsolePresenter::Finish(Console::Outcome outcome)
                       static_cast<double>(r.tMicros - t0) / 1000.0, r.out ? "out" : "in");
         view.reports << QString::fromLatin1(head) + Q(HexText(r.bytes));
     }
-    const Console::CommandSpec& spec = Console::Catalog()[static_cast<std::size_t>(view.command)];
+    const Console::ConsoleCommand& cmd = Console::Catalog()[static_cast<std::size_t>(view.command)];
     if (sentChanging && audited && view.device >= 0
         && view.device < static_cast<int>(devices.size()))
-        audited({devices[static_cast<std::size_t>(view.device)].key, spec.name,
+        audited({devices[static_cast<std::size_t>(view.device)].key, cmd.name,
                  ArgumentsText().toStdString(), outcome.result, outcome.resultText});
     last = std::move(outcome);
 }

@@ -32,7 +32,7 @@ public:
     virtual std::vector<ConsoleDevice> Devices() = 0;
     // Sends the command; `done` follows once, on any thread (the worker's). false when the
     // device cannot be reached at all (nothing is sent then).
-    virtual bool Send(const ConsoleDevice& device, const Console::CommandSpec& spec,
+    virtual bool Send(const ConsoleDevice& device, const Console::ConsoleCommand& cmd,
                       const Console::Arguments& args, Done done) = 0;
 };
 
@@ -42,7 +42,7 @@ class LayerConsoleLink final : public IConsoleLink {
 public:
     explicit LayerConsoleLink(QuenrixMultiThread& layer) : _layer(layer) {}
     std::vector<ConsoleDevice> Devices() override;
-    bool Send(const ConsoleDevice& device, const Console::CommandSpec& spec,
+    bool Send(const ConsoleDevice& device, const Console::ConsoleCommand& cmd,
               const Console::Arguments& args, Done done) override;
 
 private:

@@ -173,9 +173,9 @@ TEST_F(ConsolePresenterTest, EveryCommandAnswersWithItsNamedFields)
         EXPECT_EQ(console->CurrentView().reports.size(), static_cast<qsizetype>(reports.size()));
         covered.push_back(c.name);
     }
-    for (const Console::CommandSpec& spec : Console::Catalog())
-        EXPECT_NE(std::find(covered.begin(), covered.end(), spec.name), covered.end())
-            << spec.name << " has no case";
+    for (const Console::ConsoleCommand& cmd : Console::Catalog())
+        EXPECT_NE(std::find(covered.begin(), covered.end(), cmd.name), covered.end())
+            << cmd.name << " has no case";
 }
 
 TEST_F(ConsolePresenterTest, AnswersAreTheChosenDevicesOwn)
