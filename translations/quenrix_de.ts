@@ -1843,5 +1843,177 @@
         <source>About %1</source>
         <translation>Über %1</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Servicekonsole</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Bestätigen und senden</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>Dieser Befehl verändert das Gerät:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Warte auf die Antwort…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Ergebnis:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Mitschnitt</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>Alle Master</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Als Text speichern</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Als JSON-Zeilen speichern</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Mitschnitt speichern</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Konnte nicht schreiben:</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Zuerst ein Gerät wählen.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>Der Master des Geräts ist nicht erreichbar.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>Das Gerät hat nicht geantwortet.</translation>
+    </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Verbindungstest</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>Ein Befehl</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Testen</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>wartet</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>bestanden</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>Verbindung abgebrochen</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>falsche Antwort</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>fremd</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>Das Gerät:</translation>
+    </message>
 </context>
 </TS>

@@ -1843,5 +1843,177 @@
         <source>About %1</source>
         <translation>About %1</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Service console</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Confirm and send</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>This command changes the device:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Waiting for the answer…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Result:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Field</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Trace</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>All masters</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Save as text</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Save as JSON lines</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Save the trace</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Could not write</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Choose a device first.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>The device's master is not reached.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>No answer came from the device.</translation>
+    </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Link trial</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Subscribe</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>One command</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Try</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Step</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Outcome</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>running</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>passed</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>timed out</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>link dropped</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>wrong answer</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>stopped</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>not ours</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>The device:</translation>
+    </message>
 </context>
 </TS>

@@ -1843,5 +1843,177 @@
         <source>About %1</source>
         <translation>%1 について</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>サービスコンソール</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>デバイス</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>コマンド</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>確認して送信</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>このコマンドはデバイスを変更します:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>応答を待っています…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>結果:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>フィールド</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>値</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>トレース</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>すべてのマスター</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>テキストで保存</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>JSON行で保存</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>トレースを保存</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>書き込めませんでした</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>先にデバイスを選んでください。</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>デバイスのマスターに接続できません。</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>デバイスから応答がありません。</translation>
+    </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>接続テスト</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>スキャン</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>通知の購読</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>コマンド1件</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>スキャン</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>試す</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>手順</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>結果</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>実行中</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>成功</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>タイムアウト</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>接続が切れました</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>不正な応答</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>停止しました</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>対象外</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>デバイス:</translation>
+    </message>
 </context>
 </TS>

@@ -1843,5 +1843,177 @@
         <source>About %1</source>
         <translation>Sobre o %1</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Console de serviço</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Comando</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Confirmar e enviar</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>Este comando altera o dispositivo:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Aguardando a resposta…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Resultado:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Campo</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Rastreio</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>Todos os mestres</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Salvar como texto</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Salvar como linhas JSON</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Salvar o rastreio</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Não foi possível gravar</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Escolha um dispositivo primeiro.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>O mestre do dispositivo não está acessível.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>O dispositivo não respondeu.</translation>
+    </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Teste de ligação</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Procurar</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Subscrever</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>Um comando</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Procurar</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Testar</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Passo</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Tempo</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>aguardando</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>em curso</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>passou</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>falhou</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>tempo esgotado</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>ligação perdida</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>resposta errada</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>parado</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>não é nosso</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>O dispositivo:</translation>
+    </message>
 </context>
 </TS>

@@ -1843,5 +1843,177 @@
         <source>About %1</source>
         <translation>О программе %1</translation>
     </message>
+    <message id="console title">
+        <source>Service console</source>
+        <translation>Сервисная консоль</translation>
+    </message>
+    <message id="console device">
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message id="console command">
+        <source>Command</source>
+        <translation>Команда</translation>
+    </message>
+    <message id="console send">
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message id="console confirm">
+        <source>Confirm and send</source>
+        <translation>Подтвердить и отправить</translation>
+    </message>
+    <message id="console cancel">
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message id="console confirm question">
+        <source>This command changes the device:</source>
+        <translation>Эта команда изменяет устройство:</translation>
+    </message>
+    <message id="console waiting">
+        <source>Waiting for the answer…</source>
+        <translation>Ожидание ответа…</translation>
+    </message>
+    <message id="console result">
+        <source>Result:</source>
+        <translation>Результат:</translation>
+    </message>
+    <message id="console field">
+        <source>Field</source>
+        <translation>Поле</translation>
+    </message>
+    <message id="console value">
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message id="console trace">
+        <source>Trace</source>
+        <translation>Трассировка</translation>
+    </message>
+    <message id="console pause">
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message id="console all devices">
+        <source>All masters</source>
+        <translation>Все мастеры</translation>
+    </message>
+    <message id="console save text">
+        <source>Save as text</source>
+        <translation>Сохранить как текст</translation>
+    </message>
+    <message id="console save json">
+        <source>Save as JSON lines</source>
+        <translation>Сохранить как JSON-строки</translation>
+    </message>
+    <message id="console save trace">
+        <source>Save the trace</source>
+        <translation>Сохранить трассировку</translation>
+    </message>
+    <message id="console save failed">
+        <source>Could not write</source>
+        <translation>Не удалось записать</translation>
+    </message>
+    <message id="console no device">
+        <source>Choose a device first.</source>
+        <translation>Сначала выберите устройство.</translation>
+    </message>
+    <message id="console unreachable">
+        <source>The device's master is not reached.</source>
+        <translation>Мастер устройства недоступен.</translation>
+    </message>
+    <message id="console no answer">
+        <source>No answer came from the device.</source>
+        <translation>Устройство не ответило.</translation>
+    </message>
+    <message id="trial title">
+        <source>Link trial</source>
+        <translation>Проверка связи</translation>
+    </message>
+    <message id="trial scan">
+        <source>Scan</source>
+        <translation>Поиск</translation>
+    </message>
+    <message id="trial connect">
+        <source>Connect</source>
+        <translation>Подключение</translation>
+    </message>
+    <message id="trial subscribe">
+        <source>Subscribe</source>
+        <translation>Подписка</translation>
+    </message>
+    <message id="trial command">
+        <source>One command</source>
+        <translation>Одна команда</translation>
+    </message>
+    <message id="trial scan button">
+        <source>Scan</source>
+        <translation>Искать</translation>
+    </message>
+    <message id="trial try">
+        <source>Try</source>
+        <translation>Проверить</translation>
+    </message>
+    <message id="trial stop">
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message id="trial close">
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message id="trial step">
+        <source>Step</source>
+        <translation>Шаг</translation>
+    </message>
+    <message id="trial outcome">
+        <source>Outcome</source>
+        <translation>Итог</translation>
+    </message>
+    <message id="trial time">
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message id="trial waiting">
+        <source>waiting</source>
+        <translation>ожидает</translation>
+    </message>
+    <message id="trial running">
+        <source>running</source>
+        <translation>выполняется</translation>
+    </message>
+    <message id="trial passed">
+        <source>passed</source>
+        <translation>успешно</translation>
+    </message>
+    <message id="trial failed">
+        <source>failed</source>
+        <translation>ошибка</translation>
+    </message>
+    <message id="trial timed out">
+        <source>timed out</source>
+        <translation>истекло время</translation>
+    </message>
+    <message id="trial link dropped">
+        <source>link dropped</source>
+        <translation>связь потеряна</translation>
+    </message>
+    <message id="trial wrong answer">
+        <source>wrong answer</source>
+        <translation>неверный ответ</translation>
+    </message>
+    <message id="trial stopped">
+        <source>stopped</source>
+        <translation>остановлено</translation>
+    </message>
+    <message id="trial not ours">
+        <source>not ours</source>
+        <translation>чужое</translation>
+    </message>
+    <message id="trial device said">
+        <source>The device:</source>
+        <translation>Устройство:</translation>
+    </message>
 </context>
 </TS>

@@ -19,5 +19,7 @@ int RunCodes(const std::vector<std::string_view>& args);
 int RunExport(const std::vector<std::string_view>& args);
 int RunReport(const std::vector<std::string_view>& args);
 int RunRun(const std::vector<std::string_view>& args);
+int RunConsoleCommand(const std::vector<std::string_view>& args);
+int RunTrace(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

@@ -36,6 +36,10 @@ const std::vector<Subcommand>& Subcommands()
         {"report", "write an archived test's PDF certificate", Quenrix::Cli::RunReport},
         {"run", "start tests on every device with a cartridge and follow them to the end",
          Quenrix::Cli::RunRun},
+        {"command", "send one command to one device and print its decoded answer",
+         Quenrix::Cli::RunConsoleCommand},
+        {"trace", "write the reports on the wire while the devices are polled",
+         Quenrix::Cli::RunTrace},
     };
     return table;
 }

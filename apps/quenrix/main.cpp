@@ -448,6 +448,7 @@ int main(int argc, char** argv)
     windowOptions.users = &users;
     Ui::MainWindow window(session, windowOptions);
     usersHost.userLabel = [&window](const QString& name) { window.SetUserLabel(name); };
+    usersHost.adminButtons = [&window](bool shown) { window.SetConsoleAllowed(shown); };
     users.Show();
     if (options->demo && fleet) {
         auto* dock = new Ui::SimulatorDock(fleet->simulator, fleet->clock, &window);

@@ -54,6 +54,10 @@ int QuenrixMobile::Transact(const SAddress& adr, std::uint32_t nTimeout)
 {
     if (!_transacter || _transacter->Open(vid, pid, adr.sSerial) != 0)
         return 1;
+    struct Tracing {
+        const SAddress*& slot;
+        ~Tracing() { slot = nullptr; }
+    } tracing{_tracing = &adr};
 
     const int cntWrite = std::clamp(_cntWrite, 0, static_cast<int>(kWriteBufferSize));
     for (int offset = 0; offset < cntWrite; offset += static_cast<int>(kChunkSize)) {
@@ -69,11 +73,21 @@ int QuenrixMobile::Transact(const SAddress& adr, std::uint32_t nTimeout)
             _transacter->Close();
             return 1;
         }
+        if (ReportTrace::Active())
+            Trace(true, std::span(report).subspan(1));
     }
 
     const int result = ReadResponse(nTimeout == 0 ? kDefaultTimeoutMs : nTimeout);
     _transacter->Close();
     return result;
+}
+
+void QuenrixMobile::Trace(bool out, std::span<const std::uint8_t> report) const
+{
+    if (!_tracing)
+        return;
+    ReportTrace::Global().Record(_tracing->sSerial, _tracing->nAddress, out, _abWrite[0], report,
+                                 _capture);
 }
 
 int QuenrixMobile::ReadResponse(std::uint32_t timeout)
@@ -85,6 +99,8 @@ int QuenrixMobile::ReadResponse(std::uint32_t timeout)
     Report report;
     if (_transacter->Read(report, timeout) != 0)
         return 1;
+    if (ReportTrace::Active())
+        Trace(false, report);
 
     if (report[5] & kErrorBit) {
         if (report[7] == static_cast<std::uint8_t>(ERROR::CLUSTER_CHANGED))
@@ -111,7 +127,10 @@ int QuenrixMobile::ReadResponse(std::uint32_t timeout)
     _cntRead = total;
     // Later chunks are expected full; the offset field of response reports is not used.
     for (std::size_t at = report[4]; at < static_cast<std::size_t>(total); at += kChunkSize) {
-        if (_transacter->Read(report, timeout) != 0 || !copyChunk(at)) {
+        const bool read = _transacter->Read(report, timeout) == 0;
+        if (read && ReportTrace::Active())
+            Trace(false, report);
+        if (!read || !copyChunk(at)) {
             _cntRead = 0;
             return 1;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/IQuenrix.h"
+#include "protocol/ReportTrace.h"
 
 #include <array>
 #include <functional>
@@ -60,6 +61,10 @@ public:
     // The points of a GET_PD_DATA answer (n x 4, `payload` as above); likewise only the points
     // wholly inside `payload`. Shared with the BLE engine, whose answer is one notification.
     static PointGrid DecodePoints(std::span<const std::uint8_t> payload);
+
+    // Where this instance's reports of one command are collected besides the process trace;
+    // install with a CaptureScope on the thread that runs the instance's transactions.
+    ReportCapture*& CaptureSlot() { return _capture; }
 
     // The payload of the last successful transaction (byte 0 is the echoed command code).
     std::span<const std::uint8_t> Response() const
@@ -135,6 +140,8 @@ protected:
 
 private:
     int ReadResponse(std::uint32_t timeout);
+    // Hands one report to the trace (and the capture); only called when ReportTrace::Active().
+    void Trace(bool out, std::span<const std::uint8_t> report) const;
     // Reads a "count, then that many bytes" answer (assay, memory) into `bytesOut`.
     int ReadCountedBytes(const SAddress& adr, std::vector<std::uint8_t>& bytesOut, int& cntReaded);
     int ReadPoints(const SAddress& adr, PointGrid& points, int& cntPoints);
@@ -142,6 +149,9 @@ private:
     // Bytes of _abRead written since it was last cleared: clearing only those keeps the
     // whole buffer zero beyond a short answer without touching 64 KiB per transaction.
     std::size_t _readHighWater = 0;
+    ReportCapture* _capture = nullptr;
+    // The master of the transaction in flight, for the trace.
+    const SAddress* _tracing = nullptr;
     std::function<void(std::string_view)> _log;
 };
 

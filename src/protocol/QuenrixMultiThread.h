@@ -106,6 +106,12 @@ public:
     // For callers that want a first picture of every cluster before answering from the
     // cache, such as a freshly opened native library context. True at once after Clear.
     bool WaitSettled(std::chrono::milliseconds timeout);
+
+    // Queues `action` for the worker of the master `adr` names, to run in its next cycle on
+    // the worker's thread with the worker's own protocol instance, and wakes the worker: a
+    // caller that needs a command's own answer (the service console) collects it there.
+    // false, and nothing queued, for an unknown master.
+    bool RunOnWorker(const SAddress& adr, Action action) { return Queue(adr, std::move(action)); }
     // The device's answer to the last start its worker sent (Success before any): the only
     // place a refused start shows. false for an unknown master or address.
     bool StartResult(const SAddress& adr, S_Result& startRes) const;

@@ -97,6 +97,12 @@ void SimulatedBleCentral::ScanForPeripherals(const QStringList& serviceUuids, Fo
                         [this] { Advertise(); });
 }
 
+int SimulatedBleCentral::SignalStrength(const QString& address) const
+{
+    const int index = IndexOf(address);
+    return index < 0 ? 0 : -48 - 7 * index;
+}
+
 void SimulatedBleCentral::StopScan()
 {
     _scheduler.Cancel(_prefix + QStringLiteral("scan"));

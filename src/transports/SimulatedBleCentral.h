@@ -70,6 +70,8 @@ public:
                              const QString& characteristic, const QByteArray& buffer, int length,
                              bool withResponse, CharacteristicEvent onWritten) override;
     void Log(const QString& text) override;
+    // A fixed value a peripheral: -48 dBm for the first, 7 dB weaker for each next one.
+    int SignalStrength(const QString& address) const override;
     bool IsBluetoothEnabled() const override;
     void EnableBluetooth() override;
 

@@ -65,6 +65,12 @@ public:
                                      const QString& characteristic, const QByteArray& buffer,
                                      int length, bool withResponse,
                                      CharacteristicEvent onWritten) = 0;
+    // The signal strength of the last advertisement of `address` in dBm; 0 when unknown.
+    virtual int SignalStrength(const QString& address) const
+    {
+        (void)address;
+        return 0;
+    }
     // Writes a line to the layer's own log.
     virtual void Log(const QString& text) = 0;
 

@@ -78,6 +78,8 @@ void CoreMobile::SubscribeChar()
             if (token.expired() || !isTransacting)
                 return; // not awaited: a late or unsolicited notification
             isTransacting = false;
+            if (ReportTrace::Active())
+                TraceReport(false, bytes);
             transactBuffer = bytes;
         });
 }
@@ -272,10 +274,22 @@ void CoreMobile::WriteChunk()
     QByteArray buffer(kWriteBufferSize, '\0');
     std::copy_n(frame.begin() + 1, kWriteBufferSize - 1, buffer.begin());
     isTransacting = true;
+    if (ReportTrace::Active())
+        TraceReport(true, buffer);
     central.WriteCharacteristic(current.device, BleUuids::Service(),
                                 BleUuids::WriteCharacteristic(), buffer, kWriteLengthArgument, true,
                                 [](const QString&) {});
     Check();
+}
+
+void CoreMobile::TraceReport(bool out, const QByteArray& bytes) const
+{
+    const QByteArray device = current.device.toUtf8();
+    ReportTrace::Global().Record(
+        std::string_view(device.constData(), static_cast<std::size_t>(device.size())),
+        current.address, out, current.command,
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                  static_cast<std::size_t>(bytes.size())));
 }
 
 void CoreMobile::Check()

@@ -3,6 +3,7 @@
 #include "app/supervision/RawPoints.h"
 #include "protocol/Enums.h"
 #include "protocol/Records.h"
+#include "protocol/ReportTrace.h"
 #include "protocol/SNvmInfo.h"
 
 #include <QByteArray>
@@ -166,6 +167,8 @@ private:
     void WriteChunk();
     void Check();
     void Parse();
+    // Hands one packet to the report trace; only called when ReportTrace::Active().
+    void TraceReport(bool out, const QByteArray& bytes) const;
     void CompletedTransact(Result r, std::uint8_t command, int addr, int details);
     // The part of the last answer that both arrived and belongs to its payload.
     std::span<const std::uint8_t> Received() const;

@@ -101,6 +101,8 @@ public:
     QString last_addr;
 
     const View& GetView() const { return view; }
+    // The central it drives; the link trial borrows it while the link is down.
+    IBleCentral& Central() const { return central; }
     std::function<void()> viewChanged;
     // Told each time the BLE layer cannot be brought up (it is tried again every 2 s).
     std::function<void(const QString& text)> initFailed;

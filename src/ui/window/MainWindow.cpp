@@ -3,6 +3,7 @@
 #include "app/cluster/ClusterSummary.h"
 
 #include "app/screens/archive/MainMenuDesktop.h"
+#include "app/screens/console/ConsolePresenter.h"
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
 #include "app/screens/users/UsersManagementDesktop.h"
@@ -11,6 +12,7 @@
 #include "records/store/MainDataStorage.h"
 #include "ui/cluster/ClusterGridWidget.h"
 #include "ui/screens/ArchiveView.h"
+#include "ui/screens/ConsoleView.h"
 #include "ui/screens/DetailsView.h"
 #include "ui/screens/NewtestView.h"
 #include "ui/screens/OptionsView.h"
@@ -199,6 +201,8 @@ void MainWindow::SetUserLabel(const QString& name)
 
 MainWindow::~MainWindow()
 {
+    delete consoleView; // before its presenter
+    consoleView = nullptr;
     if (options.localization)
         options.localization->RemoveLanguageListener(languageListener);
     qApp->removeEventFilter(this);
@@ -324,6 +328,13 @@ QWidget* MainWindow::BuildWorkingScreen()
     connect(optionsButton, &QPushButton::clicked, this, [this] { ShowOptions(); });
     bar->addWidget(optionsButton);
 
+    consoleButton = new QPushButton(topBar);
+    consoleButton->setObjectName(QStringLiteral("consoleButton"));
+    consoleButton->setMinimumHeight(40);
+    consoleButton->hide();
+    connect(consoleButton, &QPushButton::clicked, this, [this] { OpenConsole(); });
+    bar->addWidget(consoleButton);
+
     logOutButton = new QPushButton(topBar);
     logOutButton->setObjectName(QStringLiteral("logOutButton"));
     logOutButton->setMinimumHeight(40);
@@ -391,9 +402,40 @@ void MainWindow::ChooseLanguage(int index)
         ShowMessage(store.LastError());
 }
 
+void MainWindow::SetConsoleAllowed(bool allowed)
+{
+    consoleButton->setVisible(allowed);
+    if (!allowed && consoleView)
+        consoleView->hide();
+    FitHeader();
+}
+
+void MainWindow::OpenConsole()
+{
+    if (!consoleView) {
+        consoleLink = std::make_unique<LayerConsoleLink>(session.Access());
+        consolePresenter =
+            std::make_unique<ConsolePresenter>(session.Core().Timers(), *consoleLink);
+        consoleView = new ConsoleView(
+            *consolePresenter, [this](const QString& key) { return Translate(key); }, this);
+        consoleView->setWindowFlag(Qt::Window);
+        consoleView->setWindowTitle(Translate(QStringLiteral("console title")));
+        consoleView->resize(1280, 720);
+        consolePresenter->viewChanged = [this] { consoleView->Render(); };
+        consolePresenter->audited = [this](const ConsoleAuditEvent& e) {
+            if (consoleAudited)
+                consoleAudited(e);
+        };
+    }
+    consolePresenter->Show();
+    consoleView->show();
+    consoleView->raise();
+}
+
 void MainWindow::Retranslate()
 {
     startAll->setText(Translate(QStringLiteral("Start all")));
+    consoleButton->setText(Translate(QStringLiteral("console title")));
     stopAll->setText(Translate(QStringLiteral("Stop all")));
     confirmStop->setText(Translate(QStringLiteral("Confirm stop")));
     confirmStop->setToolTip(Translate(QStringLiteral("Stops every run in progress")));

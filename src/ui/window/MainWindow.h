@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -23,8 +24,11 @@ class QStackedWidget;
 // the interface language and the window retranslates after every language change.
 namespace Quenrix {
 
+struct ConsoleAuditEvent;
+class ConsolePresenter;
 class DesktopSession;
 class GadgetElement;
+class LayerConsoleLink;
 class Localization;
 struct SharedLinks;
 class UsersManagementDesktop;
@@ -33,6 +37,7 @@ namespace Ui {
 
 class ArchiveView;
 class ClusterGridWidget;
+class ConsoleView;
 class DetailsView;
 class LoginView;
 class NewtestView;
@@ -122,6 +127,15 @@ public:
     bool ArchiveShown() const;
     QPushButton& ArchiveButton() const { return *archiveButton; }
     QPushButton& ImportButton() const { return *importButton; }
+    // The service console (administrators): its header button is shown while allowed; it
+    // opens in a window of its own over the access layer the grid uses.
+    void SetConsoleAllowed(bool allowed);
+    QPushButton& ConsoleButton() const { return *consoleButton; }
+    void OpenConsole();
+    // Every changing command the console sent, for the audit trail.
+    std::function<void(const ConsoleAuditEvent&)> consoleAudited;
+    // Null until the console was first opened.
+    ConsoleView* Console() const { return consoleView; }
     // Extra widgets in the header bar (the demo's controls).
     void AddHeaderWidget(QWidget* widget);
 
@@ -168,6 +182,10 @@ private:
     QPushButton* fullScreen = nullptr;
     QPushButton* optionsButton = nullptr;
     QPushButton* logOutButton = nullptr;
+    QPushButton* consoleButton = nullptr;
+    std::unique_ptr<LayerConsoleLink> consoleLink;
+    std::unique_ptr<ConsolePresenter> consolePresenter;
+    ConsoleView* consoleView = nullptr;
     OptionsView* optionsPage = nullptr;
     QComboBox* languages = nullptr;
     ClusterGridWidget* grid = nullptr;

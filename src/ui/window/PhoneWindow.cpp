@@ -1,10 +1,12 @@
 #include "ui/window/PhoneWindow.h"
 
+#include "app/screens/console/LinkTrial.h"
 #include "app/services/Localization.h"
 #include "app/session/PhoneSession.h"
 #include "ui/phone/PhoneProfileViews.h"
 #include "ui/screens/ArchiveView.h"
 #include "ui/screens/DetailsView.h"
+#include "ui/screens/LinkTrialView.h"
 #include "ui/screens/NewtestView.h"
 #include "ui/screens/OptionsView.h"
 #include "ui/screens/SelectedDeviceView.h"
@@ -242,6 +244,8 @@ PhoneWindow::~PhoneWindow()
     if (options.localization)
         options.localization->RemoveLanguageListener(languageListener);
     PhoneSession& session = screens.Session();
+    trial->viewChanged = nullptr;
+    trial->finished = nullptr;
     screens.changed = nullptr;
     session.Link().viewChanged = nullptr;
     session.Link().initFailed = nullptr;
@@ -423,7 +427,42 @@ QWidget* PhoneWindow::BuildConnection()
     buttons->addWidget(scanButton, 1);
     buttons->addWidget(connectButton, 1);
     layout->addLayout(buttons);
-    return page;
+
+    // The link trial borrows the central while the link is down and gives it back to the
+    // link manager's scan when closed.
+    trialButton = Button(page);
+    trialButton->setObjectName(QStringLiteral("linkTrialButton"));
+    trialButton->hide();
+    layout->addWidget(trialButton);
+    TransacterBluetooth& link = screens.Session().Link();
+    trial = std::make_unique<LinkTrial>(screens.Session().Core().Timers(), link.Central());
+    connectionStack = new QStackedWidget(pages);
+    connectionStack->addWidget(page);
+    trialView = new LinkTrialView(*trial, options.translate, connectionStack);
+    connectionStack->addWidget(trialView);
+    trial->viewChanged = [this] { trialView->Render(); };
+    connect(trialButton, &QPushButton::clicked, this, [this, &link] {
+        if (!link.isInited || link.isConnected || link.isConnecting)
+            return;
+        // Marked as scanning, the link manager starts no scan of its own meanwhile.
+        link.StopScan();
+        link.isScanning = true;
+        connectionStack->setCurrentWidget(trialView);
+    });
+    trialView->closed = [this, &link] {
+        connectionStack->setCurrentIndex(0);
+        if (!link.isConnected && !link.isConnecting) {
+            link.ResetAfterGPS();
+            link.OnScanClick();
+        }
+        RefreshNow();
+    };
+    return connectionStack;
+}
+
+bool PhoneWindow::LinkTrialShown() const
+{
+    return connectionStack->currentWidget() == trialView;
 }
 
 QWidget* PhoneWindow::BuildDevice()
@@ -654,6 +693,11 @@ void PhoneWindow::RenderConnection()
     if (!found.empty() && link.curIndex >= 0 && link.curIndex < foundList->count())
         foundList->setCurrentRow(link.curIndex);
     foundTitle->setVisible(!found.empty());
+    trialButton->setText(T(QStringLiteral("trial title")));
+    trialButton->setVisible(screens.Session().debug);
+    // Once the BLE layer is up (its start would restart the link manager's scan) and while
+    // the link is down.
+    trialButton->setEnabled(link.isInited && !link.isConnected && !link.isConnecting);
     foundList->setEnabled(!link.isConnecting && !link.isConnected);
     connectButton->setVisible(v.connectButtonVisible && !link.isConnected);
     scanButton->setEnabled(!link.isConnecting && !link.isConnected);

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointF>
 
+#include <memory>
+
 class QCheckBox;
 class QGraphicsProxyWidget;
 class QGraphicsView;
@@ -24,6 +26,7 @@ class QWidget;
 // build, where the host plugin answers the platform's calls.
 namespace Quenrix {
 
+class LinkTrial;
 class Localization;
 struct SharedLinks;
 
@@ -33,6 +36,7 @@ class ArchiveView;
 class CorporateLoginView;
 class CorporateSetupView;
 class DetailsView;
+class LinkTrialView;
 class NewtestView;
 class OptionsView;
 class PhoneOptionsSection;
@@ -82,6 +86,11 @@ public:
     QPushButton& ConnectButton() const { return *connectButton; }
     QPushButton& DisconnectButton() const { return *disconnectButton; }
     QLabel& LinkLabel() const { return *linkLabel; }
+    // The link trial (in debug mode, while the link is down): its button on the connection
+    // screen and the screen that takes the connection screen's place.
+    QPushButton& LinkTrialButton() const { return *trialButton; }
+    LinkTrialView& LinkTrialScreen() const { return *trialView; }
+    bool LinkTrialShown() const;
     QLabel& CodeTableLabel() const { return *codeTableLabel; }
     QPushButton& TabButton(int index) const { return *tabs[index]; }
     QWidget& TabBar() const { return *tabBar; }
@@ -140,6 +149,10 @@ private:
     QLabel* permissionText = nullptr;
     QPushButton* permissionNext = nullptr;
     QWidget* connectionPage = nullptr;
+    QStackedWidget* connectionStack = nullptr;
+    std::unique_ptr<LinkTrial> trial;
+    LinkTrialView* trialView = nullptr;
+    QPushButton* trialButton = nullptr;
     QLabel* connectionTitle = nullptr;
     QLabel* linkLabel = nullptr;
     QLabel* hintLabel = nullptr;

@@ -72,6 +72,10 @@ public:
                                   std::move(written));
     }
     void Log(const QString& text) override { inner.Log(text); }
+    int SignalStrength(const QString& address) const override
+    {
+        return inner.SignalStrength(address);
+    }
     bool IsBluetoothEnabled() const override { return inner.IsBluetoothEnabled(); }
     void EnableBluetooth() override { inner.EnableBluetooth(); }
 
