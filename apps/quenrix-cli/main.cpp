@@ -34,6 +34,7 @@ const std::vector<Subcommand>& Subcommands()
         {"report", "write an archived test's PDF certificate", Quenrix::Cli::RunReport},
         {"run", "start tests on every device with a cartridge and follow them to the end",
          Quenrix::Cli::RunRun},
+        {"audit", "list the audit trail, or verify its chain", Quenrix::Cli::RunAudit},
     };
     return table;
 }

@@ -80,8 +80,8 @@ std::optional<QByteArray> ReadFrom(int fd, std::int64_t from, std::int64_t to)
     QByteArray bytes(static_cast<qsizetype>(to - from), '\0');
     std::int64_t done = 0;
     while (done < to - from) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<std::size_t>(to - from - done),
-                                  from + done);
+        const ssize_t n = ::pread(fd, bytes.data() + done,
+                                  static_cast<std::size_t>(to - from - done), from + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -95,8 +95,8 @@ QString Position(std::int64_t position, const AuditEntry* entry)
 {
     QString text = QStringLiteral("entry %1").arg(position);
     if (entry)
-        text += QStringLiteral(" (%1 %2 at %3)").arg(entry->action, entry->object,
-                                                    entry->LocalTime());
+        text +=
+            QStringLiteral(" (%1 %2 at %3)").arg(entry->action, entry->object, entry->LocalTime());
     return text;
 }
 
@@ -201,8 +201,8 @@ AuditParse AuditLog::Parse(const QByteArray& bytes)
             o = doc.object();
         }
         const QJsonValue seq = o.value(QStringLiteral("seq"));
-        const QDateTime time = QDateTime::fromString(o.value(QStringLiteral("time")).toString(),
-                                                     Qt::ISODateWithMs);
+        const QDateTime time =
+            QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
         ok = ok && seq.isDouble() && time.isValid() && o.value(QStringLiteral("offset")).isDouble()
              && o.value(QStringLiteral("action")).isString()
              && o.value(QStringLiteral("prev")).isString();
@@ -280,16 +280,20 @@ AuditVerdict AuditLog::Check(const AuditParse& parse, const std::optional<AuditH
                       Position(head->entries + 2, &parse.lines[head->entries + 1].entry)
                           + QStringLiteral(" lies past the chain's head"));
     const QByteArray headHash = head->lastHash.isEmpty() ? Genesis() : head->lastHash;
-    const QByteArray atHead =
-        head->entries == 0 ? Genesis() : parse.lines[static_cast<std::size_t>(head->entries - 1)].hash;
+    const QByteArray atHead = head->entries == 0
+                                  ? Genesis()
+                                  : parse.lines[static_cast<std::size_t>(head->entries - 1)].hash;
     if (atHead != headHash)
-        return broken(head->entries, Position(head->entries, nullptr)
-                                         + QStringLiteral(" is not the one the chain's head records"));
+        return broken(head->entries,
+                      Position(head->entries, nullptr)
+                          + QStringLiteral(" is not the one the chain's head records"));
     v.intact = true;
     return v;
 }
 
-AuditLog::AuditLog(QString dataFolder) : folder(std::move(dataFolder)) {}
+AuditLog::AuditLog(QString dataFolder) : folder(std::move(dataFolder))
+{
+}
 
 bool AuditLog::ReadEntries(const QString& dataFolder, std::vector<AuditEntry>* entries,
                            QString* error)
@@ -407,8 +411,9 @@ bool AuditLog::Append(AuditEntry entry, QString* error)
         note.seq = ++entries;
         note.action = QStringLiteral("audit_head_lost");
         note.object = QStringLiteral("audit");
-        note.before = QJsonObject{{QStringLiteral("head"),
-                                   headPresent ? QStringLiteral("damaged") : QStringLiteral("missing")}};
+        note.before =
+            QJsonObject{{QStringLiteral("head"),
+                         headPresent ? QStringLiteral("damaged") : QStringLiteral("missing")}};
         note.after = {};
         QByteArray hash;
         out += EncodeLine(note, last, &hash);

@@ -67,9 +67,9 @@ struct AuditParse {
 
 struct AuditVerdict {
     bool intact = false;
-    std::int64_t entries = 0;   // entries read
-    std::int64_t brokenAt = 0;  // the position (1-based) of the first entry that breaks it
-    QString problem;            // one line: which entry and how; empty when intact
+    std::int64_t entries = 0;  // entries read
+    std::int64_t brokenAt = 0; // the position (1-based) of the first entry that breaks it
+    QString problem;           // one line: which entry and how; empty when intact
 };
 
 class AuditLog {
@@ -98,8 +98,7 @@ public:
     static AuditParse Parse(const QByteArray& bytes);
     static AuditVerdict Check(const AuditParse& parse, const std::optional<AuditHead>& head,
                               bool headPresent);
-    static QByteArray EncodeLine(const AuditEntry& entry, const QByteArray& prev,
-                                 QByteArray* hash);
+    static QByteArray EncodeLine(const AuditEntry& entry, const QByteArray& prev, QByteArray* hash);
 
 private:
     QString folder;

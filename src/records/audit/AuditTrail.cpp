@@ -1,6 +1,7 @@
 #include "records/audit/AuditTrail.h"
 
 #include "records/store/MainDataStorage.h"
+#include "records/store/StoreMembers.h"
 #include "records/store/StoreRecords.h"
 
 #include <QDateTime>
@@ -18,6 +19,23 @@ Q_LOGGING_CATEGORY(lcAudit, "quenrix.records.audit")
 AuditTrail* self = nullptr;
 
 constexpr char kRedacted[] = "***";
+
+struct ToJson {
+    QJsonObject out;
+    template <typename T>
+    void operator()(const char* name, const T& value)
+    {
+        const QString key = QString::fromLatin1(name);
+        if constexpr (std::is_same_v<T, bool>)
+            out.insert(key, value);
+        else if constexpr (std::is_enum_v<T>)
+            out.insert(key, static_cast<int>(value));
+        else if constexpr (std::is_arithmetic_v<T>)
+            out.insert(key, static_cast<double>(value));
+        else if constexpr (std::is_same_v<T, QString>)
+            out.insert(key, value);
+    }
+};
 
 } // namespace
 
@@ -47,9 +65,8 @@ bool AuditTrail::Record(const QString& action, const QString& object, const QJso
     return self->Append(self->CurrentOperator(), action, object, before, after);
 }
 
-bool AuditTrail::RecordBy(const QString& operatorName, const QString& action,
-                          const QString& object, const QJsonObject& before,
-                          const QJsonObject& after)
+bool AuditTrail::RecordBy(const QString& operatorName, const QString& action, const QString& object,
+                          const QJsonObject& before, const QJsonObject& after)
 {
     return self && self->Append(operatorName, action, object, before, after);
 }
@@ -59,13 +76,11 @@ QString AuditTrail::CurrentOperator() const
     if (options.currentOperator)
         return options.currentOperator();
     const MainDataStorage* store = MainDataStorage::Self();
-    return store && store->progress.currentUser ? store->progress.currentUser->username
-                                                : QString();
+    return store && store->progress.currentUser ? store->progress.currentUser->username : QString();
 }
 
-bool AuditTrail::Append(const QString& operatorName, const QString& action,
-                        const QString& object, const QJsonObject& before,
-                        const QJsonObject& after)
+bool AuditTrail::Append(const QString& operatorName, const QString& action, const QString& object,
+                        const QJsonObject& before, const QJsonObject& after)
 {
     AuditEntry entry;
     entry.utcMs = options.nowMs ? options.nowMs() : QDateTime::currentMSecsSinceEpoch();
@@ -83,6 +98,17 @@ bool AuditTrail::Append(const QString& operatorName, const QString& action,
         return false;
     }
     return true;
+}
+
+void AuditTrail::RecordStoreProblems(const MainDataStorage& store)
+{
+    for (const MainDataStorage::Problem& problem : store.Problems())
+        Record(AuditAction::kStoreProblem, QStringLiteral("store:") + problem.file, {},
+               {{QStringLiteral("reason"), problem.reason},
+                {QStringLiteral("keptAs"), problem.keptAs}});
+    for (const QString& note : store.JournalNotes())
+        Record(AuditAction::kStoreProblem, QStringLiteral("store:/store.journal"), {},
+               {{QStringLiteral("reason"), note}});
 }
 
 QString AuditTrail::TestObject(const CompletedTests& test)
@@ -103,6 +129,20 @@ QString AuditTrail::DeviceObject(const QString& deviceKey)
 QString AuditTrail::AccountObject(const QString& name)
 {
     return QStringLiteral("account:") + name;
+}
+
+QJsonObject AuditTrail::Values(const BasicParamsData& settings)
+{
+    ToJson f;
+    StoreMembers::Members(settings, f);
+    return f.out;
+}
+
+QJsonObject AuditTrail::Values(const UserData& account)
+{
+    ToJson f;
+    StoreMembers::Members(account, f);
+    return f.out;
 }
 
 bool AuditTrail::IsSecretName(const QString& member)

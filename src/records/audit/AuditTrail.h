@@ -21,7 +21,9 @@
 namespace Quenrix {
 
 class MainDataStorage;
+struct BasicParamsData;
 struct CompletedTests;
+struct UserData;
 
 // The actions, as the log names them.
 namespace AuditAction {
@@ -83,7 +85,13 @@ public:
     static void Diff(const QJsonObject& was, const QJsonObject& is, QJsonObject* before,
                      QJsonObject* after);
     static QJsonObject Redacted(const QJsonObject& values);
+    // Every member by name (enumerations as numbers), for Diff; secrets are redacted later.
+    static QJsonObject Values(const BasicParamsData& settings);
+    static QJsonObject Values(const UserData& account);
     static bool IsSecretName(const QString& member);
+
+    // What the store's start-up found wrong (files set aside, a journal's damaged tail).
+    static void RecordStoreProblems(const MainDataStorage& store);
 
     const QString& DataFolder() const { return options.dataFolder; }
     AuditLog& Log() { return log; }

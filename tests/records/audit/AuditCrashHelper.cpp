@@ -9,7 +9,8 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     Quenrix::AuditTrail trail({QString::fromLocal8Bit(argv[1]),
-                               [] { return QStringLiteral("killer"); }, {},
+                               [] { return QStringLiteral("killer"); },
+                               {},
                                QStringLiteral("bench")});
     for (long i = 1;; ++i) {
         if (!Quenrix::AuditTrail::Record(Quenrix::AuditAction::kTestStarted,

@@ -3,8 +3,8 @@
 // are not tampering (a torn last line, a head one entry behind) accepted, and secrets never
 // written.
 #include "records/audit/AuditLog.h"
-#include "records/audit/AuditTrail.h"
 #include "records/FileBytes.h"
+#include "records/audit/AuditTrail.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,9 +35,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        trail = std::make_unique<AuditTrail>(AuditTrail::Options{
-            dir.path(), [this] { return operatorName; }, [this] { return now += 1000; },
-            QStringLiteral("bench-7")});
+        trail = std::make_unique<AuditTrail>(
+            AuditTrail::Options{dir.path(), [this] { return operatorName; },
+                                [this] { return now += 1000; }, QStringLiteral("bench-7")});
     }
 
     // Five entries: the lines of the log.
@@ -81,10 +81,11 @@ TEST_F(AuditLogTest, EntriesReadBackAsWrittenAndTheChainIsIntact)
     EXPECT_EQ(entries[1].operatorName, QStringLiteral("mallory"));
     EXPECT_EQ(entries[1].object, QStringLiteral("account:mallory"));
     const QJsonObject listed = entries[0].ToListJson();
-    EXPECT_EQ(listed.keys(), (QStringList{"action", "after", "before", "object", "operator",
-                                          "time", "workstation"}));
+    EXPECT_EQ(listed.keys(), (QStringList{"action", "after", "before", "object", "operator", "time",
+                                          "workstation"}));
     EXPECT_TRUE(entries[1].ToListJson().value(QStringLiteral("before")).isNull());
-    EXPECT_TRUE(AuditLog::Verify(dir.path()).intact) << AuditLog::Verify(dir.path()).problem.toStdString();
+    EXPECT_TRUE(AuditLog::Verify(dir.path()).intact)
+        << AuditLog::Verify(dir.path()).problem.toStdString();
 }
 
 TEST_F(AuditLogTest, NoFolderNoLogIsIntact)
@@ -145,8 +146,8 @@ TEST_F(AuditLogTest, EveryTamperingIsFoundAtTheEntryItTouches)
              return Joined(l);
          },
          5, "truncated"},
-        {"truncated mid-line",
-         [](QList<QByteArray> l) { return Joined(l).chopped(30); }, 5, "truncated"},
+        {"truncated mid-line", [](QList<QByteArray> l) { return Joined(l).chopped(30); }, 5,
+         "truncated"},
         {"emptied", [](QList<QByteArray>) { return QByteArray(); }, 1, "truncated"},
         {"a line that is no entry",
          [](QList<QByteArray> l) {
@@ -158,9 +159,9 @@ TEST_F(AuditLogTest, EveryTamperingIsFoundAtTheEntryItTouches)
     for (const Tamper& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir caseDir;
-        trail = std::make_unique<AuditTrail>(AuditTrail::Options{
-            caseDir.path(), [] { return QStringLiteral("alice"); }, [this] { return now += 1; },
-            QStringLiteral("bench-7")});
+        trail = std::make_unique<AuditTrail>(
+            AuditTrail::Options{caseDir.path(), [] { return QStringLiteral("alice"); },
+                                [this] { return now += 1; }, QStringLiteral("bench-7")});
 
         const QString log = caseDir.path() + QLatin1String(AuditLog::kLogFile);
         for (int i = 1; i <= 5; ++i)
@@ -207,7 +208,8 @@ TEST_F(AuditLogTest, ACrashBetweenTheTwoFlushesOrMidLineIsNoTampering)
     before.bytes = Joined(lines.mid(0, 4)).size();
     before.lastHash = QByteArray::fromHex(lines[3].mid(9, 64));
     WriteAll(HeadPath(), before.Encode());
-    EXPECT_TRUE(AuditLog::Verify(dir.path()).intact) << AuditLog::Verify(dir.path()).problem.toStdString();
+    EXPECT_TRUE(AuditLog::Verify(dir.path()).intact)
+        << AuditLog::Verify(dir.path()).problem.toStdString();
     // And a line cut short past it: dropped by the next append, which chains on entry 5.
     QFile log(LogPath());
     ASSERT_TRUE(log.open(QIODevice::Append));
@@ -231,10 +233,10 @@ TEST_F(AuditLogTest, SecretsNeverReachTheFile)
         {{QStringLiteral("userpassword"), digest}, {QStringLiteral("isAdmin"), false}},
         {{QStringLiteral("userpassword"), QStringLiteral("0cc175b9c0f1b6a831c399e269772661")},
          {QStringLiteral("isAdmin"), true}}));
-    ASSERT_TRUE(AuditTrail::Record(AuditAction::kSettingsChanged, QStringLiteral("settings"), {},
-                                   {{QStringLiteral("fhir"),
-                                     QJsonObject{{QStringLiteral("token"), token},
-                                                 {QStringLiteral("Password"), password}}}}));
+    ASSERT_TRUE(AuditTrail::Record(
+        AuditAction::kSettingsChanged, QStringLiteral("settings"), {},
+        {{QStringLiteral("fhir"),
+          QJsonObject{{QStringLiteral("token"), token}, {QStringLiteral("Password"), password}}}}));
     const QByteArray bytes = ReadAll(LogPath());
     for (const QString& secret : {password, digest, token})
         EXPECT_FALSE(bytes.contains(secret.toUtf8())) << secret.toStdString();

@@ -6,6 +6,7 @@
 #include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
 #include "records/RunOutcome.h"
+#include "records/audit/AuditTrail.h"
 #include "records/exports/SafeFileName.h"
 #include "records/exports/TestCloner.h"
 #include "records/samples/Samples.h"
@@ -300,6 +301,7 @@ DetailsDesktop::FillContent(const CompletedTests& myTest, bool hadSample, bool i
 
 void DetailsDesktop::Init(const CompletedTests& test, bool needToShow)
 {
+    AuditTrail::Record(AuditAction::kResultOpened, AuditTrail::TestObject(test));
     const bool ble = host.IsBluetooth();
     host.Timers().Cancel(kDeactivateTask);
     isHiding = false;
@@ -627,6 +629,8 @@ bool DetailsDesktop::ClickedSaveCertificate(const QString& path)
         return false;
     }
     qCInfo(lcDetails).noquote() << "certificate written to" << path;
+    AuditTrail::Record(AuditAction::kResultReported, AuditTrail::TestObject(*myTest), {},
+                       {{QStringLiteral("certificate"), path}});
     CertificateNote(QDir::toNativeSeparators(path));
     return true;
 }
@@ -644,6 +648,8 @@ bool DetailsDesktop::ClickedPrintCertificate(QPagedPaintDevice& printer)
         Changed();
         return false;
     }
+    AuditTrail::Record(AuditAction::kResultReported, AuditTrail::TestObject(*myTest), {},
+                       {{QStringLiteral("certificate"), QStringLiteral("printed")}});
     CertificateNote(T(QStringLiteral("details certificate printer")));
     return true;
 }
@@ -747,6 +753,7 @@ void DetailsDesktop::ClickedPDF()
     if (isEmailing || !myTest)
         return;
     const CompletedTests test = *myTest;
+    AuditTrail::Record(AuditAction::kResultReported, AuditTrail::TestObject(test));
     const bool corporate = host.Store().basicParamsData.isCorporate;
     // The phone keeps a certificate of every report; the desktop makes one for corporate mail.
     const bool certificate = corporate || host.IsBluetooth();
@@ -771,6 +778,7 @@ void DetailsDesktop::ClickedPDF()
                 {report->timeLabel, host.LocationText(), fw ? QString::number(*fw) : QString()});
             MailStarted();
             mail.SendEmail(files->image, files->csv, false);
+            AuditMailed(test, QStringLiteral("results mailbox"));
             finish();
         });
     };
@@ -791,14 +799,21 @@ void DetailsDesktop::ClickedPDF()
                     Step(serviceMail);
                     return;
                 }
-                Step([this, files, serviceMail] {
+                Step([this, files, serviceMail, test] {
                     MailStarted();
                     host.Mail().SendEmail(files->image, files->certificate, true);
+                    AuditMailed(test, QStringLiteral("doctor"));
                     Step(serviceMail);
                 });
             });
         });
     });
+}
+
+void DetailsDesktop::AuditMailed(const CompletedTests& test, const QString& to)
+{
+    AuditTrail::Record(AuditAction::kResultMailed, AuditTrail::TestObject(test), {},
+                       {{QStringLiteral("to"), to}});
 }
 
 void DetailsDesktop::ClickedEmail()
@@ -809,15 +824,17 @@ void DetailsDesktop::ClickedEmail()
     const std::int64_t t = run.t;
     const QString folder = run.folder;
     const std::shared_ptr<ReportPage> report = run.page;
-    Step([this, report, folder, t] {
+    const CompletedTests test = *myTest;
+    Step([this, report, folder, t, test] {
         SetReportScreen(*report, true, host.CurrentUser(), t);
         const QString first = Capture(*report, folder, t);
-        Step([this, report, folder, t, first] {
+        Step([this, report, folder, t, first, test] {
             SetReportScreen(*report, false, host.CurrentUser(), t);
             const QString second = Capture(*report, folder, t);
-            Step([this, first, second] {
+            Step([this, first, second, test] {
                 MailStarted();
                 host.Mail().SendEmail(first, second, true);
+                AuditMailed(test, QStringLiteral("doctor"));
                 EndReportSequence();
             });
         });
@@ -934,6 +951,7 @@ void DetailsDesktop::DeleteElement()
             Changed();
             return;
         }
+        AuditTrail::Record(AuditAction::kResultDeleted, AuditTrail::TestObject(*myTest));
     }
     Hide();
     host.ReturnToMenu(true);

@@ -322,6 +322,7 @@ private:
     QString Capture(const ReportPage& report, const QString& folder, std::int64_t t);
     // The sequence's own steps are done; the flag waits for the mails still out.
     void EndReportSequence();
+    static void AuditMailed(const CompletedTests& test, const QString& to);
     void Shared(const IShareSheet::Result& result);
     void Step(std::function<void()> next);
     void MailStarted();
