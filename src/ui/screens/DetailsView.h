@@ -8,6 +8,7 @@
 #include <functional>
 
 class QCheckBox;
+class QListWidget;
 class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -60,6 +61,8 @@ public:
     QString MessageText() const;
     // The note over the curves of a run that was stopped or failed ("" when hidden).
     QString PartialText() const;
+    // The audit trail's lines of the test shown.
+    QListWidget& AuditList() const { return *auditList; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,6 +80,8 @@ private:
     QLabel* partial = nullptr;
     QLabel* saved = nullptr;
     QLabel* message = nullptr;
+    QLabel* auditTitle = nullptr;
+    QListWidget* auditList = nullptr;
     QLabel* certificate = nullptr; // where the last certificate went
     QPushButton* exportButton = nullptr;
     QLabel* exported = nullptr; // where the last export went

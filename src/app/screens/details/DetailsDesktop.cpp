@@ -1,6 +1,7 @@
 #include "app/screens/details/DetailsDesktop.h"
 
 #include "analysis/VirusChecker.h"
+#include "app/screens/audit/AuditDesktop.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
 #include "app/services/Scheduler.h"
 #include "protocol/Errors.h"
@@ -12,6 +13,7 @@
 #include "records/samples/Samples.h"
 #include "records/store/MainDataStorage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -302,6 +304,13 @@ DetailsDesktop::FillContent(const CompletedTests& myTest, bool hadSample, bool i
 void DetailsDesktop::Init(const CompletedTests& test, bool needToShow)
 {
     AuditTrail::Record(AuditAction::kResultOpened, AuditTrail::TestObject(test));
+    view.auditLines.clear();
+    if (const AuditTrail* trail = AuditTrail::Self())
+        for (const AuditEntry& e : AuditDesktop::EntriesOfTest(trail->DataFolder(), test))
+            view.auditLines.push_back(
+                QDateTime::fromMSecsSinceEpoch(e.utcMs, Qt::OffsetFromUTC, e.offsetMinutes * 60)
+                    .toString(QStringLiteral("MM-dd HH:mm"))
+                + QStringLiteral("  ") + e.action + QStringLiteral(" · ") + e.operatorName);
     const bool ble = host.IsBluetooth();
     host.Timers().Cancel(kDeactivateTask);
     isHiding = false;

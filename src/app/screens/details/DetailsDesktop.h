@@ -147,6 +147,9 @@ public:
         // The certificate straight from the screen (desktop): "Save as PDF…" and "Print…".
         // Only for a run that finished and whose verdict holds: the certificate of an aborted,
         // failed or invalid run would read Negative.
+        // The audit trail's entries of this test, oldest first: "MM-dd HH:mm  action · operator".
+        std::vector<QString> auditLines;
+
         bool certificateButtons = false;
         QString certificateNote; // where the last certificate went ("" none)
         int certificateNotes = 0;
