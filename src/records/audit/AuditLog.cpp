@@ -10,6 +10,7 @@
 #include <QJsonValue>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -203,7 +204,10 @@ AuditParse AuditLog::Parse(const QByteArray& bytes)
         const QJsonValue seq = o.value(QStringLiteral("seq"));
         const QDateTime time =
             QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
-        ok = ok && seq.isDouble() && time.isValid() && o.value(QStringLiteral("offset")).isDouble()
+        const double number = seq.toDouble(-1);
+        const double offset = o.value(QStringLiteral("offset")).toDouble(1e9);
+        ok = ok && number >= 1 && number <= 9007199254740992.0 && number == std::floor(number)
+             && time.isValid() && offset >= -24 * 60 && offset <= 24 * 60
              && o.value(QStringLiteral("action")).isString()
              && o.value(QStringLiteral("prev")).isString();
         if (!ok) {
@@ -213,9 +217,9 @@ AuditParse AuditLog::Parse(const QByteArray& bytes)
         l.prev = QByteArray::fromHex(o.value(QStringLiteral("prev")).toString().toLatin1());
         l.hashOk = Sha256(QByteArray(1, '{') + line.mid(kHashPrefix)) == l.hash;
         AuditEntry& e = l.entry;
-        e.seq = static_cast<std::int64_t>(seq.toDouble());
+        e.seq = static_cast<std::int64_t>(number);
         e.utcMs = time.toMSecsSinceEpoch();
-        e.offsetMinutes = o.value(QStringLiteral("offset")).toInt();
+        e.offsetMinutes = static_cast<int>(offset);
         e.operatorName = o.value(QStringLiteral("operator")).toString();
         e.workstation = o.value(QStringLiteral("workstation")).toString();
         e.action = o.value(QStringLiteral("action")).toString();

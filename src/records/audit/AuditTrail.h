@@ -18,6 +18,10 @@
 // even if the process is killed right after. Values of members whose name says they hold a
 // secret (password, digest, token, secret, hash, md5) never reach the log: they are written
 // as "***", so that a change still shows without its content.
+//
+// Record reads the current operator from the store and belongs to the UI thread; a worker
+// (a delivery, say) calls RecordBy with the operator it was given. Appends themselves may come
+// from any thread or process: each takes the log's flock.
 namespace Quenrix {
 
 class MainDataStorage;
