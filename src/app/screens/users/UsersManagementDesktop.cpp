@@ -150,7 +150,11 @@ bool NewUserController::ApplyAddNewUser(const QString& login, const QString& pas
         qCWarning(lcUsers).noquote() << "New account not saved:" << store.LastError();
     QJsonObject before, after;
     AuditTrail::Diff({}, values, &before, &after);
-    AuditTrail::Record(AuditAction::kAccountAdded, AuditTrail::AccountObject(login), {}, after);
+    if (byNobody)
+        AuditTrail::RecordBy(QString(), AuditAction::kAccountAdded,
+                             AuditTrail::AccountObject(login), {}, after);
+    else
+        AuditTrail::Record(AuditAction::kAccountAdded, AuditTrail::AccountObject(login), {}, after);
     return true;
 }
 
@@ -175,6 +179,7 @@ NewLoginUserUI::~NewLoginUserUI()
 void NewLoginUserUI::Init()
 {
     nuControll.emplace(store, minPasswordLength);
+    nuControll->byNobody = true;
     validator.emplace(view.fields);
     view.bg = false;
     view.fullPanel = false;
