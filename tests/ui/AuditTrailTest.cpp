@@ -317,7 +317,7 @@ TEST_F(AuditTrailTest, TheAdministratorsViewFiltersVerifiesAndExports)
     view->ApplyButton().click();
     EXPECT_EQ(view->Table().rowCount(), 2);
     QString csvPath = dir.path() + QStringLiteral("/audit.csv");
-    QString pdfPath = dir.path() + QStringLiteral("/audit.pdf");
+    QString pdfPath = OutputPath(QStringLiteral("audit_view_en.pdf")); // for people to look at
     view->chooseFile = [&](const QString&, const QString& suggested, const QString&) {
         return suggested.endsWith(QLatin1String(".pdf")) ? pdfPath : csvPath;
     };
