@@ -2015,5 +2015,101 @@
         <source>The device:</source>
         <translation>Das Gerät:</translation>
     </message>
+    <message id="audit title">
+        <source>Audit trail</source>
+        <translation>Prüfpfad</translation>
+    </message>
+    <message id="audit open">
+        <source>Audit trail…</source>
+        <translation>Prüfpfad…</translation>
+    </message>
+    <message id="audit from">
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message id="audit to">
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message id="audit operator">
+        <source>Operator</source>
+        <translation>Bediener</translation>
+    </message>
+    <message id="audit device">
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message id="audit test">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="audit filter">
+        <source>Filter</source>
+        <translation>Filtern</translation>
+    </message>
+    <message id="audit export csv">
+        <source>Export CSV…</source>
+        <translation>CSV exportieren…</translation>
+    </message>
+    <message id="audit export pdf">
+        <source>Export PDF…</source>
+        <translation>PDF exportieren…</translation>
+    </message>
+    <message id="audit close">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="audit any">
+        <source>Any</source>
+        <translation>Alle</translation>
+    </message>
+    <message id="audit time">
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message id="audit workstation">
+        <source>Workstation</source>
+        <translation>Arbeitsplatz</translation>
+    </message>
+    <message id="audit action">
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message id="audit object">
+        <source>Object</source>
+        <translation>Objekt</translation>
+    </message>
+    <message id="audit before">
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message id="audit after">
+        <source>After</source>
+        <translation>Nachher</translation>
+    </message>
+    <message id="audit chain intact">
+        <source>Chain intact: %1 entries, none altered, removed or reordered</source>
+        <translation>Kette intakt: %1 Einträge, keiner verändert, entfernt oder umgestellt</translation>
+    </message>
+    <message id="audit chain broken">
+        <source>Chain broken at entry %1</source>
+        <translation>Kette unterbrochen bei Eintrag %1</translation>
+    </message>
+    <message id="audit no trail">
+        <source>No audit trail is kept on this workstation</source>
+        <translation>An diesem Arbeitsplatz wird kein Prüfpfad geführt</translation>
+    </message>
+    <message id="audit administrators only">
+        <source>Only administrators may see the audit trail</source>
+        <translation>Nur Administratoren dürfen den Prüfpfad sehen</translation>
+    </message>
+    <message id="audit exported">
+        <source>Written to %1</source>
+        <translation>Geschrieben nach %1</translation>
+    </message>
+    <message id="details audit trail">
+        <source>Audit trail of this test</source>
+        <translation>Prüfpfad dieses Tests</translation>
+    </message>
 </context>
 </TS>

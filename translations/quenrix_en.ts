@@ -2015,5 +2015,101 @@
         <source>The device:</source>
         <translation>The device:</translation>
     </message>
+    <message id="audit title">
+        <source>Audit trail</source>
+        <translation>Audit trail</translation>
+    </message>
+    <message id="audit open">
+        <source>Audit trail…</source>
+        <translation>Audit trail…</translation>
+    </message>
+    <message id="audit from">
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message id="audit to">
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message id="audit operator">
+        <source>Operator</source>
+        <translation>Operator</translation>
+    </message>
+    <message id="audit device">
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message id="audit test">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="audit filter">
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message id="audit export csv">
+        <source>Export CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message id="audit export pdf">
+        <source>Export PDF…</source>
+        <translation>Export PDF…</translation>
+    </message>
+    <message id="audit close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="audit any">
+        <source>Any</source>
+        <translation>Any</translation>
+    </message>
+    <message id="audit time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="audit workstation">
+        <source>Workstation</source>
+        <translation>Workstation</translation>
+    </message>
+    <message id="audit action">
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message id="audit object">
+        <source>Object</source>
+        <translation>Object</translation>
+    </message>
+    <message id="audit before">
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message id="audit after">
+        <source>After</source>
+        <translation>After</translation>
+    </message>
+    <message id="audit chain intact">
+        <source>Chain intact: %1 entries, none altered, removed or reordered</source>
+        <translation>Chain intact: %1 entries, none altered, removed or reordered</translation>
+    </message>
+    <message id="audit chain broken">
+        <source>Chain broken at entry %1</source>
+        <translation>Chain broken at entry %1</translation>
+    </message>
+    <message id="audit no trail">
+        <source>No audit trail is kept on this workstation</source>
+        <translation>No audit trail is kept on this workstation</translation>
+    </message>
+    <message id="audit administrators only">
+        <source>Only administrators may see the audit trail</source>
+        <translation>Only administrators may see the audit trail</translation>
+    </message>
+    <message id="audit exported">
+        <source>Written to %1</source>
+        <translation>Written to %1</translation>
+    </message>
+    <message id="details audit trail">
+        <source>Audit trail of this test</source>
+        <translation>Audit trail of this test</translation>
+    </message>
 </context>
 </TS>

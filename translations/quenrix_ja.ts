@@ -2015,5 +2015,101 @@
         <source>The device:</source>
         <translation>デバイス:</translation>
     </message>
+    <message id="audit title">
+        <source>Audit trail</source>
+        <translation>監査証跡</translation>
+    </message>
+    <message id="audit open">
+        <source>Audit trail…</source>
+        <translation>監査証跡…</translation>
+    </message>
+    <message id="audit from">
+        <source>From</source>
+        <translation>開始</translation>
+    </message>
+    <message id="audit to">
+        <source>To</source>
+        <translation>終了</translation>
+    </message>
+    <message id="audit operator">
+        <source>Operator</source>
+        <translation>操作者</translation>
+    </message>
+    <message id="audit device">
+        <source>Device</source>
+        <translation>装置</translation>
+    </message>
+    <message id="audit test">
+        <source>Test</source>
+        <translation>検査</translation>
+    </message>
+    <message id="audit filter">
+        <source>Filter</source>
+        <translation>絞り込み</translation>
+    </message>
+    <message id="audit export csv">
+        <source>Export CSV…</source>
+        <translation>CSV出力…</translation>
+    </message>
+    <message id="audit export pdf">
+        <source>Export PDF…</source>
+        <translation>PDF出力…</translation>
+    </message>
+    <message id="audit close">
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message id="audit any">
+        <source>Any</source>
+        <translation>すべて</translation>
+    </message>
+    <message id="audit time">
+        <source>Time</source>
+        <translation>日時</translation>
+    </message>
+    <message id="audit workstation">
+        <source>Workstation</source>
+        <translation>端末</translation>
+    </message>
+    <message id="audit action">
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message id="audit object">
+        <source>Object</source>
+        <translation>対象</translation>
+    </message>
+    <message id="audit before">
+        <source>Before</source>
+        <translation>変更前</translation>
+    </message>
+    <message id="audit after">
+        <source>After</source>
+        <translation>変更後</translation>
+    </message>
+    <message id="audit chain intact">
+        <source>Chain intact: %1 entries, none altered, removed or reordered</source>
+        <translation>チェーンは完全です: %1 件、改変・削除・並べ替えなし</translation>
+    </message>
+    <message id="audit chain broken">
+        <source>Chain broken at entry %1</source>
+        <translation>チェーンがエントリ %1 で壊れています</translation>
+    </message>
+    <message id="audit no trail">
+        <source>No audit trail is kept on this workstation</source>
+        <translation>この端末では監査証跡が記録されていません</translation>
+    </message>
+    <message id="audit administrators only">
+        <source>Only administrators may see the audit trail</source>
+        <translation>監査証跡を閲覧できるのは管理者のみです</translation>
+    </message>
+    <message id="audit exported">
+        <source>Written to %1</source>
+        <translation>%1 に書き出しました</translation>
+    </message>
+    <message id="details audit trail">
+        <source>Audit trail of this test</source>
+        <translation>この検査の監査証跡</translation>
+    </message>
 </context>
 </TS>

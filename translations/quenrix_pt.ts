@@ -2015,5 +2015,101 @@
         <source>The device:</source>
         <translation>O dispositivo:</translation>
     </message>
+    <message id="audit title">
+        <source>Audit trail</source>
+        <translation>Trilha de auditoria</translation>
+    </message>
+    <message id="audit open">
+        <source>Audit trail…</source>
+        <translation>Trilha de auditoria…</translation>
+    </message>
+    <message id="audit from">
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message id="audit to">
+        <source>To</source>
+        <translation>Até</translation>
+    </message>
+    <message id="audit operator">
+        <source>Operator</source>
+        <translation>Operador</translation>
+    </message>
+    <message id="audit device">
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message id="audit test">
+        <source>Test</source>
+        <translation>Teste</translation>
+    </message>
+    <message id="audit filter">
+        <source>Filter</source>
+        <translation>Filtrar</translation>
+    </message>
+    <message id="audit export csv">
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message id="audit export pdf">
+        <source>Export PDF…</source>
+        <translation>Exportar PDF…</translation>
+    </message>
+    <message id="audit close">
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message id="audit any">
+        <source>Any</source>
+        <translation>Qualquer</translation>
+    </message>
+    <message id="audit time">
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message id="audit workstation">
+        <source>Workstation</source>
+        <translation>Estação de trabalho</translation>
+    </message>
+    <message id="audit action">
+        <source>Action</source>
+        <translation>Ação</translation>
+    </message>
+    <message id="audit object">
+        <source>Object</source>
+        <translation>Objeto</translation>
+    </message>
+    <message id="audit before">
+        <source>Before</source>
+        <translation>Antes</translation>
+    </message>
+    <message id="audit after">
+        <source>After</source>
+        <translation>Depois</translation>
+    </message>
+    <message id="audit chain intact">
+        <source>Chain intact: %1 entries, none altered, removed or reordered</source>
+        <translation>Cadeia íntegra: %1 entradas, nenhuma alterada, removida ou reordenada</translation>
+    </message>
+    <message id="audit chain broken">
+        <source>Chain broken at entry %1</source>
+        <translation>Cadeia quebrada na entrada %1</translation>
+    </message>
+    <message id="audit no trail">
+        <source>No audit trail is kept on this workstation</source>
+        <translation>Nenhuma trilha de auditoria é mantida nesta estação</translation>
+    </message>
+    <message id="audit administrators only">
+        <source>Only administrators may see the audit trail</source>
+        <translation>Somente administradores podem ver a trilha de auditoria</translation>
+    </message>
+    <message id="audit exported">
+        <source>Written to %1</source>
+        <translation>Gravado em %1</translation>
+    </message>
+    <message id="details audit trail">
+        <source>Audit trail of this test</source>
+        <translation>Trilha de auditoria deste teste</translation>
+    </message>
 </context>
 </TS>

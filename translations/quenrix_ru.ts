@@ -2015,5 +2015,101 @@
         <source>The device:</source>
         <translation>Устройство:</translation>
     </message>
+    <message id="audit title">
+        <source>Audit trail</source>
+        <translation>Журнал аудита</translation>
+    </message>
+    <message id="audit open">
+        <source>Audit trail…</source>
+        <translation>Журнал аудита…</translation>
+    </message>
+    <message id="audit from">
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message id="audit to">
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message id="audit operator">
+        <source>Operator</source>
+        <translation>Оператор</translation>
+    </message>
+    <message id="audit device">
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message id="audit test">
+        <source>Test</source>
+        <translation>Тест</translation>
+    </message>
+    <message id="audit filter">
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message id="audit export csv">
+        <source>Export CSV…</source>
+        <translation>Экспорт CSV…</translation>
+    </message>
+    <message id="audit export pdf">
+        <source>Export PDF…</source>
+        <translation>Экспорт PDF…</translation>
+    </message>
+    <message id="audit close">
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message id="audit any">
+        <source>Any</source>
+        <translation>Любой</translation>
+    </message>
+    <message id="audit time">
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message id="audit workstation">
+        <source>Workstation</source>
+        <translation>Рабочее место</translation>
+    </message>
+    <message id="audit action">
+        <source>Action</source>
+        <translation>Действие</translation>
+    </message>
+    <message id="audit object">
+        <source>Object</source>
+        <translation>Объект</translation>
+    </message>
+    <message id="audit before">
+        <source>Before</source>
+        <translation>До</translation>
+    </message>
+    <message id="audit after">
+        <source>After</source>
+        <translation>После</translation>
+    </message>
+    <message id="audit chain intact">
+        <source>Chain intact: %1 entries, none altered, removed or reordered</source>
+        <translation>Цепочка цела: записей %1, ни одна не изменена, не удалена и не переставлена</translation>
+    </message>
+    <message id="audit chain broken">
+        <source>Chain broken at entry %1</source>
+        <translation>Цепочка нарушена на записи %1</translation>
+    </message>
+    <message id="audit no trail">
+        <source>No audit trail is kept on this workstation</source>
+        <translation>На этом рабочем месте журнал аудита не ведётся</translation>
+    </message>
+    <message id="audit administrators only">
+        <source>Only administrators may see the audit trail</source>
+        <translation>Журнал аудита доступен только администраторам</translation>
+    </message>
+    <message id="audit exported">
+        <source>Written to %1</source>
+        <translation>Записано в %1</translation>
+    </message>
+    <message id="details audit trail">
+        <source>Audit trail of this test</source>
+        <translation>Журнал аудита этого теста</translation>
+    </message>
 </context>
 </TS>

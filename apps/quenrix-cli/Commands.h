@@ -21,5 +21,6 @@ int RunReport(const std::vector<std::string_view>& args);
 int RunRun(const std::vector<std::string_view>& args);
 int RunConsoleCommand(const std::vector<std::string_view>& args);
 int RunTrace(const std::vector<std::string_view>& args);
+int RunAudit(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

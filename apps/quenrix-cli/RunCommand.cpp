@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Common.h"
 #include "RunPhone.h"
+#include "records/audit/AuditTrail.h"
 
 #include "app/core/WizardController.h"
 #include "app/services/LogFile.h"
@@ -495,6 +496,7 @@ int RunRun(const std::vector<std::string_view>& args)
     // The file takes the log the rules above keep off the console.
     LogFile logFile(location->dataFolder);
     logFile.Install();
+    AuditTrail audit({location->dataFolder, {}, {}, {}});
     MainDataStorage store({location->dataFolder,
                            location->settings.DefaultAdminPasswordMd5().value_or(QString()),
                            false,
@@ -503,6 +505,7 @@ int RunRun(const std::vector<std::string_view>& args)
         const MainDataStorage::Problem& problem = store.Problems().front();
         return Fail("run", store.FilePath(problem.file) + QStringLiteral(": ") + problem.reason);
     }
+    AuditTrail::RecordStoreProblems(store);
     if (const auto savePath = line->Text("--save-path"))
         store.basicParamsData.savePath = *savePath; // this run only, not saved
     if (store.basicParamsData.savePath.isEmpty())

@@ -40,6 +40,7 @@ const std::vector<Subcommand>& Subcommands()
          Quenrix::Cli::RunConsoleCommand},
         {"trace", "write the reports on the wire while the devices are polled",
          Quenrix::Cli::RunTrace},
+        {"audit", "list the audit trail, or verify its chain", Quenrix::Cli::RunAudit},
     };
     return table;
 }

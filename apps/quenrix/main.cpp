@@ -12,6 +12,7 @@
 #include "app/session/PhoneSession.h"
 #include "records/SiteSettings.h"
 #include "records/StandardPlaces.h"
+#include "records/audit/AuditTrail.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/MainDataStorage.h"
 #include "records/store/StoreLoader.h"
@@ -332,6 +333,8 @@ int main(int argc, char** argv)
     // From here on the log also goes to logs/quenrix.log; the handler before is back on return.
     LogFile logFile(dataFolder);
     logFile.Install();
+    // Who did what, from here on; each entry is on the disk before its action is done.
+    AuditTrail audit({dataFolder, {}, {}, {}});
     MainDataStorage store(
         {dataFolder, settings.DefaultAdminPasswordMd5().value_or(QString()), false, {}});
     const auto loadFailed = [&store] {
@@ -341,6 +344,7 @@ int main(int argc, char** argv)
     Localization localization;
     // What start-up takes from the loaded store, before the core initializes over it.
     const auto adopted = [&] {
+        AuditTrail::RecordStoreProblems(store);
         // Without a results folder nothing finished could be written: use one in the data
         // folder for this run until the operator chooses another.
         if (store.basicParamsData.savePath.isEmpty())

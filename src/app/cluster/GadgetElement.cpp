@@ -4,6 +4,7 @@
 #include "app/services/Scheduler.h"
 #include "records/QuenrixUtils.h"
 #include "records/RunOutcome.h"
+#include "records/audit/AuditTrail.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/exports/TestCloner.h"
 #include "records/samples/Samples.h"
@@ -746,6 +747,8 @@ const CompletedTests& GadgetElement::AppendArchiveCopy()
     copy.showMarker = true;
     auto stored = std::make_shared<CompletedTests>(std::move(copy));
     host.Store().progress.completedTests.push_back(stored);
+    AuditTrail::Record(AuditAction::kResultArchived, AuditTrail::TestObject(*stored), {},
+                       {{QStringLiteral("status"), static_cast<int>(stored->status)}});
     return *stored;
 }
 

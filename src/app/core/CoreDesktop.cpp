@@ -2,6 +2,7 @@
 
 #include "app/core/IntroDatabaseChecker.h"
 #include "app/services/JsonDownloader.h"
+#include "records/audit/AuditTrail.h"
 
 #include "app/core/TestPreparator.h"
 #include "app/phone/QueueMobileManager.h"
@@ -127,6 +128,7 @@ bool CoreDesktop::LogIn(const QString& username)
     for (const UserPtr& user : parts.store.progress.users) {
         if (user && user->username == username) {
             parts.store.progress.currentUser = user;
+            AuditTrail::Record(AuditAction::kLogin, AuditTrail::AccountObject(username));
             SetLogged(true);
             return true;
         }
@@ -228,6 +230,10 @@ void CoreDesktop::Prioritized(SendingQueueData data)
 
 void CoreDesktop::StartTest(GadgetElement& el, int timeToTest)
 {
+    AuditTrail::Record(AuditAction::kTestStarted,
+                       el.CurTest() ? AuditTrail::TestObject(*el.CurTest())
+                                    : AuditTrail::DeviceObject(el.uid),
+                       {}, {{QStringLiteral("seconds"), timeToTest}});
     el.cntPoints = 0;
     if (isBluetooth) {
         el.previousNumPoints = -1;
@@ -277,6 +283,9 @@ void CoreDesktop::StopTest()
 
 void CoreDesktop::StopTestDirect(GadgetElement& el)
 {
+    AuditTrail::Record(AuditAction::kTestStopped, el.CurTest()
+                                                      ? AuditTrail::TestObject(*el.CurTest())
+                                                      : AuditTrail::DeviceObject(el.uid));
     if (isBluetooth) {
         if (const TestPtr& test = el.CurTest())
             test->status = TestStatus::user_aborted;

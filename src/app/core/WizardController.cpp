@@ -1,6 +1,7 @@
 #include "app/core/WizardController.h"
 
 #include "app/cluster/GadgetElement.h"
+#include "records/audit/AuditTrail.h"
 
 #include <QLoggingCategory>
 
@@ -35,6 +36,9 @@ void WizardController::StartTest(GadgetElement* el, const QString& newAssayId,
         return;
     qCInfo(lcWizard) << "Creating new test!";
     TestPtr test = host.PrepareTest(*el, newAssayId, preset);
+    AuditTrail::Record(AuditAction::kTestPrepared, AuditTrail::TestObject(*test), {},
+                       {{QStringLiteral("code"), preset ? preset->code : QString()},
+                        {QStringLiteral("ampTime"), test->ampTime}});
     test->status = TestStatus::ready;
     el->SetCurTest(test);
     host.SetCurrentTest(test);

@@ -1,6 +1,7 @@
 #include "records/exports/StandardExport.h"
 
 #include "records/FileBytes.h"
+#include "records/audit/AuditTrail.h"
 #include "records/exports/FhirWriter.h"
 #include "records/exports/Hl7Writer.h"
 #include "records/exports/RdmlWriter.h"
@@ -9,6 +10,23 @@
 #include <memory>
 
 namespace Quenrix {
+
+namespace {
+
+QString FormatName(StandardFormat format)
+{
+    switch (format) {
+    case StandardFormat::Rdml:
+        return QStringLiteral("rdml");
+    case StandardFormat::Hl7:
+        return QStringLiteral("hl7");
+    case StandardFormat::Fhir:
+        break;
+    }
+    return QStringLiteral("fhir");
+}
+
+} // namespace
 
 std::optional<StandardFormat> StandardFormatNamed(std::string_view name)
 {
@@ -100,7 +118,14 @@ bool WriteStandardExport(StandardFormat format, const std::vector<ExportTest>& t
         bytes = FhirWriter(context).Bundle(tests);
         break;
     }
-    return WriteFileAtomically(path, bytes, error);
+    if (!WriteFileAtomically(path, bytes, error))
+        return false;
+    for (const ExportTest& t : tests)
+        if (t.test)
+            AuditTrail::Record(
+                AuditAction::kResultExported, AuditTrail::TestObject(*t.test), {},
+                {{QStringLiteral("format"), FormatName(format)}, {QStringLiteral("file"), path}});
+    return true;
 }
 
 } // namespace Quenrix

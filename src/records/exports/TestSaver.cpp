@@ -2,6 +2,7 @@
 
 #include "records/QuenrixUtils.h"
 #include "records/RunOutcome.h"
+#include "records/audit/AuditTrail.h"
 #include "records/exports/JSONTestSample.h"
 #include "records/exports/LisSerializerCSV.h"
 #include "records/exports/SafeFileName.h"
@@ -169,6 +170,8 @@ bool TestSaver::SaveTest(bool needLisSave, bool showLabel, CompletedTests& test)
     }
     if (!WriteSampleFile(*test.sample, paths.sample))
         return false;
+    AuditTrail::Record(AuditAction::kResultSaved, AuditTrail::TestObject(test), {},
+                       {{QStringLiteral("file"), paths.sample}});
     if (label)
         context.savedLabel(QStringLiteral("Saved"), paths.sample);
 

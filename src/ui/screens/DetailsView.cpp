@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -133,6 +134,19 @@ DetailsView::DetailsView(DetailsDesktop& presenter, Translator translate, QWidge
     whyButton->setMinimumHeight(40);
     connect(whyButton, &QPushButton::clicked, this, [this] { details.ClickedWhy(); });
     side->addWidget(whyButton);
+    // Who did what to this test, from the audit trail.
+    auditTitle = Label(this, 14, true);
+    side->addWidget(auditTitle);
+    auditList = new QListWidget(this);
+    auditList->setObjectName(QStringLiteral("detailsAudit"));
+    auditList->setFont(UiFont(11));
+    auditList->setStyleSheet(QStringLiteral(
+        "QListWidget { background: #11131c; color: #eceef5; border: 1px solid #454b66; }"));
+    auditList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auditList->setTextElideMode(Qt::ElideRight);
+    auditList->setMaximumHeight(150);
+    auditList->setSelectionMode(QAbstractItemView::NoSelection);
+    side->addWidget(auditList);
     side->addStretch(1);
     body->addLayout(side, 0);
 
@@ -291,6 +305,7 @@ void DetailsView::Retranslate()
     remove->setText(tr(QStringLiteral("details delete")));
     confirmRemove->setText(tr(QStringLiteral("details confirm delete")));
     deleteHint->setText(tr(QStringLiteral("details delete hint")));
+    auditTitle->setText(tr(QStringLiteral("details audit trail")));
     chart->SetTitles(tr(ChartPainter::TimeTitleKey()), tr(ChartPainter::ValueTitleKey()),
                      tr(ChartPainter::ThresholdKey()));
     Render();
@@ -306,6 +321,16 @@ void DetailsView::Render()
     status->setText(v.status);
     verdict->setText(v.verdict);
     verdict->setVisible(!v.verdict.isEmpty());
+    if (auditList->count() != static_cast<int>(v.auditLines.size())
+        || (auditList->count() > 0 && auditList->item(0)->text() != v.auditLines.front())) {
+        auditList->clear();
+        for (const QString& line : v.auditLines) {
+            auditList->addItem(line);
+            auditList->item(auditList->count() - 1)->setToolTip(line);
+        }
+    }
+    auditTitle->setVisible(!v.auditLines.empty());
+    auditList->setVisible(!v.auditLines.empty());
     for (int c = 0; c < 4; ++c) {
         const DetailsDesktop::ResultLine& line = v.lines[static_cast<std::size_t>(c)];
         QPushButton* b = legends[static_cast<std::size_t>(c)];

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QCheckBox;
+class QListWidget;
 class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -71,6 +72,8 @@ public:
     // "Why this result?" and the reasons it opens in place of the curves ("" when closed).
     QPushButton& WhyButton() const { return *whyButton; }
     QString WhyText() const;
+    // The audit trail's lines of the test shown.
+    QListWidget& AuditList() const { return *auditList; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +91,8 @@ private:
     QLabel* partial = nullptr;
     QLabel* saved = nullptr;
     QLabel* message = nullptr;
+    QLabel* auditTitle = nullptr;
+    QListWidget* auditList = nullptr;
     QLabel* certificate = nullptr; // where the last certificate went
     QPushButton* exportButton = nullptr;
     QLabel* exported = nullptr; // where the last export went

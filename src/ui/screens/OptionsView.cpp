@@ -2,7 +2,10 @@
 
 #include "app/screens/options/OptionsDesktop.h"
 #include "app/services/Localization.h"
+#include "records/audit/AuditTrail.h"
+#include "records/store/MainDataStorage.h"
 #include "ui/cluster/ManualDistributionView.h"
+#include "ui/screens/AuditView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -165,6 +168,8 @@ OptionsView::~OptionsView()
 {
     qApp->removeEventFilter(this);
     options.viewChanged = nullptr;
+    delete auditView; // before the presenter it renders
+    auditView = nullptr;
 }
 
 QGroupBox* OptionsView::Group(const QString& objectName)
@@ -461,6 +466,12 @@ void OptionsView::BuildMain(QWidget* content)
     fixedButtons.emplace_back(usersButton, TrKey("Manage accounts"));
     connect(usersButton, &QPushButton::clicked, this, [this] { options.ShowUsers(); });
     accountsGroup->layout()->addWidget(usersButton);
+    auditButton = new QPushButton(accountsGroup);
+    auditButton->setObjectName(QStringLiteral("auditButton"));
+    auditButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    fixedButtons.emplace_back(auditButton, TrKey("audit open"));
+    connect(auditButton, &QPushButton::clicked, this, [this] { ShowAudit(); });
+    accountsGroup->layout()->addWidget(auditButton);
 
     // Debug elements.
     debugGroup = Group(QStringLiteral("groupDebug"));
@@ -638,6 +649,23 @@ void OptionsView::ChooseFolder()
         options.ChosenFolders({chosen});
 }
 
+void OptionsView::ShowAudit()
+{
+    if (!audit) {
+        const AuditTrail* trail = AuditTrail::Self();
+        audit = std::make_unique<AuditDesktop>(trail ? trail->DataFolder() : QString(), [] {
+            const MainDataStorage* store = MainDataStorage::Self();
+            return store && store->progress.currentUser && store->progress.currentUser->isAdmin;
+        });
+        auditView = new AuditView(*audit, tr, this);
+        auditView->setWindowFlag(Qt::Window);
+        auditView->resize(1280, 720);
+    }
+    audit->Show();
+    auditView->show();
+    auditView->raise();
+}
+
 void OptionsView::Retranslate()
 {
     title->setText(tr(QStringLiteral("Options")));
@@ -661,6 +689,8 @@ void OptionsView::Retranslate()
     title->setToolTip(tr(QStringLiteral("Options")));
     shownAccounts.clear(); // the rows' buttons get their texts again
     distributionPage->Retranslate();
+    if (auditView)
+        auditView->Retranslate();
     Render();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screens/audit/AuditDesktop.h"
 #include "app/screens/options/OptionsDesktop.h"
 #include "ui/window/Style.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -31,6 +33,7 @@ class OptionsManualDistrib;
 
 namespace Ui {
 
+class AuditView;
 class ManualDistributionView;
 
 class OptionsView final : public QWidget {
@@ -60,6 +63,9 @@ public:
     QPushButton& CloseButton() const { return *close; }
     QPushButton& ChooseFolderButton() const { return *chooseFolderButton; }
     QPushButton& UsersButton() const { return *usersButton; }
+    QPushButton& AuditButton() const { return *auditButton; }
+    // The audit trail's window, once opened (null before).
+    AuditView* Audit() const { return auditView; }
     QPushButton& DistributionButton() const { return *distributionButton; }
     QPushButton& NewUserButton() const { return *newUser; }
     QPushButton& ApplyUserButton() const { return *applyUser; }
@@ -151,6 +157,10 @@ private:
     // Accounts and debug.
     QGroupBox* accountsGroup = nullptr;
     QPushButton* usersButton = nullptr;
+    QPushButton* auditButton = nullptr;
+    std::unique_ptr<AuditDesktop> audit;
+    AuditView* auditView = nullptr;
+    void ShowAudit();
     QGroupBox* debugGroup = nullptr;
     QCheckBox* newDistribution = nullptr;
 

@@ -1,16 +1,19 @@
 #include "app/screens/details/DetailsDesktop.h"
 
 #include "analysis/VirusChecker.h"
+#include "app/screens/audit/AuditDesktop.h"
 #include "app/screens/selected/SelectedDeviceHelpers.h"
 #include "app/services/Scheduler.h"
 #include "protocol/Errors.h"
 #include "records/QuenrixUtils.h"
 #include "records/RunOutcome.h"
+#include "records/audit/AuditTrail.h"
 #include "records/exports/SafeFileName.h"
 #include "records/exports/TestCloner.h"
 #include "records/samples/Samples.h"
 #include "records/store/MainDataStorage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -300,6 +303,14 @@ DetailsDesktop::FillContent(const CompletedTests& myTest, bool hadSample, bool i
 
 void DetailsDesktop::Init(const CompletedTests& test, bool needToShow)
 {
+    AuditTrail::Record(AuditAction::kResultOpened, AuditTrail::TestObject(test));
+    view.auditLines.clear();
+    if (const AuditTrail* trail = AuditTrail::Self())
+        for (const AuditEntry& e : AuditDesktop::EntriesOfTest(trail->DataFolder(), test))
+            view.auditLines.push_back(
+                QDateTime::fromMSecsSinceEpoch(e.utcMs, Qt::OffsetFromUTC, e.offsetMinutes * 60)
+                    .toString(QStringLiteral("MM-dd HH:mm"))
+                + QStringLiteral("  ") + e.action + QStringLiteral(" · ") + e.operatorName);
     const bool ble = host.IsBluetooth();
     host.Timers().Cancel(kDeactivateTask);
     isHiding = false;
@@ -662,6 +673,8 @@ bool DetailsDesktop::ClickedSaveCertificate(const QString& path)
         return false;
     }
     qCInfo(lcDetails).noquote() << "certificate written to" << path;
+    AuditTrail::Record(AuditAction::kResultReported, AuditTrail::TestObject(*myTest), {},
+                       {{QStringLiteral("certificate"), path}});
     CertificateNote(QDir::toNativeSeparators(path));
     return true;
 }
@@ -679,6 +692,8 @@ bool DetailsDesktop::ClickedPrintCertificate(QPagedPaintDevice& printer)
         Changed();
         return false;
     }
+    AuditTrail::Record(AuditAction::kResultReported, AuditTrail::TestObject(*myTest), {},
+                       {{QStringLiteral("certificate"), QStringLiteral("printed")}});
     CertificateNote(T(QStringLiteral("details certificate printer")));
     return true;
 }
@@ -784,6 +799,7 @@ void DetailsDesktop::ClickedPDF()
     if (isEmailing || !myTest)
         return;
     const CompletedTests test = *myTest;
+    AuditTrail::Record(AuditAction::kResultReported, AuditTrail::TestObject(test));
     const bool corporate = host.Store().basicParamsData.isCorporate;
     // The phone keeps a certificate of every report; the desktop makes one for corporate mail.
     const bool certificate = corporate || host.IsBluetooth();
@@ -808,6 +824,7 @@ void DetailsDesktop::ClickedPDF()
                 {report->timeLabel, host.LocationText(), fw ? QString::number(*fw) : QString()});
             MailStarted();
             mail.SendEmail(files->image, files->csv, false);
+            AuditMailed(test, QStringLiteral("results mailbox"));
             finish();
         });
     };
@@ -828,14 +845,21 @@ void DetailsDesktop::ClickedPDF()
                     Step(serviceMail);
                     return;
                 }
-                Step([this, files, serviceMail] {
+                Step([this, files, serviceMail, test] {
                     MailStarted();
                     host.Mail().SendEmail(files->image, files->certificate, true);
+                    AuditMailed(test, QStringLiteral("doctor"));
                     Step(serviceMail);
                 });
             });
         });
     });
+}
+
+void DetailsDesktop::AuditMailed(const CompletedTests& test, const QString& to)
+{
+    AuditTrail::Record(AuditAction::kResultMailed, AuditTrail::TestObject(test), {},
+                       {{QStringLiteral("to"), to}});
 }
 
 void DetailsDesktop::ClickedEmail()
@@ -846,15 +870,17 @@ void DetailsDesktop::ClickedEmail()
     const std::int64_t t = run.t;
     const QString folder = run.folder;
     const std::shared_ptr<ReportPage> report = run.page;
-    Step([this, report, folder, t] {
+    const CompletedTests test = *myTest;
+    Step([this, report, folder, t, test] {
         SetReportScreen(*report, true, host.CurrentUser(), t);
         const QString first = Capture(*report, folder, t);
-        Step([this, report, folder, t, first] {
+        Step([this, report, folder, t, first, test] {
             SetReportScreen(*report, false, host.CurrentUser(), t);
             const QString second = Capture(*report, folder, t);
-            Step([this, first, second] {
+            Step([this, first, second, test] {
                 MailStarted();
                 host.Mail().SendEmail(first, second, true);
+                AuditMailed(test, QStringLiteral("doctor"));
                 EndReportSequence();
             });
         });
@@ -971,6 +997,7 @@ void DetailsDesktop::DeleteElement()
             Changed();
             return;
         }
+        AuditTrail::Record(AuditAction::kResultDeleted, AuditTrail::TestObject(*myTest));
     }
     Hide();
     host.ReturnToMenu(true);

@@ -151,6 +151,9 @@ public:
         // The certificate straight from the screen (desktop): "Save as PDF…" and "Print…".
         // Only for a run that finished and whose verdict holds: the certificate of an aborted,
         // failed or invalid run would read Negative.
+        // The audit trail's entries of this test, oldest first: "MM-dd HH:mm  action · operator".
+        std::vector<QString> auditLines;
+
         bool certificateButtons = false;
         QString certificateNote; // where the last certificate went ("" none)
         int certificateNotes = 0;
@@ -340,6 +343,7 @@ private:
     QString Capture(const ReportPage& report, const QString& folder, std::int64_t t);
     // The sequence's own steps are done; the flag waits for the mails still out.
     void EndReportSequence();
+    static void AuditMailed(const CompletedTests& test, const QString& to);
     void Shared(const IShareSheet::Result& result);
     void Step(std::function<void()> next);
     void MailStarted();

@@ -6,6 +6,7 @@
 #include "app/services/Scheduler.h"
 #include "app/services/ShareSheet.h"
 #include "records/QuenrixUtils.h"
+#include "records/audit/AuditTrail.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QDir>
@@ -91,8 +92,17 @@ void OptionsDesktop::Changed()
 
 void OptionsDesktop::SaveSettings()
 {
-    if (!store.SaveDataVersion())
+    if (!store.SaveDataVersion()) {
         qCWarning(lcOptions).noquote() << "Settings not saved:" << store.LastError();
+        return;
+    }
+    const QJsonObject now = AuditTrail::Values(store.basicParamsData);
+    QJsonObject before, after;
+    AuditTrail::Diff(auditedSettings.isEmpty() ? now : auditedSettings, now, &before, &after);
+    if (!after.isEmpty())
+        AuditTrail::Record(AuditAction::kSettingsChanged, QStringLiteral("settings"), before,
+                           after);
+    auditedSettings = now;
 }
 
 void OptionsDesktop::SaveProgress()
@@ -167,6 +177,8 @@ bool OptionsDesktop::CodeAccepted(const QString& entered, const QString& code, c
 void OptionsDesktop::Init()
 {
     const BasicParamsData& p = store.basicParamsData;
+    if (auditedSettings.isEmpty())
+        auditedSettings = AuditTrail::Values(p);
     view.dbVersionKey = TrKey("database version");
     view.dbVersion = store.basicCodes.version;
 

@@ -4,6 +4,7 @@
 #include "records/codes/WizardCodeParser.h"
 #include "records/store/StoreRecords.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -332,6 +333,8 @@ private:
     void Changed();
     void SaveSettings();
     void SaveProgress();
+    // The settings as last audited: each save records what changed since.
+    QJsonObject auditedSettings;
     void UpdateDefaultKeyLabel();
     void UpdateAlgorithmLabel();
     void ShowPanelError(Panel& panel);

@@ -4,6 +4,7 @@
 #include "app/screens/selected/SelectedDeviceState.h"
 #include "app/services/Scheduler.h"
 #include "records/QuenrixUtils.h"
+#include "records/audit/AuditTrail.h"
 #include "records/codes/WizardCodeParser.h"
 #include "records/exports/TestCloner.h"
 #include "records/store/MainDataStorage.h"
@@ -748,6 +749,14 @@ void SelectedDeviceDesktop::AnswerWarning(int bleCommand, ConfirmType ct)
 {
     view.btnDropWarning = false;
     isShowingDropWarning = false;
+    if (_el)
+        AuditTrail::Record(
+            AuditAction::kWarningConfirmed,
+            _el->CurTest() ? AuditTrail::TestObject(*_el->CurTest())
+                           : AuditTrail::DeviceObject(_el->uid),
+            {},
+            {{QStringLiteral("answer"),
+              ct == ConfirmType::Refuse ? QStringLiteral("refuse") : QStringLiteral("proceed")}});
     if (host.IsBluetooth()) {
         NeedUpdate();
         if (_el)

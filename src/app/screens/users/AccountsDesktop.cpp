@@ -2,6 +2,7 @@
 
 #include "app/services/Localization.h"
 #include "records/QuenrixUtils.h"
+#include "records/audit/AuditTrail.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
@@ -157,6 +158,7 @@ void AccountsDesktop::ClickedApplyUser()
         Changed();
         return;
     }
+    const QJsonObject was = AuditTrail::Values(*user);
     // "Admin" keeps its rights: it cannot be deleted, so it is the account that always lets
     // an administrator back in.
     user->isAdmin =
@@ -166,6 +168,10 @@ void AccountsDesktop::ClickedApplyUser()
     validator.Validate();
     f.message.Display(TrKey("data updated"));
     SaveProgress();
+    QJsonObject changedFrom, changedTo;
+    AuditTrail::Diff(was, AuditTrail::Values(*user), &changedFrom, &changedTo);
+    AuditTrail::Record(AuditAction::kAccountChanged, AuditTrail::AccountObject(user->username),
+                       changedFrom, changedTo);
     hasChanged = true;
     Changed();
 }
@@ -213,10 +219,20 @@ void AccountsDesktop::ConfirmDeleting()
     const auto it = std::find_if(users.begin(), users.end(), [this](const UserPtr& user) {
         return user && user->username == userToDelete;
     });
-    if (it != users.end())
+    QJsonObject was;
+    if (it != users.end()) {
+        was = AuditTrail::Values(**it);
         users.erase(it);
+    }
+    const QString deleted = userToDelete;
     userToDelete.clear();
     SaveProgress();
+    if (!was.isEmpty()) {
+        QJsonObject before, after;
+        AuditTrail::Diff(was, {}, &before, &after);
+        AuditTrail::Record(AuditAction::kAccountDeleted, AuditTrail::AccountObject(deleted), before,
+                           {});
+    }
     UsersInit();
     Changed();
 }

@@ -2,6 +2,7 @@
 
 #include "app/services/Scheduler.h"
 #include "records/QuenrixUtils.h"
+#include "records/audit/AuditTrail.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
@@ -143,9 +144,17 @@ bool NewUserController::ApplyAddNewUser(const QString& login, const QString& pas
     user->username = login;
     user->isAdmin = isAdmin;
     user->userpassword = QuenrixUtils::GetMd5Hash(password);
+    const QJsonObject values = AuditTrail::Values(*user);
     store.progress.users.push_back(std::move(user));
     if (!store.SaveGameProgress())
         qCWarning(lcUsers).noquote() << "New account not saved:" << store.LastError();
+    QJsonObject before, after;
+    AuditTrail::Diff({}, values, &before, &after);
+    if (byNobody)
+        AuditTrail::RecordBy(QString(), AuditAction::kAccountAdded,
+                             AuditTrail::AccountObject(login), {}, after);
+    else
+        AuditTrail::Record(AuditAction::kAccountAdded, AuditTrail::AccountObject(login), {}, after);
     return true;
 }
 
@@ -170,6 +179,7 @@ NewLoginUserUI::~NewLoginUserUI()
 void NewLoginUserUI::Init()
 {
     nuControll.emplace(store, minPasswordLength);
+    nuControll->byNobody = true;
     validator.emplace(view.fields);
     view.bg = false;
     view.fullPanel = false;
@@ -333,10 +343,15 @@ void UsersManagementDesktop::ClickedApply()
 {
     if (view.storeLoading)
         return;
-    if (CheckLoginPass())
+    if (CheckLoginPass()) {
+        AuditTrail::Record(AuditAction::kLogin, AuditTrail::AccountObject(view.fields.login));
         LoginCompleted(true);
-    else
+    } else {
+        // Nobody is logged in by a refused attempt: the entry names the account tried.
+        AuditTrail::RecordBy(QString(), AuditAction::kLoginRefused,
+                             AuditTrail::AccountObject(view.fields.login));
         DisplayText(kAuthError);
+    }
 }
 
 bool UsersManagementDesktop::CheckLoginPass()
@@ -391,6 +406,10 @@ void UsersManagementDesktop::ClickedSkip()
     if (UserPtr admin = FindAccount(progress, kAdminName))
         progress.currentUser = std::move(admin);
     host.SetUserLabel(progress.currentUser ? progress.currentUser->username : QString());
+    AuditTrail::Record(AuditAction::kLogin,
+                       AuditTrail::AccountObject(
+                           progress.currentUser ? progress.currentUser->username : QString()),
+                       {}, {{QStringLiteral("withoutPassword"), true}});
     LoginCompleted(false);
 }
 
@@ -400,6 +419,8 @@ void UsersManagementDesktop::ClickedLogOut()
         return;
     const UserPtr& user = host.Store().progress.currentUser;
     qCInfo(lcUsers).noquote() << "Log out:" << (user ? user->username : QString());
+    AuditTrail::Record(AuditAction::kLogout,
+                       AuditTrail::AccountObject(user ? user->username : QString()));
     host.CloseWorkingScreens();
     host.ShowAdminButtons(false);
     host.SetUserLabel(QString());

@@ -112,6 +112,10 @@ public:
 
     int MinPasswordLength() const { return minPasswordLength; }
 
+    // On the login screen nobody is logged in yet: the audit trail names no operator for an
+    // account made there.
+    bool byNobody = false;
+
 private:
     MainDataStorage& store;
     int minPasswordLength;
