@@ -52,6 +52,8 @@ inline constexpr char kResultMailed[] = "result_mailed";
 inline constexpr char kResultDelivered[] = "result_delivered";
 inline constexpr char kResultRefused[] = "result_refused";
 inline constexpr char kStoreProblem[] = "store_problem";
+inline constexpr char kDeviceCommand[] =
+    "device_command"; // a changing command from the service console
 } // namespace AuditAction
 
 class AuditTrail {

@@ -3,6 +3,7 @@
 #include "app/services/Scheduler.h"
 #include "app/supervision/SupervisionState.h"
 #include "protocol/QuenrixMultiThread.h"
+#include "records/audit/AuditTrail.h"
 
 #include <QFile>
 
@@ -319,10 +320,20 @@ void ConsolePresenter::Finish(Console::Outcome outcome)
         view.reports << QString::fromLatin1(head) + Q(HexText(r.bytes));
     }
     const Console::ConsoleCommand& cmd = Console::Catalog()[static_cast<std::size_t>(view.command)];
-    if (sentChanging && audited && view.device >= 0
-        && view.device < static_cast<int>(devices.size()))
-        audited({devices[static_cast<std::size_t>(view.device)].key, cmd.name,
-                 ArgumentsText().toStdString(), outcome.result, outcome.resultText});
+    if (sentChanging && view.device >= 0 && view.device < static_cast<int>(devices.size())) {
+        const ConsoleAuditEvent event{devices[static_cast<std::size_t>(view.device)].key, cmd.name,
+                                      ArgumentsText().toStdString(), outcome.result,
+                                      outcome.resultText};
+        // A command that changed a device is traceable like any other action on it.
+        AuditTrail::Record(QString::fromLatin1(AuditAction::kDeviceCommand),
+                           AuditTrail::DeviceObject(Q(event.deviceKey)), {},
+                           {{QStringLiteral("command"), Q(event.command)},
+                            {QStringLiteral("arguments"), Q(event.arguments)},
+                            {QStringLiteral("result"), event.result},
+                            {QStringLiteral("resultText"), Q(event.resultText)}});
+        if (audited)
+            audited(event);
+    }
     last = std::move(outcome);
 }
 

@@ -3,6 +3,8 @@
 #include "app/services/Scheduler.h"
 #include "app/supervision/SupervisionState.h"
 #include "protocol/QuenrixMultiThread.h"
+#include "records/audit/AuditLog.h"
+#include "records/audit/AuditTrail.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
 
@@ -257,8 +259,22 @@ TEST_F(ConsolePresenterTest, ChangingCommandsWaitForAConfirmationAndAreAudited)
     scheduler.Advance(1);
     EXPECT_FALSE(console->LastOutcome());
 
+    QTemporaryDir data;
+    AuditTrail trail({data.path(), [] { return QStringLiteral("admin"); }, {}, {}});
     SendAndAnswer();
     ASSERT_TRUE(console->LastOutcome());
+    std::vector<AuditEntry> entries;
+    QString error;
+    ASSERT_TRUE(AuditLog::ReadEntries(data.path(), &entries, &error)) << error.toStdString();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].action, QStringLiteral("device_command"));
+    EXPECT_EQ(entries[0].operatorName, QStringLiteral("admin"));
+    EXPECT_EQ(entries[0].object,
+              QStringLiteral("device:") + QString::fromStdString(link->Devices()[2].key));
+    EXPECT_EQ(entries[0].after.value(QStringLiteral("command")).toString(),
+              QStringLiteral("SET_ASSAY_STATUS"));
+    EXPECT_EQ(entries[0].after.value(QStringLiteral("arguments")).toString(),
+              QStringLiteral("stat=1"));
     ASSERT_EQ(audits.size(), 1u);
     EXPECT_EQ(audits[0].deviceKey, link->Devices()[2].key);
     EXPECT_EQ(audits[0].command, "SET_ASSAY_STATUS");
@@ -270,6 +286,8 @@ TEST_F(ConsolePresenterTest, ChangingCommandsWaitForAConfirmationAndAreAudited)
     SendAndAnswer(false);
     EXPECT_EQ(console->LastOutcome()->result, 0);
     EXPECT_EQ(audits.size(), 1u);
+    ASSERT_TRUE(AuditLog::ReadEntries(data.path(), &entries, &error));
+    EXPECT_EQ(entries.size(), 1u);
 }
 
 TEST_F(ConsolePresenterTest, AnAnswerThatNeverComesEndsAsNoAnswer)
