@@ -247,6 +247,57 @@ TEST_F(MainWindowTest, ScreenshotsOfAFleetInAKnownStateAtBothMonitorSizes)
         EXPECT_EQ(el->CurTest()->status, TestStatus::user_aborted) << el->uid.toStdString();
 }
 
+// A full grid of twelve masters of sixteen devices, driven through the window: every run
+// started by Start all reaches its end and is archived once, also those of a master unplugged
+// in the middle of its runs and plugged back in.
+TEST_F(MainWindowTest, AFullFleetRunsToTheEndAndEveryRunIsArchivedOnceThroughAnUnplug)
+{
+    Open("sim:12?devices=16&seed=4", 12);
+    LogInDirectly();
+    const std::vector<GadgetElement*> els = fleet.AllAvailable();
+    ASSERT_EQ(els.size(), 192u);
+    ASSERT_TRUE(fleet.Prepare(els));
+    ASSERT_TRUE(fleet.Until([&] { return window->StartAllButton().isEnabled(); }));
+    QTest::mouseClick(&window->StartAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(fleet.Until([&] {
+        return std::all_of(els.begin(), els.end(), [](const GadgetElement* el) {
+            return VirtualFleet::Running(*el) && el->deviceStatus.uCntPoints >= 20;
+        });
+    }));
+    EXPECT_TRUE(window->ConnectionText().contains(QStringLiteral("12 masters, 192 devices")))
+        << window->ConnectionText().toStdString();
+    Shot(1920, 1080, QStringLiteral("fleet_running_1920x1080.png"));
+
+    const std::string away = fleet.sim->ListSerials().at(5);
+    const ClusterColumn* column = nullptr;
+    for (std::size_t c = 0; c < fleet.session->Clusters().ColumnCount(); ++c)
+        if (Unlisted(fleet.session->Clusters().Column(c).myParentSerial) == away)
+            column = &fleet.session->Clusters().Column(c);
+    ASSERT_TRUE(column);
+    fleet.sim->Unplug(away);
+    for (int s = 0; s < 30; ++s)
+        ASSERT_TRUE(fleet.Step());
+    EXPECT_TRUE(column->GetView().masterLost);
+    Shot(1920, 1080, QStringLiteral("fleet_master_lost_1920x1080.png"));
+    fleet.sim->Replug(away);
+
+    ASSERT_TRUE(fleet.Until([&] {
+        return std::all_of(els.begin(), els.end(),
+                           [](const GadgetElement* el) { return VirtualFleet::Ended(*el); });
+    }));
+    Shot(1920, 1080, QStringLiteral("fleet_completed_1920x1080.png"));
+    std::set<std::pair<QString, int>> archived;
+    for (const auto& test : fleet.store->progress.completedTests) {
+        ASSERT_TRUE(test);
+        EXPECT_EQ(test->status, TestStatus::completed) << test->id.toStdString();
+        EXPECT_TRUE(archived.insert({test->deviceID, test->timeDateUnix}).second)
+            << "archived twice: " << test->deviceID.toStdString();
+    }
+    EXPECT_EQ(archived.size(), 192u);
+    for (const GadgetElement* el : els)
+        EXPECT_EQ(el->CurTest()->status, TestStatus::completed) << el->uid.toStdString();
+}
+
 // A whole column of idle devices: the panel counts every selected device, drawn or not.
 TEST_F(MainWindowTest, AWholeColumnSelectedIsCountedOnTheMultiDevicePanel)
 {
