@@ -248,8 +248,10 @@ private:
     }
     std::uint8_t* Room(std::size_t count)
     {
+        // A quarter more each time: a big archive's stream, estimated a little short, then
+        // ends at most that much over its size rather than half as much again.
         if (capacity - size < count)
-            Reserve(std::max(size + count, capacity + capacity / 2 + 4096));
+            Reserve(std::max(size + count, capacity + capacity / 4 + 4096));
         std::uint8_t* at = data + size;
         size += count;
         return at;

@@ -1266,6 +1266,9 @@ public:
     {
         if (size > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()))
             throw std::bad_alloc();
+        // reserve takes exactly what is asked; resize alone would let Qt double the block.
+        if (static_cast<qsizetype>(size) > bytes.capacity())
+            bytes.reserve(static_cast<qsizetype>(size));
         bytes.resize(static_cast<qsizetype>(size));
         return reinterpret_cast<std::uint8_t*>(bytes.data());
     }

@@ -154,7 +154,7 @@ TEST(StoreCodec, GridsFromTheRecordsWriteAsTheWholeGraphWould)
             ASSERT_TRUE(e.sample && e.sample->Points && e.sample->Points->size() > 2);
             e.sampleNulls.points = {{1, 2}, {1, 3}, {2, 0}};
             for (const auto& [r, c] : e.sampleNulls.points)
-                (*e.sample->Points)[std::size_t(r)][std::size_t(c)] =
+                e.sample->Points.Edit()[std::size_t(r)][std::size_t(c)] =
                     StoredSampleNulls::StandInPoint(r);
         }
         QString error;
@@ -191,7 +191,7 @@ TEST(StoreCodec, ChangedStandInsAreWrittenAsValues)
     GameProgressData progress = ReadProgress(Fixture("rich", "gp.dat"));
     CompletedTests& e = *progress.completedTests[4];
     e.sample->States[0] = SampleState::Positive;
-    (*e.sample->Points)[1][2].RawY = 7;
+    e.sample->Points.Edit()[1][2].RawY = 7;
     QString error;
     const GameProgressData again = ReadProgress(*StoreCodec::Write(progress, &error));
     const CompletedTests& back = *again.completedTests[4];
