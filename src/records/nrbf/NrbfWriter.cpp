@@ -399,6 +399,7 @@ private:
 
     void WriteClass(ObjectId id, const ClassObject& object, int depth)
     {
+        values += object.values.size();
         if (!object.info)
             Fail("object " + std::to_string(id) + " has no class");
         const ClassInfo& info = *object.info;
@@ -459,6 +460,7 @@ private:
             I32(length);
             cells *= static_cast<std::size_t>(length);
         }
+        values += cells;
         TypeCodes({&generated.elementType});
         const bool runs = array.lengths.size() == 1;
         std::size_t k = 0;
@@ -492,15 +494,16 @@ private:
         ClassHeader(id, info);
         std::uint64_t bits[64];
         const std::size_t members = info.memberTypes.size();
+        values += members;
         std::vector<std::uint64_t> many(members > 64 ? members : 0);
-        std::uint64_t* values = members > 64 ? many.data() : bits;
-        generated.bits(cell.array->source, cell.k, values);
+        std::uint64_t* memberBits = members > 64 ? many.data() : bits;
+        generated.bits(cell.array->source, cell.k, memberBits);
         for (std::size_t i = 0; i < members; ++i) {
             const PrimitiveType type = info.memberTypes[i].primitive;
             if (type == PrimitiveType::Double)
-                Int(values[i]);
+                Int(memberBits[i]);
             else
-                Primitive(type, PackedObjects::View{&info, values, false}.At(i));
+                Primitive(type, PackedObjects::View{&info, memberBits, false}.At(i));
         }
     }
 
@@ -530,6 +533,7 @@ private:
         if (rank == 0 || rank > 32 || total != array.elements.size()
             || array.lowerBounds.size() != rank)
             Fail("array " + std::to_string(id) + ": lengths do not match its elements");
+        values += total;
         const bool primitive = array.elementType.binaryType == BinaryType::Primitive;
         if (array.form == ArrayForm::Binary) {
             if (array.elementType.binaryType == BinaryType::Class)
@@ -652,6 +656,11 @@ private:
         }
     }
 
+public:
+    // Members and array elements written, counted as the reader counts them.
+    std::size_t values = 0;
+
+private:
     const Graph& graph;
     Output& sink;
     std::uint8_t* data = nullptr;
@@ -684,10 +693,14 @@ public:
 
 } // namespace
 
-Result<std::size_t> Write(const Graph& graph, Output& output)
+Result<std::size_t> Write(const Graph& graph, Output& output, std::size_t* values)
 {
     try {
-        return Writer(graph, output).Run();
+        Writer writer(graph, output);
+        const std::size_t size = writer.Run();
+        if (values)
+            *values = writer.values;
+        return size;
     } catch (const Failure& failure) {
         return Error{failure.offset, failure.message};
     } catch (const std::bad_alloc&) {

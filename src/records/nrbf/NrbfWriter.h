@@ -31,7 +31,8 @@ protected:
     ~Output() = default;
 };
 
-// As above, into `output`; the stream's size on success.
-Result<std::size_t> Write(const Graph& graph, Output& output);
+// As above, into `output`; the stream's size on success. `values`, when given, gets the
+// members and array elements written, as ReadLimits::maxValues counts them.
+Result<std::size_t> Write(const Graph& graph, Output& output, std::size_t* values = nullptr);
 
 } // namespace Quenrix::Nrbf

@@ -877,10 +877,8 @@ std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* r
             *error = why;
         return std::nullopt;
     };
-    // Null runs are the one way a few bytes make many values: allow what honest stores need
-    // (well under one value per byte) and no more.
     ReadLimits limits;
-    limits.maxValues = (std::size_t{1} << 20) + static_cast<std::size_t>(bytes.size()) / 2;
+    limits.maxValues = ValueBudget(static_cast<std::size_t>(bytes.size()));
     // Points are most objects of an archive; the decoder reads them packed.
     ReadOptions options;
     options.pack = [](const ClassInfo& info) { return IsType(info.name, "Quenrix.Point"); };
@@ -1284,10 +1282,18 @@ std::optional<QByteArray> WriteFile(QString* error, Build build)
             Encoder encoder;
             encoder.graph.root = build(encoder);
             encoder.GenerateGrids();
-            const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output);
+            std::size_t values = 0;
+            const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output, &values);
             if (!written) {
                 if (error)
                     *error = QString::fromStdString(written.GetError().ToString());
+                return std::nullopt;
+            }
+            if (values > ValueBudget(written.Get())) {
+                if (error)
+                    *error = QStringLiteral("%1 values in %2 bytes: more than a store may hold")
+                                 .arg(values)
+                                 .arg(written.Get());
                 return std::nullopt;
             }
         }

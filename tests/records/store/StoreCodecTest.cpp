@@ -322,5 +322,80 @@ TEST(StoreCodec, AGridOfImplausibleRowsIsRefusedBeforeAllocating)
         << error.toStdString();
 }
 
+// Grids of null cells (one byte each in the stream, as BinaryFormatter writes them), each
+// within the row limit but together more values than half a value per byte: what the writer
+// writes, the reader takes.
+TEST(StoreCodec, ManyNullGridsReadBackAsWritten)
+{
+    constexpr int kRows = 99'000;
+    GameProgressData progress;
+    for (int t = 0; t < 6; ++t) {
+        Sample sample;
+        PointRows rows(kRows);
+        auto test = std::make_shared<CompletedTests>();
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kChannels; ++c) {
+                rows[std::size_t(r)][std::size_t(c)] = StoredSampleNulls::StandInPoint(r);
+                test->sampleNulls.points.emplace_back(r, c);
+            }
+        sample.Points = std::move(rows);
+        test->sample = std::move(sample);
+        progress.completedTests.push_back(test);
+    }
+    QString error;
+    const std::optional<QByteArray> bytes = StoreCodec::Write(progress, &error);
+    ASSERT_TRUE(bytes) << error.toStdString();
+    const GameProgressData back = ReadProgress(*bytes);
+    ASSERT_EQ(back.completedTests.size(), 6u);
+    EXPECT_EQ(back.completedTests[5]->sampleNulls.points.size(), std::size_t{kRows} * kChannels);
+}
+
+// The writer counts values as the reader does: a stream read and written again holds as many
+// values as the reader's limit must allow, and not one more.
+TEST(StoreCodec, WriterAndReaderCountValuesAlike)
+{
+    const QByteArray good = Fixture("rich", "gp.dat");
+    const auto span = [](const auto& bytes) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    };
+    auto read = Nrbf::Read(span(good));
+    ASSERT_TRUE(read.Ok());
+    struct Out final : Nrbf::Output {
+        std::uint8_t* Resize(std::size_t size) override
+        {
+            bytes.resize(size);
+            return bytes.data();
+        }
+        std::vector<std::uint8_t> bytes;
+    } out;
+    std::size_t values = 0;
+    ASSERT_TRUE(Nrbf::Write(read.Get(), out, &values).Ok());
+    ASSERT_GT(values, 100u);
+    Nrbf::ReadLimits limits;
+    limits.maxValues = values;
+    EXPECT_TRUE(Nrbf::Read(span(out.bytes), limits).Ok());
+    limits.maxValues = values - 1;
+    EXPECT_FALSE(Nrbf::Read(span(out.bytes), limits).Ok());
+}
+
+// A list of null tests is one null run in a few bytes: within the budget it is written and
+// read back; beyond it the writer refuses, never writing what its reader would refuse.
+TEST(StoreCodec, NullRunsWithinTheBudgetAndBeyond)
+{
+    const auto withNulls = [](std::size_t nulls) {
+        GameProgressData progress;
+        progress.completedTests.assign(nulls, nullptr);
+        return progress;
+    };
+    QString error;
+    const std::optional<QByteArray> within = StoreCodec::Write(withNulls(1u << 20), &error);
+    ASSERT_TRUE(within) << error.toStdString();
+    EXPECT_LT(within->size(), 4096);
+    EXPECT_TRUE(StoreCodec::ReadGameProgress(*within, &error)) << error.toStdString();
+    EXPECT_FALSE(StoreCodec::Write(withNulls(3u << 20), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("more than a store may hold")))
+        << error.toStdString();
+}
+
 } // namespace
 } // namespace Quenrix
