@@ -11,6 +11,7 @@
 #include <deque>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace Quenrix::Nrbf {
@@ -29,7 +30,10 @@ constexpr int MaxInlineDepth = 200;
 
 class Writer {
 public:
-    Writer(const Graph& input, Output& output) : graph(input), sink(output) {}
+    Writer(const Graph& input, Output& output)
+        : graph(input), sink(output), streaming(output.Streams())
+    {
+    }
 
     std::size_t Run()
     {
@@ -75,7 +79,10 @@ public:
             Drain();
         }
         U8(MessageEnd);
-        data = sink.Resize(size);
+        if (streaming)
+            sink.Put(data, size - base);
+        else
+            data = sink.Resize(size);
         return size;
     }
 
@@ -241,6 +248,8 @@ private:
 
     void Reserve(std::size_t wanted)
     {
+        if (streaming)
+            wanted = std::min(wanted, kStreamBuffer);
         if (wanted <= capacity)
             return;
         data = sink.Resize(wanted);
@@ -248,6 +257,19 @@ private:
     }
     std::uint8_t* Room(std::size_t count)
     {
+        if (streaming) {
+            if (capacity - (size - base) < count) {
+                sink.Put(data, size - base);
+                base = size;
+                if (capacity < count) {
+                    data = sink.Resize(count);
+                    capacity = count;
+                }
+            }
+            std::uint8_t* at = data + (size - base);
+            size += count;
+            return at;
+        }
         // A quarter more each time: a big archive's stream, estimated a little short, then
         // ends at most that much over its size rather than half as much again.
         if (capacity - size < count)
@@ -661,8 +683,12 @@ public:
     std::size_t values = 0;
 
 private:
+    static constexpr std::size_t kStreamBuffer = std::size_t{1} << 20;
+
     const Graph& graph;
     Output& sink;
+    const bool streaming;
+    std::size_t base = 0; // of a streaming output: the bytes already handed to Put
     std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
@@ -707,6 +733,8 @@ Result<std::size_t> Write(const Graph& graph, Output& output, std::size_t* value
         return Error{0, "out of memory"};
     } catch (const std::length_error&) {
         return Error{0, "out of memory"};
+    } catch (const std::runtime_error& failure) {
+        return Error{0, failure.what()};
     }
 }
 

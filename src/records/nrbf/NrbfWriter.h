@@ -26,6 +26,16 @@ Result<std::vector<std::uint8_t>> Write(const Graph& graph);
 class Output {
 public:
     virtual std::uint8_t* Resize(std::size_t size) = 0;
+    // A streaming output takes the bytes written so far whenever the buffer is full, so the
+    // buffer stays small however long the stream: Resize is then asked only for the room to
+    // write into (the bytes it held need not be kept). False (the default) keeps the whole
+    // stream in the buffer. A failure is thrown as std::runtime_error with its reason.
+    virtual bool Streams() const { return false; }
+    virtual void Put(const std::uint8_t* bytes, std::size_t count)
+    {
+        static_cast<void>(bytes);
+        static_cast<void>(count);
+    }
 
 protected:
     ~Output() = default;

@@ -13,6 +13,7 @@
 #include <map>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -1273,30 +1274,63 @@ public:
     QByteArray bytes;
 };
 
+// Hands the stream to `put` a megabyte at a time, from one buffer.
+class ChunkOutput final : public Nrbf::Output {
+public:
+    explicit ChunkOutput(const std::function<bool(const char*, std::size_t)>& sink) : put(sink) {}
+    std::uint8_t* Resize(std::size_t size) override
+    {
+        buffer.resize(size);
+        return buffer.data();
+    }
+    bool Streams() const override { return true; }
+    void Put(const std::uint8_t* bytes, std::size_t count) override
+    {
+        if (count > 0 && !put(reinterpret_cast<const char*>(bytes), count))
+            throw std::runtime_error("the stream could not be written");
+    }
+
+private:
+    const std::function<bool(const char*, std::size_t)>& put;
+    std::vector<std::uint8_t> buffer;
+};
+
+template <typename Build>
+bool Encode(Nrbf::Output& output, QString* error, Build build)
+{
+    try {
+        Encoder encoder;
+        encoder.graph.root = build(encoder);
+        encoder.GenerateGrids();
+        std::size_t values = 0;
+        const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output, &values);
+        if (!written) {
+            if (error)
+                *error = QString::fromStdString(written.GetError().ToString());
+            return false;
+        }
+        if (values > ValueBudget(written.Get())) {
+            if (error)
+                *error = QStringLiteral("%1 values in %2 bytes: more than a store may hold")
+                             .arg(values)
+                             .arg(written.Get());
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = QStringLiteral("out of memory");
+        return false;
+    }
+}
+
 template <typename Build>
 std::optional<QByteArray> WriteFile(QString* error, Build build)
 {
     try {
         ByteArrayOutput output;
-        {
-            Encoder encoder;
-            encoder.graph.root = build(encoder);
-            encoder.GenerateGrids();
-            std::size_t values = 0;
-            const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output, &values);
-            if (!written) {
-                if (error)
-                    *error = QString::fromStdString(written.GetError().ToString());
-                return std::nullopt;
-            }
-            if (values > ValueBudget(written.Get())) {
-                if (error)
-                    *error = QStringLiteral("%1 values in %2 bytes: more than a store may hold")
-                                 .arg(values)
-                                 .arg(written.Get());
-                return std::nullopt;
-            }
-        }
+        if (!Encode(output, error, build))
+            return std::nullopt;
         output.bytes.squeeze();
         return std::move(output.bytes);
     } catch (const std::bad_alloc&) {
@@ -1327,6 +1361,13 @@ std::optional<JsonWizardCoder> ReadCodes(const QByteArray& bytes, QString* error
     return ReadFile<JsonWizardCoder>(
         bytes, error, "JsonWizardCoder",
         [](Decoder& d, const Path& p) { return d.ReadRoot<JsonWizardCoder>(p); });
+}
+
+bool Write(const GameProgressData& data, const std::function<bool(const char*, std::size_t)>& put,
+           QString* error)
+{
+    ChunkOutput output(put);
+    return Encode(output, error, [&data](Encoder& e) { return e.GameProgress(data); });
 }
 
 std::optional<QByteArray> Write(const BasicParamsData& data, QString* error)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 // The store records to and from MS-NRBF streams as .NET's BinaryFormatter reads and writes
@@ -38,5 +39,11 @@ inline std::size_t ValueBudget(std::size_t bytes)
 std::optional<QByteArray> Write(const BasicParamsData& data, QString* error);
 std::optional<QByteArray> Write(const GameProgressData& data, QString* error);
 std::optional<QByteArray> Write(const JsonWizardCoder& data, QString* error);
+// As Write, the stream handed to `put` a piece (of at most a megabyte) at a time instead of
+// kept whole, so a big archive is written without a copy of its file in memory. False when
+// `put` returned false or the stream could not be written (error says which); what `put` got
+// is then to be thrown away.
+bool Write(const GameProgressData& data, const std::function<bool(const char*, std::size_t)>& put,
+           QString* error);
 
 } // namespace Quenrix::StoreCodec

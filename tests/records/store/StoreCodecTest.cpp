@@ -397,5 +397,49 @@ TEST(StoreCodec, NullRunsWithinTheBudgetAndBeyond)
         << error.toStdString();
 }
 
+// Written in pieces, an archive of several megabytes comes out byte for byte as written
+// whole; a piece the receiver refuses ends the write with an error.
+TEST(StoreCodec, StreamedWriteEqualsTheWholeOne)
+{
+    GameProgressData progress;
+    for (int t = 0; t < 5; ++t) {
+        PointRows rows(3000);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < kChannels; ++c)
+                rows[r][std::size_t(c)] =
+                    Point{double(r), double(r) * 0.5 + c, double(1000 + t + c)};
+        Sample sample;
+        sample.Points = std::move(rows);
+        auto test = std::make_shared<CompletedTests>();
+        test->id = QStringLiteral("DEV%1").arg(t);
+        test->sample = std::move(sample);
+        progress.completedTests.push_back(test);
+    }
+    QString error;
+    const std::optional<QByteArray> whole = StoreCodec::Write(progress, &error);
+    ASSERT_TRUE(whole) << error.toStdString();
+    ASSERT_GT(whole->size(), 2 << 20);
+    QByteArray streamed;
+    int pieces = 0;
+    ASSERT_TRUE(StoreCodec::Write(
+        progress,
+        [&](const char* bytes, std::size_t size) {
+            EXPECT_LE(size, std::size_t{1} << 20);
+            streamed.append(bytes, qsizetype(size));
+            ++pieces;
+            return true;
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_GE(pieces, 3);
+    EXPECT_EQ(streamed, *whole);
+
+    int accepted = 0;
+    EXPECT_FALSE(StoreCodec::Write(
+        progress, [&](const char*, std::size_t) { return accepted++ == 0; }, &error));
+    EXPECT_EQ(accepted, 2);
+    EXPECT_TRUE(error.contains(QStringLiteral("could not be written"))) << error.toStdString();
+}
+
 } // namespace
 } // namespace Quenrix
