@@ -76,13 +76,14 @@ TestPtr MakeTest(int i)
     for (auto& time : s.ThresholdTimes)
         time = ThresholdTimeAfter(0);
     s.Status = SampleStatus::Finished;
-    s.Points = PointRows(kRows);
+    PointRows rows(kRows);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kChannels; ++c) {
             const double raw = 1000 + 37 * c + ((r * 7919 + c * 104729 + i * 31) % 500);
-            (*s.Points)[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+            rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
                 Point{static_cast<double>(r), raw - 1000, raw};
         }
+    s.Points = std::move(rows);
     t->sample = std::move(s);
     return t;
 }

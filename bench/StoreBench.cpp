@@ -30,13 +30,14 @@ using namespace Quenrix;
 Sample MakeSample(int rows, int seed)
 {
     Sample s;
-    s.Points = PointRows(static_cast<std::size_t>(rows));
+    PointRows points(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kChannels; ++c) {
             const double raw = 1000 + 37 * c + ((r * 7919 + c * 104729 + seed * 31) % 500);
-            (*s.Points)[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+            points[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
                 Point{static_cast<double>(r), raw / 3.0, raw};
         }
+    s.Points = std::move(points);
     return s;
 }
 

@@ -27,11 +27,12 @@ TestPtr FinishedTest(int i)
     t->knownTest = true;
     t->showMarker = true;
     Sample s;
-    s.Points = PointRows(80);
+    PointRows rows(80);
     for (std::size_t r = 0; r < 80; ++r)
         for (std::size_t c = 0; c < kChannels; ++c)
-            (*s.Points)[r][c] =
+            rows[r][c] =
                 Point{static_cast<double>(r), 0, static_cast<double>(1000 + (r * 7919 + c) % 500)};
+    s.Points = std::move(rows);
     s.Status = SampleStatus::Finished;
     t->sample = std::move(s);
     return t;

@@ -356,16 +356,11 @@ int main(int argc, char** argv)
         if (!language.isEmpty())
             localization.SetLanguage(language);
     };
-    // The phone loads before its window; the desktop's window shows at once and the store
-    // loads on a worker meanwhile (below).
+    // Both windows show at once and the store loads on a worker meanwhile (below): the
+    // desktop on its login screen, the phone on its loading page. Another writer on the
+    // folder is told before any window opens; the loader's store takes the lock for good.
     std::optional<StoreLoader> loader;
-    if (phone) {
-        if (!store.Init())
-            return Fail(loadFailed());
-        adopted();
-    } else {
-        // Another writer on the folder is told before any window opens; the loader's store
-        // takes the lock for good.
+    {
         QString busy;
         if (!StoreLock::Take(dataFolder, &busy))
             return Fail(busy);
@@ -412,18 +407,56 @@ int main(int argc, char** argv)
         phoneOptions.localization = &localization;
         phoneOptions.brand = &brand.Record();
         Ui::PhoneWindow window(screens, phoneOptions);
-        screens.Start();
-        // The corporate profile is the current user: no account logs in over it.
-        if (!session.CorporateLoginPending())
-            session.LogIn(QStringLiteral("Admin"));
+        // The loading page shows until the store is taken over; the screens start on it.
+        int exitCode = 0;
+        bool shown = false;
+        bool started = false;
+        const auto quitWhenStarted = [&] {
+            if (options->quitWhenShown && shown && started)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        };
+        const QString kLoadTask = QStringLiteral("main.storeLoad");
+        scheduler.RunEvery(kLoadTask, 0.02, [&] {
+            if (!loader->Poll().done)
+                return;
+            scheduler.Cancel(kLoadTask);
+            if (!loader->TakeOver()) {
+                std::fprintf(stderr, "quenrix: %s\n", loadFailed().toUtf8().constData());
+                exitCode = kExitFailed;
+                QCoreApplication::exit(kExitFailed);
+                return;
+            }
+            adopted();
+            screens.Start();
+            // The corporate profile is the current user: no account logs in over it.
+            if (!session.CorporateLoginPending())
+                session.LogIn(QStringLiteral("Admin"));
+            window.RefreshNow();
+            if (options->quitWhenShown) {
+                std::printf("store loaded after %lld ms\n",
+                            static_cast<long long>(sinceStart.elapsed()));
+                std::fflush(stdout);
+            }
+            started = true;
+            quitWhenStarted();
+        });
         window.FitToScreen();
-        OnFirstPaint quitOnPaint([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+        OnFirstPaint quitOnPaint([&] {
+            if (options->quitWhenShown && !shown) {
+                std::printf("window shown after %lld ms\n",
+                            static_cast<long long>(sinceStart.elapsed()));
+                std::fflush(stdout);
+            }
+            shown = true;
+            quitWhenStarted();
+        });
         if (options->quitWhenShown)
             window.Surface().installEventFilter(&quitOnPaint);
         window.show();
         const int result = QApplication::exec();
+        scheduler.Cancel(kLoadTask);
         session.Stop();
-        return result;
+        return exitCode != 0 ? exitCode : result;
     }
 
     // Turns the details screen's report pages into pictures and certificates; it outlives

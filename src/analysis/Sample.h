@@ -3,6 +3,7 @@
 #include "base/DateTime.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,54 @@ inline constexpr int kChannels = 4;
 using PointRow = std::array<Point, kChannels>;
 using PointRows = std::vector<PointRow>;
 
+// A sample's point grid, or null. Copies share one grid that never changes once it is held
+// here: a stored test, its saved copy and the clones made for the files read the same rows
+// instead of each keeping its own. Reads look like std::optional<PointRows>; a change goes
+// through Edit(), which first gives this sample a grid of its own, so no other copy sees it.
+// Edit()'s reference is for changes made before the sample is next copied.
+class SharedPointRows {
+public:
+    SharedPointRows() = default;
+    SharedPointRows(std::nullopt_t) {}
+    SharedPointRows(PointRows points) : rows(std::make_shared<PointRows>(std::move(points))) {}
+    SharedPointRows& operator=(std::nullopt_t)
+    {
+        rows.reset();
+        return *this;
+    }
+    SharedPointRows& operator=(PointRows points)
+    {
+        rows = std::make_shared<PointRows>(std::move(points));
+        return *this;
+    }
+
+    bool has_value() const { return rows != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const PointRows& operator*() const { return *rows; }
+    const PointRows* operator->() const { return rows.get(); }
+    void reset() { rows.reset(); }
+
+    // This sample's own grid, copied from the shared one (an empty one when null).
+    PointRows& Edit()
+    {
+        rows = rows ? std::make_shared<PointRows>(*rows) : std::make_shared<PointRows>();
+        return *rows;
+    }
+    // Whether both hold the same grid object (not merely equal rows).
+    bool SharesWith(const SharedPointRows& other) const { return rows && rows == other.rows; }
+
+    friend bool operator==(const SharedPointRows& a, const SharedPointRows& b)
+    {
+        if (a.rows == b.rows)
+            return true;
+        return a.rows && b.rows && *a.rows == *b.rows;
+    }
+
+private:
+    // Never changed through this pointer once another copy may hold it (see Edit).
+    std::shared_ptr<PointRows> rows;
+};
+
 // Threshold (Cq) times are durations stored as date-times with offset: the zero instant
 // (0001-01-01T00:00:00+00:00) plus the time from the start of the run at which the channel
 // crossed. Consumers read only the whole-minute component (0..59).
@@ -73,7 +122,7 @@ struct Sample {
                                                 ChannelType::none, ChannelType::none};
     std::array<std::optional<DateTimeOffset>, kChannels> ThresholdTimes{};
     std::optional<SampleStatus> Status;
-    std::optional<PointRows> Points; // null until the run's points are known
+    SharedPointRows Points; // null until the run's points are known
 
     friend bool operator==(const Sample&, const Sample&) = default;
 };

@@ -83,6 +83,18 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, std
 
 QString WriteTemporaryBeside(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return WriteTemporaryBeside(
+        path,
+        [&bytes](const ChunkWriter& write, QString*) {
+            return write(bytes.constData(), bytes.size());
+        },
+        error);
+}
+
+QString WriteTemporaryBeside(const QString& path,
+                             const std::function<bool(const ChunkWriter&, QString*)>& fill,
+                             QString* error)
+{
     QByteArray name = QFile::encodeName(path) + kTemporaryInfix + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -96,12 +108,23 @@ QString WriteTemporaryBeside(const QString& path, const QByteArray& bytes, QStri
         return current;
     }();
     ::fchmod(fd, 0666 & ~mask);
-    const bool written = WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    bool diskFailed = false;
+    QString fillError;
+    const bool filled = fill(
+        [&](const char* bytes, std::int64_t size) {
+            diskFailed = !WriteAll(fd, bytes, size);
+            return !diskFailed;
+        },
+        &fillError);
+    const bool written = filled && !diskFailed && ::fsync(fd) == 0;
     const QString reason = written ? QString() : Errno();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(name.constData());
-        *error = Failure(path, written ? Errno() : reason);
+        if (filled || diskFailed || fillError.isEmpty())
+            *error = Failure(path, written ? Errno() : reason);
+        else
+            *error = fillError;
         return QString();
     }
     return QFile::decodeName(name);

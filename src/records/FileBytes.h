@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // Whole-file reads and atomic writes for the record files. A read is bounded: only a regular
@@ -24,6 +25,13 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // Writes the bytes to a new temporary file beside `path` ("PATH.new-XXXXXX"), flushed to the
 // disk; its path, or empty with the error.
 QString WriteTemporaryBeside(const QString& path, const QByteArray& bytes, QString* error);
+// As above, with the content that `fill` hands to the writer it is given, piece by piece, so
+// that a big file need not be whole in memory. `fill` returns false with the error when it
+// fails or when the writer did (the writer's own false means the disk refused).
+using ChunkWriter = std::function<bool(const char* bytes, std::int64_t size)>;
+QString WriteTemporaryBeside(const QString& path,
+                             const std::function<bool(const ChunkWriter&, QString*)>& fill,
+                             QString* error);
 // Flushes a folder's entries (renames, creations, removals) to the disk.
 bool SyncFolder(const QString& folder, QString* error);
 

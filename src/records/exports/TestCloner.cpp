@@ -1,5 +1,7 @@
 #include "records/exports/TestCloner.h"
 
+#include <bit>
+
 namespace Quenrix {
 
 namespace {
@@ -38,7 +40,17 @@ CompletedTests TestCloner::CloneTest(const CompletedTests& test, const QString& 
     sample.ThresholdTimes = source.ThresholdTimes;
     sample.Status = source.Status;
 
-    if (source.Points) {
+    const auto numbered = [](const PointRows& rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (const Point& point : rows[r])
+                if (std::bit_cast<std::uint64_t>(point.X)
+                    != std::bit_cast<std::uint64_t>(static_cast<double>(r)))
+                    return false;
+        return true;
+    };
+    if (source.Points && numbered(*source.Points)) {
+        sample.Points = source.Points; // already as the files want it: shared, not copied
+    } else if (source.Points) {
         PointRows points(source.Points->size());
         for (std::size_t r = 0; r < points.size(); ++r) {
             for (int c = 0; c < kChannels; ++c) {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace Quenrix::Nrbf {
@@ -29,7 +30,10 @@ constexpr int MaxInlineDepth = 200;
 
 class Writer {
 public:
-    Writer(const Graph& input, Output& output) : graph(input), sink(output) {}
+    Writer(const Graph& input, Output& output)
+        : graph(input), sink(output), streaming(output.Streams())
+    {
+    }
 
     std::size_t Run()
     {
@@ -75,7 +79,10 @@ public:
             Drain();
         }
         U8(MessageEnd);
-        data = sink.Resize(size);
+        if (streaming)
+            sink.Put(data, size - base);
+        else
+            data = sink.Resize(size);
         return size;
     }
 
@@ -241,6 +248,8 @@ private:
 
     void Reserve(std::size_t wanted)
     {
+        if (streaming)
+            wanted = std::min(wanted, kStreamBuffer);
         if (wanted <= capacity)
             return;
         data = sink.Resize(wanted);
@@ -248,8 +257,23 @@ private:
     }
     std::uint8_t* Room(std::size_t count)
     {
+        if (streaming) {
+            if (capacity - (size - base) < count) {
+                sink.Put(data, size - base);
+                base = size;
+                if (capacity < count) {
+                    data = sink.Resize(count);
+                    capacity = count;
+                }
+            }
+            std::uint8_t* at = data + (size - base);
+            size += count;
+            return at;
+        }
+        // A quarter more each time: a big archive's stream, estimated a little short, then
+        // ends at most that much over its size rather than half as much again.
         if (capacity - size < count)
-            Reserve(std::max(size + count, capacity + capacity / 2 + 4096));
+            Reserve(std::max(size + count, capacity + capacity / 4 + 4096));
         std::uint8_t* at = data + size;
         size += count;
         return at;
@@ -397,6 +421,7 @@ private:
 
     void WriteClass(ObjectId id, const ClassObject& object, int depth)
     {
+        values += object.values.size();
         if (!object.info)
             Fail("object " + std::to_string(id) + " has no class");
         const ClassInfo& info = *object.info;
@@ -457,6 +482,7 @@ private:
             I32(length);
             cells *= static_cast<std::size_t>(length);
         }
+        values += cells;
         TypeCodes({&generated.elementType});
         const bool runs = array.lengths.size() == 1;
         std::size_t k = 0;
@@ -490,15 +516,16 @@ private:
         ClassHeader(id, info);
         std::uint64_t bits[64];
         const std::size_t members = info.memberTypes.size();
+        values += members;
         std::vector<std::uint64_t> many(members > 64 ? members : 0);
-        std::uint64_t* values = members > 64 ? many.data() : bits;
-        generated.bits(cell.array->source, cell.k, values);
+        std::uint64_t* memberBits = members > 64 ? many.data() : bits;
+        generated.bits(cell.array->source, cell.k, memberBits);
         for (std::size_t i = 0; i < members; ++i) {
             const PrimitiveType type = info.memberTypes[i].primitive;
             if (type == PrimitiveType::Double)
-                Int(values[i]);
+                Int(memberBits[i]);
             else
-                Primitive(type, PackedObjects::View{&info, values, false}.At(i));
+                Primitive(type, PackedObjects::View{&info, memberBits, false}.At(i));
         }
     }
 
@@ -528,6 +555,7 @@ private:
         if (rank == 0 || rank > 32 || total != array.elements.size()
             || array.lowerBounds.size() != rank)
             Fail("array " + std::to_string(id) + ": lengths do not match its elements");
+        values += total;
         const bool primitive = array.elementType.binaryType == BinaryType::Primitive;
         if (array.form == ArrayForm::Binary) {
             if (array.elementType.binaryType == BinaryType::Class)
@@ -650,8 +678,17 @@ private:
         }
     }
 
+public:
+    // Members and array elements written, counted as the reader counts them.
+    std::size_t values = 0;
+
+private:
+    static constexpr std::size_t kStreamBuffer = std::size_t{1} << 20;
+
     const Graph& graph;
     Output& sink;
+    const bool streaming;
+    std::size_t base = 0; // of a streaming output: the bytes already handed to Put
     std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
@@ -682,16 +719,22 @@ public:
 
 } // namespace
 
-Result<std::size_t> Write(const Graph& graph, Output& output)
+Result<std::size_t> Write(const Graph& graph, Output& output, std::size_t* values)
 {
     try {
-        return Writer(graph, output).Run();
+        Writer writer(graph, output);
+        const std::size_t size = writer.Run();
+        if (values)
+            *values = writer.values;
+        return size;
     } catch (const Failure& failure) {
         return Error{failure.offset, failure.message};
     } catch (const std::bad_alloc&) {
         return Error{0, "out of memory"};
     } catch (const std::length_error&) {
         return Error{0, "out of memory"};
+    } catch (const std::runtime_error& failure) {
+        return Error{0, failure.what()};
     }
 }
 

@@ -26,12 +26,23 @@ Result<std::vector<std::uint8_t>> Write(const Graph& graph);
 class Output {
 public:
     virtual std::uint8_t* Resize(std::size_t size) = 0;
+    // A streaming output takes the bytes written so far whenever the buffer is full, so the
+    // buffer stays small however long the stream: Resize is then asked only for the room to
+    // write into (the bytes it held need not be kept). False (the default) keeps the whole
+    // stream in the buffer. A failure is thrown as std::runtime_error with its reason.
+    virtual bool Streams() const { return false; }
+    virtual void Put(const std::uint8_t* bytes, std::size_t count)
+    {
+        static_cast<void>(bytes);
+        static_cast<void>(count);
+    }
 
 protected:
     ~Output() = default;
 };
 
-// As above, into `output`; the stream's size on success.
-Result<std::size_t> Write(const Graph& graph, Output& output);
+// As above, into `output`; the stream's size on success. `values`, when given, gets the
+// members and array elements written, as ReadLimits::maxValues counts them.
+Result<std::size_t> Write(const Graph& graph, Output& output, std::size_t* values = nullptr);
 
 } // namespace Quenrix::Nrbf

@@ -49,7 +49,8 @@ bool Samples::Smooth(int iAlgorythm)
         return false;
     }
     return smoothers[static_cast<std::size_t>(iAlgorythm)]->Smooth(
-        *sample.Points, sample.States, sample.ThresholdTimes, *sample.Threshold, sample.Channels);
+        sample.Points.Edit(), sample.States, sample.ThresholdTimes, *sample.Threshold,
+        sample.Channels);
 }
 
 ISampleSerializer* Samples::Serializer(const QString& extension)

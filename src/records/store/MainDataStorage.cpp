@@ -230,8 +230,26 @@ struct MainDataStorage::Journaled {
             put(QStringLiteral("/dv.dat"), StoreCodec::Write(*snapshot.settings, &error), error);
         if (snapshot.codes)
             put(QStringLiteral("/cf.dat"), StoreCodec::Write(*snapshot.codes, &error), error);
-        if (snapshot.progress) {
-            put(QStringLiteral("/gp.dat"), StoreCodec::Write(*snapshot.progress, &error), error);
+        if (snapshot.progress && done.error.isEmpty()) {
+            // Straight into the file: the archive's stream is never whole in memory.
+            const QString file = QStringLiteral("/gp.dat");
+            QString failure;
+            const QString temporary = WriteTemporaryBeside(
+                Path(file),
+                [&](const ChunkWriter& write, QString* why) {
+                    const auto chunk = [&write](const char* bytes, std::size_t size) {
+                        return write(bytes, static_cast<std::int64_t>(size));
+                    };
+                    if (StoreCodec::Write(*snapshot.progress, chunk, &error))
+                        return true;
+                    *why = Path(file) + QStringLiteral(": ") + error;
+                    return false;
+                },
+                &failure);
+            if (temporary.isEmpty())
+                done.error = failure;
+            else
+                done.temporaries.emplace_back(file, temporary);
             done.order = TestsOf(*snapshot.progress);
         }
         if (!done.error.isEmpty())

@@ -13,6 +13,7 @@
 #include <map>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -877,10 +878,8 @@ std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* r
             *error = why;
         return std::nullopt;
     };
-    // Null runs are the one way a few bytes make many values: allow what honest stores need
-    // (well under one value per byte) and no more.
     ReadLimits limits;
-    limits.maxValues = (std::size_t{1} << 20) + static_cast<std::size_t>(bytes.size()) / 2;
+    limits.maxValues = ValueBudget(static_cast<std::size_t>(bytes.size()));
     // Points are most objects of an archive; the decoder reads them packed.
     ReadOptions options;
     options.pack = [](const ClassInfo& info) { return IsType(info.name, "Quenrix.Point"); };
@@ -1266,28 +1265,72 @@ public:
     {
         if (size > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()))
             throw std::bad_alloc();
+        // reserve takes exactly what is asked; resize alone would let Qt double the block.
+        if (static_cast<qsizetype>(size) > bytes.capacity())
+            bytes.reserve(static_cast<qsizetype>(size));
         bytes.resize(static_cast<qsizetype>(size));
         return reinterpret_cast<std::uint8_t*>(bytes.data());
     }
     QByteArray bytes;
 };
 
+// Hands the stream to `put` a megabyte at a time, from one buffer.
+class ChunkOutput final : public Nrbf::Output {
+public:
+    explicit ChunkOutput(const std::function<bool(const char*, std::size_t)>& sink) : put(sink) {}
+    std::uint8_t* Resize(std::size_t size) override
+    {
+        buffer.resize(size);
+        return buffer.data();
+    }
+    bool Streams() const override { return true; }
+    void Put(const std::uint8_t* bytes, std::size_t count) override
+    {
+        if (count > 0 && !put(reinterpret_cast<const char*>(bytes), count))
+            throw std::runtime_error("the stream could not be written");
+    }
+
+private:
+    const std::function<bool(const char*, std::size_t)>& put;
+    std::vector<std::uint8_t> buffer;
+};
+
+template <typename Build>
+bool Encode(Nrbf::Output& output, QString* error, Build build)
+{
+    try {
+        Encoder encoder;
+        encoder.graph.root = build(encoder);
+        encoder.GenerateGrids();
+        std::size_t values = 0;
+        const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output, &values);
+        if (!written) {
+            if (error)
+                *error = QString::fromStdString(written.GetError().ToString());
+            return false;
+        }
+        if (values > ValueBudget(written.Get())) {
+            if (error)
+                *error = QStringLiteral("%1 values in %2 bytes: more than a store may hold")
+                             .arg(values)
+                             .arg(written.Get());
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = QStringLiteral("out of memory");
+        return false;
+    }
+}
+
 template <typename Build>
 std::optional<QByteArray> WriteFile(QString* error, Build build)
 {
     try {
         ByteArrayOutput output;
-        {
-            Encoder encoder;
-            encoder.graph.root = build(encoder);
-            encoder.GenerateGrids();
-            const Nrbf::Result<std::size_t> written = Nrbf::Write(encoder.graph, output);
-            if (!written) {
-                if (error)
-                    *error = QString::fromStdString(written.GetError().ToString());
-                return std::nullopt;
-            }
-        }
+        if (!Encode(output, error, build))
+            return std::nullopt;
         output.bytes.squeeze();
         return std::move(output.bytes);
     } catch (const std::bad_alloc&) {
@@ -1318,6 +1361,13 @@ std::optional<JsonWizardCoder> ReadCodes(const QByteArray& bytes, QString* error
     return ReadFile<JsonWizardCoder>(
         bytes, error, "JsonWizardCoder",
         [](Decoder& d, const Path& p) { return d.ReadRoot<JsonWizardCoder>(p); });
+}
+
+bool Write(const GameProgressData& data, const std::function<bool(const char*, std::size_t)>& put,
+           QString* error)
+{
+    ChunkOutput output(put);
+    return Encode(output, error, [&data](Encoder& e) { return e.GameProgress(data); });
 }
 
 std::optional<QByteArray> Write(const BasicParamsData& data, QString* error)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 
 // The store records to and from MS-NRBF streams as .NET's BinaryFormatter reads and writes
@@ -22,9 +24,26 @@ std::optional<BasicParamsData> ReadBasicParams(const QByteArray& bytes, QString*
 std::optional<GameProgressData> ReadGameProgress(const QByteArray& bytes, QString* error);
 std::optional<JsonWizardCoder> ReadCodes(const QByteArray& bytes, QString* error);
 
-// Nullopt only when memory runs out or a value cannot be written (error says which).
+// How many values (members and array elements, a null run counting each null) a stream of
+// `bytes` may hold. Null runs are the one way a few bytes make many values; every value
+// written alone takes at least a byte (a null grid cell is one, as BinaryFormatter writes
+// them), so a stream is allowed one value per byte and a margin for the runs of its lists.
+inline std::size_t ValueBudget(std::size_t bytes)
+{
+    return (std::size_t{1} << 20) + bytes;
+}
+
+// Nullopt when memory runs out, a value cannot be written, or the stream would hold more
+// values than ValueBudget allows its reader (error says which): never a stream that the
+// reader refuses.
 std::optional<QByteArray> Write(const BasicParamsData& data, QString* error);
 std::optional<QByteArray> Write(const GameProgressData& data, QString* error);
 std::optional<QByteArray> Write(const JsonWizardCoder& data, QString* error);
+// As Write, the stream handed to `put` a piece (of at most a megabyte) at a time instead of
+// kept whole, so a big archive is written without a copy of its file in memory. False when
+// `put` returned false or the stream could not be written (error says which); what `put` got
+// is then to be thrown away.
+bool Write(const GameProgressData& data, const std::function<bool(const char*, std::size_t)>& put,
+           QString* error);
 
 } // namespace Quenrix::StoreCodec

@@ -731,8 +731,9 @@ void ReadSample(const Json& value, const Path& at, Sample& sample, StoredSampleN
         if (it->is_null()) {
             sample.Points.reset();
         } else {
-            sample.Points.emplace();
-            ReadPoints(*it, at.Member("Points"), *sample.Points, nulls);
+            PointRows rows;
+            ReadPoints(*it, at.Member("Points"), rows, nulls);
+            sample.Points = std::move(rows);
         }
     } else {
         Absent(at, "Points");

@@ -526,7 +526,7 @@ TEST_F(Element, PreparePointsBuildsAndSmoothsTheSample)
 
         // The same sample smoothed directly gives the same result.
         Sample raw = s;
-        for (auto& row : *raw.Points)
+        for (auto& row : raw.Points.Edit())
             for (auto& p : row)
                 p.Y = 0;
         raw.States = Sample{}.States;

@@ -82,10 +82,11 @@ CompletedTests FinishedTest()
     s.ThresholdTimes = {Minutes(12.5), Minutes(25.9), std::nullopt, std::nullopt};
     const double ys[3][kChannels] = {
         {-1.7, 2.9, 0.4, -0.2}, {100.99, -250.5, 7, 1e12}, {5, 5, 5, 5}};
-    s.Points = PointRows(3);
+    PointRows& rows = s.Points.Edit();
+    rows.resize(3);
     for (std::size_t r = 0; r < 3; ++r) {
         for (int c = 0; c < kChannels; ++c)
-            (*s.Points)[r][c] = Point{static_cast<double>(r), ys[r][c], 1000.0 + c};
+            rows[r][c] = Point{static_cast<double>(r), ys[r][c], 1000.0 + c};
     }
     t.sample = s;
     return t;
@@ -373,7 +374,7 @@ TEST(LisRecord, HeaderTimePutsTheDayBeforeTheMonth)
         {1735689599, QStringLiteral("20243112235959")}, // 2024-12-31 23:59:59
     };
     CompletedTests test;
-    test.sample = Sample{};
+    test.sample.emplace();
     for (const auto& [now, stamp] : cases) {
         const QByteArray bytes = LisSerializerCSV::WriteTo(test, QString(), QString(), now);
         const QByteArray header = Utf16(QStringLiteral("H|\\^&|||^^|||||||P||") + stamp + u'\r');
@@ -609,7 +610,7 @@ TEST(TestCloner, CopiesTheListedMembersOnly)
     test.isErrorSaved = true;
     test.sampleNulls.states = true;
     test.sample->Time = DateTimeOffset::FromUtcTicks(5, 0);
-    for (PointRow& row : *test.sample->Points)
+    for (PointRow& row : test.sample->Points.Edit())
         row[2].X = 9; // X is renumbered
 
     const CompletedTests clone = TestCloner::CloneTest(test, QStringLiteral("u"), [] { return 0; });
@@ -637,6 +638,26 @@ TEST(TestCloner, CopiesTheListedMembersOnly)
     EXPECT_EQ(clone, expected);
     EXPECT_EQ(clone.cntPoints, 0);
     EXPECT_EQ(clone.timeDateUnixAmplificationStarted, -1);
+}
+
+// A grid whose X already counts the rows is shared with the clone; any other is renumbered
+// in a grid of the clone's own, and the source keeps its X.
+TEST(TestCloner, SharesANumberedGridAndRenumbersAnother)
+{
+    Sample sample;
+    sample.Points = PointRows{{Point{0, 1, 2}, Point{0, 3, 4}, Point{}, Point{}},
+                              {Point{1, 5, 6}, Point{1}, Point{1}, Point{1}}};
+    CompletedTests test;
+    test.sample = std::move(sample);
+    const CompletedTests same = TestCloner::CloneTest(test, QString(), {});
+    EXPECT_TRUE(same.sample->Points.SharesWith(test.sample->Points));
+
+    test.sample->Points.Edit()[1][2].X = 9;
+    const CompletedTests renumbered = TestCloner::CloneTest(test, QString(), {});
+    EXPECT_FALSE(renumbered.sample->Points.SharesWith(test.sample->Points));
+    EXPECT_EQ((*renumbered.sample->Points)[1][2].X, 1);
+    EXPECT_EQ((*test.sample->Points)[1][2].X, 9);
+    EXPECT_EQ((*same.sample->Points)[1][2].X, 1); // the earlier clone kept its rows
 }
 
 TEST(TestCloner, TestWithoutSampleGetsAStandIn)

@@ -52,10 +52,11 @@ Sample SavedSample(int rows)
                 SampleState::Negative};
     s.ThresholdTimes = {Minutes(12.5), Minutes(0.5), Minutes(7), std::nullopt};
     s.Status = SampleStatus::Finished;
-    s.Points = PointRows(static_cast<std::size_t>(rows));
+    PointRows& grid = s.Points.Edit();
+    grid.resize(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < kChannels; ++c) {
-            Point& p = (*s.Points)[static_cast<std::size_t>(r)][c];
+            Point& p = grid[static_cast<std::size_t>(r)][c];
             p.X = r;
             p.RawY = 1000 + 10 * r + c;
             p.Y = p.RawY / 2;
@@ -138,10 +139,11 @@ TEST(SampleCsv, WritesUnsetFieldsAsNothingAndNoStatusLine)
 {
     Sample s;
     s.Points = PointRows(1);
-    (*s.Points)[0][0].RawY = 2.5;
-    (*s.Points)[0][1].RawY = 65535;
-    (*s.Points)[0][2].RawY = 1e20;
-    (*s.Points)[0][3].RawY = 0.00001;
+    PointRows& rows = s.Points.Edit();
+    rows[0][0].RawY = 2.5;
+    rows[0][1].RawY = 65535;
+    rows[0][2].RawY = 1e20;
+    rows[0][3].RawY = 0.00001;
     const QByteArray expected = Utf16LE("USER: \r\nDATE: \r\nDevice ID:  \r\nSAMPLE BARCODE: \r\n"
                                         "Threshold: \r\nNone\t\r\nNone\t\r\nNone\t\r\nNone\t\r\n"
                                         "2.5\t65535\t1E+20\t1E-05\r\n");
@@ -431,7 +433,7 @@ TEST(SampleQxd, WritesIndentedJsonInMemberOrder)
     s.ThresholdTimes[1] = Minutes(12);
     s.Status = SampleStatus::Finished;
     s.Points = PointRows(1);
-    (*s.Points)[0][1] = Point{0, 2.5, 3};
+    s.Points.Edit()[0][1] = Point{0, 2.5, 3};
     const char* const expected = R"([
   {
     "User": "op)"

@@ -248,6 +248,30 @@ TEST_F(StoreFolder, SaveFailingMidwayLeavesTheOldFile)
     EXPECT_EQ(Entries(), (QStringList{"cf.dat", "dv.dat", "gp.dat", "store.lock"}));
 }
 
+// The saved copy shares the live test's grid; a change to the live points made after the
+// save stays out of what the files are rewritten from.
+TEST_F(StoreFolder, PointsChangedAfterArchivingLeaveTheArchivedCopy)
+{
+    MainDataStorage store(Options());
+    ASSERT_TRUE(store.Init());
+    auto test = std::make_shared<CompletedTests>();
+    test->id = QStringLiteral("DEV7");
+    test->sample = Sample{};
+    test->sample->Points = PointRows(3, PointRow{Point{0, 1, 2}, {}, {}, {}});
+    store.progress.completedTests.push_back(test);
+    ASSERT_TRUE(store.SaveGameProgress());
+
+    test->sample->Points.Edit()[1][0].RawY = 999;
+    test->sample->Points.Edit().resize(40);
+    ASSERT_TRUE(store.Flush());
+    const GameProgressData disk = ProgressOnDisk();
+    ASSERT_EQ(disk.completedTests.size(), 1u);
+    const CompletedTests& archived = *disk.completedTests[0];
+    ASSERT_TRUE(archived.sample && archived.sample->Points);
+    ASSERT_EQ(archived.sample->Points->size(), 3u);
+    EXPECT_EQ((*archived.sample->Points)[1][0].RawY, 2);
+}
+
 TEST_F(StoreFolder, DeleteGameProgressLeavesOnlyTheAdministrator)
 {
     Put("gp.dat", ArchiveOfTwo());

@@ -154,7 +154,7 @@ TEST(StoreCodec, GridsFromTheRecordsWriteAsTheWholeGraphWould)
             ASSERT_TRUE(e.sample && e.sample->Points && e.sample->Points->size() > 2);
             e.sampleNulls.points = {{1, 2}, {1, 3}, {2, 0}};
             for (const auto& [r, c] : e.sampleNulls.points)
-                (*e.sample->Points)[std::size_t(r)][std::size_t(c)] =
+                e.sample->Points.Edit()[std::size_t(r)][std::size_t(c)] =
                     StoredSampleNulls::StandInPoint(r);
         }
         QString error;
@@ -191,7 +191,7 @@ TEST(StoreCodec, ChangedStandInsAreWrittenAsValues)
     GameProgressData progress = ReadProgress(Fixture("rich", "gp.dat"));
     CompletedTests& e = *progress.completedTests[4];
     e.sample->States[0] = SampleState::Positive;
-    (*e.sample->Points)[1][2].RawY = 7;
+    e.sample->Points.Edit()[1][2].RawY = 7;
     QString error;
     const GameProgressData again = ReadProgress(*StoreCodec::Write(progress, &error));
     const CompletedTests& back = *again.completedTests[4];
@@ -320,6 +320,125 @@ TEST(StoreCodec, AGridOfImplausibleRowsIsRefusedBeforeAllocating)
     EXPECT_FALSE(StoreCodec::ReadGameProgress(ToBytes(graph), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("1000000 rows, more than any run")))
         << error.toStdString();
+}
+
+// Grids of null cells (one byte each in the stream, as BinaryFormatter writes them), each
+// within the row limit but together more values than half a value per byte: what the writer
+// writes, the reader takes.
+TEST(StoreCodec, ManyNullGridsReadBackAsWritten)
+{
+    constexpr int kRows = 99'000;
+    GameProgressData progress;
+    for (int t = 0; t < 6; ++t) {
+        Sample sample;
+        PointRows rows(kRows);
+        auto test = std::make_shared<CompletedTests>();
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kChannels; ++c) {
+                rows[std::size_t(r)][std::size_t(c)] = StoredSampleNulls::StandInPoint(r);
+                test->sampleNulls.points.emplace_back(r, c);
+            }
+        sample.Points = std::move(rows);
+        test->sample = std::move(sample);
+        progress.completedTests.push_back(test);
+    }
+    QString error;
+    const std::optional<QByteArray> bytes = StoreCodec::Write(progress, &error);
+    ASSERT_TRUE(bytes) << error.toStdString();
+    const GameProgressData back = ReadProgress(*bytes);
+    ASSERT_EQ(back.completedTests.size(), 6u);
+    EXPECT_EQ(back.completedTests[5]->sampleNulls.points.size(), std::size_t{kRows} * kChannels);
+}
+
+// The writer counts values as the reader does: a stream read and written again holds as many
+// values as the reader's limit must allow, and not one more.
+TEST(StoreCodec, WriterAndReaderCountValuesAlike)
+{
+    const QByteArray good = Fixture("rich", "gp.dat");
+    const auto span = [](const auto& bytes) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    };
+    auto read = Nrbf::Read(span(good));
+    ASSERT_TRUE(read.Ok());
+    struct Out final : Nrbf::Output {
+        std::uint8_t* Resize(std::size_t size) override
+        {
+            bytes.resize(size);
+            return bytes.data();
+        }
+        std::vector<std::uint8_t> bytes;
+    } out;
+    std::size_t values = 0;
+    ASSERT_TRUE(Nrbf::Write(read.Get(), out, &values).Ok());
+    ASSERT_GT(values, 100u);
+    Nrbf::ReadLimits limits;
+    limits.maxValues = values;
+    EXPECT_TRUE(Nrbf::Read(span(out.bytes), limits).Ok());
+    limits.maxValues = values - 1;
+    EXPECT_FALSE(Nrbf::Read(span(out.bytes), limits).Ok());
+}
+
+// A list of null tests is one null run in a few bytes: within the budget it is written and
+// read back; beyond it the writer refuses, never writing what its reader would refuse.
+TEST(StoreCodec, NullRunsWithinTheBudgetAndBeyond)
+{
+    const auto withNulls = [](std::size_t nulls) {
+        GameProgressData progress;
+        progress.completedTests.assign(nulls, nullptr);
+        return progress;
+    };
+    QString error;
+    const std::optional<QByteArray> within = StoreCodec::Write(withNulls(1u << 20), &error);
+    ASSERT_TRUE(within) << error.toStdString();
+    EXPECT_LT(within->size(), 4096);
+    EXPECT_TRUE(StoreCodec::ReadGameProgress(*within, &error)) << error.toStdString();
+    EXPECT_FALSE(StoreCodec::Write(withNulls(3u << 20), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("more than a store may hold")))
+        << error.toStdString();
+}
+
+// Written in pieces, an archive of several megabytes comes out byte for byte as written
+// whole; a piece the receiver refuses ends the write with an error.
+TEST(StoreCodec, StreamedWriteEqualsTheWholeOne)
+{
+    GameProgressData progress;
+    for (int t = 0; t < 5; ++t) {
+        PointRows rows(3000);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < kChannels; ++c)
+                rows[r][std::size_t(c)] =
+                    Point{double(r), double(r) * 0.5 + c, double(1000 + t + c)};
+        Sample sample;
+        sample.Points = std::move(rows);
+        auto test = std::make_shared<CompletedTests>();
+        test->id = QStringLiteral("DEV%1").arg(t);
+        test->sample = std::move(sample);
+        progress.completedTests.push_back(test);
+    }
+    QString error;
+    const std::optional<QByteArray> whole = StoreCodec::Write(progress, &error);
+    ASSERT_TRUE(whole) << error.toStdString();
+    ASSERT_GT(whole->size(), 2 << 20);
+    QByteArray streamed;
+    int pieces = 0;
+    ASSERT_TRUE(StoreCodec::Write(
+        progress,
+        [&](const char* bytes, std::size_t size) {
+            EXPECT_LE(size, std::size_t{1} << 20);
+            streamed.append(bytes, qsizetype(size));
+            ++pieces;
+            return true;
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_GE(pieces, 3);
+    EXPECT_EQ(streamed, *whole);
+
+    int accepted = 0;
+    EXPECT_FALSE(StoreCodec::Write(
+        progress, [&](const char*, std::size_t) { return accepted++ == 0; }, &error));
+    EXPECT_EQ(accepted, 2);
+    EXPECT_TRUE(error.contains(QStringLiteral("could not be written"))) << error.toStdString();
 }
 
 } // namespace

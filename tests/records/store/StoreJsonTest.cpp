@@ -92,9 +92,10 @@ TEST(StoreJson, NullsOnlyWhileUnchanged)
     StoreContent store = Imported(Fixture("rich"));
     CompletedTests& test = *store.progress.completedTests[4];
     test.sample->States[0] = SampleState::Positive;
-    (*test.sample->Points)[1][2].Y = 7;
-    (*test.sample->Points)[0][0] = Point{-0.0, std::numeric_limits<double>::quiet_NaN(),
-                                         -std::numeric_limits<double>::infinity()};
+    PointRows& rows = test.sample->Points.Edit();
+    rows[1][2].Y = 7;
+    rows[0][0] = Point{-0.0, std::numeric_limits<double>::quiet_NaN(),
+                       -std::numeric_limits<double>::infinity()};
     const std::string json = StoreJson::Export(store).toStdString();
     EXPECT_NE(json.find("\"States\": [\n            1,\n            3,"), std::string::npos);
     EXPECT_NE(json.find("\"Channels\": null"), std::string::npos);

@@ -485,7 +485,7 @@ TEST_F(Archive, LoadResultShowsAQxdFileAsStored)
     Sample stored = RisingSample(SampleStatus::Cancelled);
     stored.States = {SampleState::Positive, SampleState::IPC_Valid, SampleState::None,
                      SampleState::None};
-    (*stored.Points)[3][0].Y = 42; // a smoothed value that re-smoothing would change
+    stored.Points.Edit()[3][0].Y = 42; // a smoothed value that re-smoothing would change
     const QString path = WriteFile(QStringLiteral("r.qxd"), SampleSerializerQXD::WriteTo({stored}));
     MainMenuDesktop menu(*this);
     ASSERT_TRUE(menu.LoadResult(path));
