@@ -74,8 +74,8 @@ void ExplainSamples(benchmark::State& state, int algorithm)
     sample.Channels = {ChannelType::Covid19, ChannelType::IPC, ChannelType::FluA,
                        ChannelType::FluB};
     sample.Points = RealisticRows(rows);
-    CreateSmoother(algorithm)->Smooth(*sample.Points, sample.States, sample.ThresholdTimes, 120,
-                                      sample.Channels);
+    CreateSmoother(algorithm)->Smooth(sample.Points.Edit(), sample.States, sample.ThresholdTimes,
+                                      120, sample.Channels);
     for (auto _ : state) {
         const Explanation ex = ExplainResult(&sample, sample.Channels, 0, algorithm);
         benchmark::DoNotOptimize(ex.channels);

@@ -51,7 +51,7 @@ Sample Smoothed(const std::vector<double>& raw, int algorithm, int threshold)
     }
     s.Points = rows;
     if (algorithm >= 0)
-        CreateSmoother(algorithm)->Smooth(*s.Points, s.States, s.ThresholdTimes, threshold,
+        CreateSmoother(algorithm)->Smooth(s.Points.Edit(), s.States, s.ThresholdTimes, threshold,
                                           s.Channels);
     return s;
 }

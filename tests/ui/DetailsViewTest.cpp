@@ -345,7 +345,7 @@ TEST_F(DetailsViewTest, WhyThisResultNamesTheRuleAndItsFiguresInTheLanguageChose
     // As the run's end smooths it: the states, times and curve follow from the raw counts.
     Sample& s = *positive->sample;
     s.Threshold = 120;
-    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    ChartSmoothQuest().Smooth(s.Points.Edit(), s.States, s.ThresholdTimes, 120, s.Channels);
     ASSERT_EQ(s.States[0], SampleState::Positive);
     fleet.store->progress.completedTests = {positive};
     window->resize(1366, 768);
@@ -428,7 +428,7 @@ TEST_F(DetailsExplainedCertificateTest, SecondPageSaysWhyInTheLanguageOfTheScree
     const TestPtr positive = ArchivedRun(true);
     Sample& s = *positive->sample;
     s.Threshold = 120;
-    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    ChartSmoothQuest().Smooth(s.Points.Edit(), s.States, s.ThresholdTimes, 120, s.Channels);
     fleet.store->progress.completedTests = {positive};
     OpenFromArchive(positive);
     ASSERT_TRUE(window->DetailsShown());

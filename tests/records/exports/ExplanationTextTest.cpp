@@ -69,7 +69,7 @@ TEST(ExplanationText, AFileUnderReviewIsExplainedByTheAlgorithmThatGivesItsState
             rows[r][c] = Point{double(r), 0, 1000.0 + (c < 2 ? 10.0 * r : 0.0)};
     }
     s.Points = rows;
-    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    ChartSmoothQuest().Smooth(s.Points.Edit(), s.States, s.ThresholdTimes, 120, s.Channels);
     EXPECT_EQ(ExplainReviewedTest(test, 0, 0, true)[0].key, QStringLiteral("why.algorithm"));
     EXPECT_EQ(ExplainReviewedTest(test, 0, 0, true)[2].key,
               QStringLiteral("why.rule.aboveThreshold"));

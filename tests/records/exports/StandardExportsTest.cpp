@@ -128,7 +128,7 @@ CompletedTests ExplainedTest(TestStatus status = TestStatus::finished)
             rows[r][c] = Point{double(r), 0, 1000.0 + (c < 2 ? 10.0 * r : 0.0)};
     }
     s.Points = rows;
-    ChartSmoothQuest().Smooth(*s.Points, s.States, s.ThresholdTimes, 120, s.Channels);
+    ChartSmoothQuest().Smooth(s.Points.Edit(), s.States, s.ThresholdTimes, 120, s.Channels);
     t.cntPoints = 20;
     return t;
 }
