@@ -187,7 +187,7 @@ pass "man page and completion cover: $(echo $commands)"
 # The completion offers them, where bash-completion is installed.
 if [ -f /usr/share/bash-completion/bash_completion ]; then
     complete_words() {
-        bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
+        PATH="$root/usr/bin:$PATH" bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
                  COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
                  _quenrix_cli quenrix-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
                  printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@" | sort | tr '\n' ' '
@@ -200,7 +200,13 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
     [ "$got" = "--setting " ] || fail "completion of run --set: '$got'"
     got="$(complete_words quenrix-cli run --setting "")"
     [ "$got" = "desktop phone " ] || fail "completion of --setting: '$got'"
-    pass "bash completion offers commands, kinds and option values"
+    got="$(complete_words quenrix-cli audit "")"
+    [ "$got" = "list verify " ] || fail "completion of audit: '$got'"
+    got="$(complete_words quenrix-cli command --transport sim:1 --device 51580025CC100001 GET_DEVICE_ST)"
+    [ "$got" = "GET_DEVICE_STATUS GET_DEVICE_STATUS_BUFFERED " ] || fail "completion of a command name: '$got'"
+    got="$(complete_words quenrix-cli command --transport sim:1 --device 51580025CC100001 SET_TEST_STATE "")"
+    [ "$got" = "op= secTime= temperature= " ] || fail "completion of a command's arguments: '$got'"
+    pass "bash completion offers commands, kinds, option values and the device commands"
 else
     echo "package-check: bash-completion is not installed: the completion was not run"
 fi
