@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a build folder and checks it as Debian's tools and a user see
-# it: lintian without errors or warnings, the desktop entry and the metainfo validated, the
-# files in their places, and the programs, the man pages and the completion working when run
-# from the unpacked package by a user other than root. Exit 77 (skipped) when a tool is
-# missing (scripts/install-deps.sh installs them all).
+# Builds the Debian packages of a build folder (quenrix, libquenrix0, libquenrix-dev) and checks
+# them as Debian's tools and a user see them: lintian without errors or warnings, the desktop
+# entry and the metainfo validated, the files in their places and packages, the library's
+# ldconfig trigger and shlibs, a C program built against the installed header and pkg-config
+# file, and the programs (also over the packaged library), the man pages and the completion
+# working when run from the unpacked packages by a user other than root. Exit 77 (skipped) when
+# a tool is missing (scripts/install-deps.sh installs them all).
 #   scripts/package-check.sh [BUILD_DIR]      (default build)
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 id=com.ombelcorp.Quenrix
 
-for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli man gzip; do
+for tool in cpack dpkg-deb dpkg-architecture lintian desktop-file-validate appstreamcli man gzip \
+    pkg-config cc; do
     if ! command -v "$tool" >/dev/null; then
         echo "package-check: $tool is missing (scripts/install-deps.sh installs it): skipped"
         exit 77
@@ -23,14 +26,21 @@ failures=0
 fail() { echo "package-check: FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "package-check: ok: $*"; }
 
-rm -f "$build"/package/quenrix_*.deb
+rm -f "$build"/package/*.deb
 (cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
 deb="$(ls "$build"/package/quenrix_*.deb)"
+lib_deb="$(ls "$build"/package/libquenrix0_*.deb)"
+dev_deb="$(ls "$build"/package/libquenrix-dev_*.deb)"
+debs=("$deb" "$lib_deb" "$dev_deb")
 version="$(dpkg-deb -f "$deb" Version)"
-pass "built $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
+for package in "${debs[@]}"; do
+    pass "built $(basename "$package") ($(du -k "$package" | cut -f1) KiB)"
+done
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+libdir="usr/lib/$multiarch"
 
 # Errors and warnings fail; the remaining informational tags are listed.
-if lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.txt" 2>&1; then
+if lintian --fail-on error,warning --display-info --pedantic "${debs[@]}" >"$work/lintian.txt" 2>&1; then
     pass "lintian: no errors, no warnings ($(grep -c '^[IP]:' "$work/lintian.txt" || true) info/pedantic tags)"
     sed -n 's/^\([IP]: .*\)/    \1/p' "$work/lintian.txt"
 else
@@ -39,7 +49,9 @@ else
 fi
 
 root="$work/root"
-dpkg-deb -x "$deb" "$root"
+for package in "${debs[@]}"; do
+    dpkg-deb -x "$package" "$root"
+done
 chmod 755 "$root"
 desktop-file-validate "$root/usr/share/applications/$id.desktop" && pass "desktop-file-validate" \
     || fail "desktop-file-validate"
@@ -59,9 +71,56 @@ for file in usr/bin/quenrix usr/bin/quenrix-cli usr/bin/quenrix-sim \
     usr/share/doc/quenrix/copyright usr/share/doc/quenrix/changelog.gz \
     usr/share/doc/quenrix/site.ini.example usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
-    usr/share/quenrix/tutorial/unpacking.webm; do
+    usr/share/quenrix/tutorial/unpacking.webm \
+    usr/share/doc/libquenrix0/copyright usr/share/doc/libquenrix-dev/copyright; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
+
+# The library's split the Debian way: the run-time file in libquenrix0 with its shlibs and
+# ldconfig through the trigger, the header, the link and the pkg-config file in libquenrix-dev,
+# nothing of it in the application's package.
+owner() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./||' | grep -qx "$2"; }
+owner "$lib_deb" "$libdir/libquenrix.so.0" && owner "$lib_deb" "$libdir/libquenrix.so.$version" \
+    || fail "libquenrix0 lacks /$libdir/libquenrix.so.0"
+for file in "$libdir/libquenrix.so" "$libdir/pkgconfig/quenrix.pc" usr/include/quenrix/quenrix.h; do
+    owner "$dev_deb" "$file" || fail "libquenrix-dev lacks /$file"
+done
+dpkg-deb -c "$deb" | grep -q 'libquenrix\|quenrix\.h\|quenrix\.pc' && fail "quenrix holds library files"
+control="$work/control"
+dpkg-deb -e "$lib_deb" "$control"
+[ "$(cat "$control/triggers")" = "activate-noawait ldconfig" ] || fail "libquenrix0: no ldconfig trigger"
+grep -qx "libquenrix 0 libquenrix0 (>= $version)" "$control/shlibs" || fail "libquenrix0: shlibs"
+ls "$control" | grep -Eq '^(pre|post)(inst|rm)$' && fail "libquenrix0 has maintainer scripts"
+[ "$(dpkg-deb -f "$dev_deb" Depends)" = "libquenrix0 (= $version)" ] \
+    || fail "libquenrix-dev depends on '$(dpkg-deb -f "$dev_deb" Depends)'"
+pass "libquenrix0 (/$libdir, shlibs, ldconfig trigger) and libquenrix-dev (header, link, .pc)"
+
+# A program of the user's own against the installed header and pkg-config file.
+cat >"$work/devices.c" <<'PROGRAM'
+#include <quenrix.h>
+#include <stdio.h>
+int main(void)
+{
+    QX_Text error;
+    if (QX_Open("sim:1", &error) != 0) {
+        fprintf(stderr, "%s\n", error.text);
+        return 1;
+    }
+    printf("%u\n", (unsigned)QX_GetClusters(NULL, 0));
+    QX_Close();
+    return 0;
+}
+PROGRAM
+pc() { PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" pkg-config "$@" quenrix; }
+if [ "$(pc --modversion)" = "$version" ] \
+    && cc -std=c99 -Wall -Werror $(pc --cflags) "$work/devices.c" $(pc --libs) -o "$work/devices" \
+        2>"$work/cc.txt" \
+    && [ "$(LD_LIBRARY_PATH="$root/$libdir" "$work/devices")" = 1 ]; then
+    pass "a C program built with pkg-config quenrix $(pc --modversion) reads one cluster of sim:1"
+else
+    cat "$work/cc.txt" >&2
+    fail "a C program against the installed quenrix.h and quenrix.pc"
+fi
 grep -q '^;' "$root/usr/share/doc/quenrix/site.ini.example" \
     && ! grep -Eq '^[a-zA-Z]+=' "$root/usr/share/doc/quenrix/site.ini.example" \
     && pass "site.ini.example: every key commented out" || fail "site.ini.example sets a key"
@@ -89,6 +148,15 @@ if run quenrix-cli devices --transport 'sim:1' >"$work/devices.json" 2>"$work/de
 else
     cat "$work/devices.err" >&2
     fail "quenrix-cli devices --transport sim:1"
+fi
+# The packaged library under the programs, with the same devices as the managed access.
+native="native:$root/$libdir/libquenrix.so.0?transport=sim:1"
+if run quenrix-cli devices --transport "$native" \
+    >"$work/native.json" 2>"$work/native.err" && cmp -s "$work/devices.json" "$work/native.json"; then
+    pass "quenrix-cli devices over the unpacked libquenrix0 (native:...?transport=sim:1): the same JSON"
+else
+    cat "$work/native.err" >&2
+    fail "quenrix-cli devices --transport '$native'"
 fi
 for page in quenrix quenrix-cli quenrix-sim; do
     rendered="$(run env MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>"$work/man.err" | cat)"
@@ -119,7 +187,7 @@ pass "man page and completion cover: $(echo $commands)"
 # The completion offers them, where bash-completion is installed.
 if [ -f /usr/share/bash-completion/bash_completion ]; then
     complete_words() {
-        bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
+        PATH="$root/usr/bin:$PATH" bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
                  COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
                  _quenrix_cli quenrix-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
                  printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@" | sort | tr '\n' ' '
@@ -132,7 +200,13 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
     [ "$got" = "--setting " ] || fail "completion of run --set: '$got'"
     got="$(complete_words quenrix-cli run --setting "")"
     [ "$got" = "desktop phone " ] || fail "completion of --setting: '$got'"
-    pass "bash completion offers commands, kinds and option values"
+    got="$(complete_words quenrix-cli audit "")"
+    [ "$got" = "list verify " ] || fail "completion of audit: '$got'"
+    got="$(complete_words quenrix-cli command --transport sim:1 --device 51580025CC100001 GET_DEVICE_ST)"
+    [ "$got" = "GET_DEVICE_STATUS GET_DEVICE_STATUS_BUFFERED " ] || fail "completion of a command name: '$got'"
+    got="$(complete_words quenrix-cli command --transport sim:1 --device 51580025CC100001 SET_TEST_STATE "")"
+    [ "$got" = "op= secTime= temperature= " ] || fail "completion of a command's arguments: '$got'"
+    pass "bash completion offers commands, kinds, option values and the device commands"
 else
     echo "package-check: bash-completion is not installed: the completion was not run"
 fi
@@ -141,4 +215,4 @@ if [ "$failures" -ne 0 ]; then
     echo "package-check: $failures check(s) failed" >&2
     exit 1
 fi
-echo "package-check: $(basename "$deb") passed every check"
+echo "package-check: $(for package in "${debs[@]}"; do basename "$package"; done | tr '\n' ' ')passed every check"

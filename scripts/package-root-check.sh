@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs the package of a build folder into a fresh Debian bookworm root, as on a newly set
-# up machine: debootstrap's minimal system (made once into BUILD_DIR/package-root-base and
-# copied for every run), `apt-get install ./quenrix_*.deb` there, which fetches the libraries
-# that the package's Depends name (computed by dpkg-shlibdeps) from Debian's mirror; then, as
-# an ordinary user of that system: quenrix-cli --version, quenrix-cli devices on the
-# simulator, man quenrix-cli, the window painted off screen, and the udev rule in place and
-# accepted by that system's udevadm. The copy is removed afterwards. Needs root (chroot) and
-# the mirror.
+# Installs the packages of a build folder (quenrix, libquenrix0, libquenrix-dev) into a fresh
+# Debian bookworm root, as on a newly set up machine: debootstrap's minimal system (made once
+# into BUILD_DIR/package-root-base and copied for every run), `apt-get install ./*.deb` there,
+# which fetches the libraries that the packages' Depends name (computed by dpkg-shlibdeps) from
+# Debian's mirror; then, as an ordinary user of that system: quenrix-cli --version,
+# quenrix-cli devices on the simulator, also over the installed library found through the
+# system's search (ldconfig's trigger ran), pkg-config quenrix, man quenrix-cli, the window
+# painted off screen, and the udev rule in place and accepted by that system's udevadm. The
+# copy is removed afterwards. Needs root (chroot) and the mirror.
 #   scripts/package-root-check.sh [BUILD_DIR] [MIRROR]
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 mirror="${2:-http://deb.debian.org/debian}"
 deb="$(ls "$build"/package/quenrix_*.deb)"
+debs=("$deb" "$(ls "$build"/package/libquenrix0_*.deb)" "$(ls "$build"/package/libquenrix-dev_*.deb)")
 version="$(dpkg-deb -f "$deb" Version)"
 base="$build/package-root-base"
 root="$build/package-root"
@@ -50,14 +52,19 @@ mount --bind /dev "$root/dev"
 mount --bind /sys "$root/sys"
 mount -o remount,bind,ro "$root/sys"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-cp "$deb" "$root/tmp/"
+cp "${debs[@]}" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"; }
 
-echo "package-root-check: apt-get install ./$(basename "$deb") man-db udev"
+installed=()
+for package in "${debs[@]}"; do
+    installed+=("/tmp/$(basename "$package")")
+done
+echo "package-root-check: apt-get install ${installed[*]} man-db udev pkgconf"
 in_root apt-get update -qq
-in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" man-db udev \
+in_root apt-get install -y -qq --no-install-recommends "${installed[@]}" man-db udev pkgconf \
     >"$build/package-root-apt.log" 2>&1 || { tail -30 "$build/package-root-apt.log" >&2; exit 1; }
-echo "package-root-check: $(in_root dpkg-query -W -f='${Package} ${Version} ${Status}\n' quenrix)"
+in_root dpkg-query -W -f='${Package} ${Version} ${Status}\n' quenrix libquenrix0 libquenrix-dev \
+    | sed 's/^/package-root-check: /'
 echo "package-root-check: $(grep -c '^Setting up' "$build/package-root-apt.log") packages set up"
 
 in_root useradd --create-home --user-group --shell /bin/bash analyst
@@ -81,6 +88,18 @@ if as_operator quenrix-cli devices --transport 'sim:1' >"$root/tmp/devices.json"
 else
     fail "quenrix-cli devices --transport sim:1"
 fi
+echo "  \$ quenrix-cli devices --transport 'native:?transport=sim:1'"
+if as_operator quenrix-cli devices --transport 'native:?transport=sim:1' >"$root/tmp/native.json" \
+    && cmp -s "$root/tmp/devices.json" "$root/tmp/native.json"; then
+    echo "  the same JSON over $(in_root ldconfig -p | grep -o '/.*libquenrix.so.0$')"
+else
+    fail "quenrix-cli devices over the installed libquenrix0"
+fi
+echo "  \$ pkg-config --cflags --libs quenrix"
+got="$(as_operator pkg-config --cflags --libs quenrix | xargs)"
+echo "  $got ($(as_operator pkg-config --modversion quenrix))"
+[ "$got" = "-I/usr/include/quenrix -lquenrix" ] && [ -e "$root/usr/include/quenrix/quenrix.h" ] \
+    && [ "$(as_operator pkg-config --modversion quenrix)" = "$version" ] || fail "pkg-config quenrix"
 echo "  \$ man quenrix-cli | head"
 as_operator env MANPAGER=cat MANWIDTH=80 man quenrix-cli >"$root/tmp/man.txt" 2>"$root/tmp/man.err" \
     || fail "man quenrix-cli: $(cat "$root/tmp/man.err")"

@@ -3,12 +3,20 @@
 _quenrix_cli()
 {
     local cur prev words cword
-    _init_completion || return
+    # URIs and ARG=VALUE words stay whole.
+    _init_completion -n := || return
 
-    local commands="devices analyze store code codes export report run"
+    local commands="devices analyze store code codes export report run command trace audit"
+    # The command and its first word (a subcommand, kind or command name); options' values
+    # are neither.
     local command="" sub="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
+            --data-dir | --save-path | --config | --out | --transport | --setting | --algorithm | \
+                --three-covid | --devices | --scenario | --watch | --test | --code | --sample | \
+                --user | --timeout | --grace | --url | --types | --device | --seconds | --since)
+                ((i++))
+                ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -38,11 +46,12 @@ _quenrix_cli()
             return
             ;;
         --transport)
-            if [[ $command == run ]]; then
-                COMPREPLY=($(compgen -W "hid libusb sim:1 tcp:// ble blesim:1" -- "$cur"))
-            else
-                COMPREPLY=($(compgen -W "hid libusb sim:1 tcp://" -- "$cur"))
-            fi
+            case $command in
+                run) COMPREPLY=($(compgen -W "hid libusb sim:1 tcp:// native: ble blesim:1" -- "$cur")) ;;
+                devices) COMPREPLY=($(compgen -W "hid libusb sim:1 tcp:// native:" -- "$cur")) ;;
+                *) COMPREPLY=($(compgen -W "hid libusb sim:1 tcp://" -- "$cur")) ;;
+            esac
+            __ltrim_colon_completions "$cur"
             return
             ;;
         --setting)
@@ -65,7 +74,8 @@ _quenrix_cli()
             _filedir json
             return
             ;;
-        --watch | --test | --code | --sample | --user | --timeout | --grace | --url | --types)
+        --watch | --test | --code | --sample | --user | --timeout | --grace | --url | --types | \
+            --device | --seconds | --since)
             return
             ;;
     esac
@@ -78,12 +88,20 @@ _quenrix_cli()
     local options="--help"
     case $command in
         devices) options+=" --transport --watch --table" ;;
-        analyze) options+=" --algorithm --three-covid --types" ;;
+        analyze) options+=" --algorithm --three-covid --types --explain" ;;
         store | code) options+=" --data-dir --config" ;;
         codes) options+=" --url --timeout --data-dir --config" ;;
         export | report) options+=" --test --out --data-dir --config" ;;
         run) options+=" --transport --code --setting --sample --devices --user --save-path
                         --timeout --grace --data-dir --config" ;;
+        command) options+=" --transport --device --trace --list" ;;
+        trace) options+=" --transport --seconds --text" ;;
+        audit)
+            case $sub in
+                list) options+=" --since --test --data-dir --config" ;;
+                *) options+=" --data-dir --config" ;;
+            esac
+            ;;
     esac
 
     if [[ $cur == -* ]]; then
@@ -117,6 +135,21 @@ _quenrix_cli()
             ;;
         analyze)
             _filedir '@(csv|qxd|CSV|QXD)'
+            ;;
+        audit)
+            [[ -z $sub ]] && COMPREPLY=($(compgen -W "list verify" -- "$cur"))
+            ;;
+        command)
+            # The command names, from the tool itself; then their ARG= words.
+            if [[ -z $sub ]]; then
+                COMPREPLY=($(compgen -W "$("${words[0]}" command --list 2>/dev/null |
+                    awk '/^[A-Z]/ {print $1}')" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "$("${words[0]}" command --list 2>/dev/null |
+                    awk -v name="$sub" '/^[A-Z]/ {on = $1 == name} on && /^ / {print $1}' |
+                    sed 's/=.*/=/')" -- "$cur"))
+                compopt -o nospace 2>/dev/null
+            fi
             ;;
     esac
 } &&
