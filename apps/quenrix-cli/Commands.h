@@ -19,5 +19,6 @@ int RunCodes(const std::vector<std::string_view>& args);
 int RunExport(const std::vector<std::string_view>& args);
 int RunReport(const std::vector<std::string_view>& args);
 int RunRun(const std::vector<std::string_view>& args);
+int RunOutbox(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

@@ -34,6 +34,8 @@ const std::vector<Subcommand>& Subcommands()
         {"report", "write an archived test's PDF certificate", Quenrix::Cli::RunReport},
         {"run", "start tests on every device with a cartridge and follow them to the end",
          Quenrix::Cli::RunRun},
+        {"outbox", "list, send or retry the results waiting for the laboratory's systems",
+         Quenrix::Cli::RunOutbox},
     };
     return table;
 }
