@@ -35,8 +35,9 @@ struct Ran {
     QList<QByteArray> lines;
 };
 
-// Starts the command line with its output on a pipe; the pid and the pipe's reading end.
-std::pair<pid_t, int> Spawn(const std::vector<std::string>& arguments)
+// Starts the command line with its output on a pipe (the pid and the pipe's reading end), or
+// with `quiet` into /dev/null (the pid and -1).
+std::pair<pid_t, int> Spawn(const std::vector<std::string>& arguments, bool quiet = false)
 {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -49,14 +50,19 @@ std::pair<pid_t, int> Spawn(const std::vector<std::string>& arguments)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     if (posix_spawn(&pid, QX_CLI, &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
-    return {pid, out[0]};
+    if (quiet)
+        ::close(out[0]);
+    return {pid, quiet ? -1 : out[0]};
 }
 
 Ran RunCli(const std::vector<std::string>& arguments)
@@ -82,9 +88,9 @@ protected:
     void SetUp() override
     {
         peer = std::make_unique<ScriptPeer>(
-            QX_PYTHON, std::vector<std::string>{QX_FHIR_SERVER_SCRIPT,
-                                                peerFolder.path().toStdString(), "--requests", "0",
-                                                "--mode", modes});
+            QX_PYTHON,
+            std::vector<std::string>{QX_FHIR_SERVER_SCRIPT, peerFolder.path().toStdString(),
+                                     "--requests", "0", "--mode", modes});
         ASSERT_NE(peer->Port(), 0);
         QFile config(Config());
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -112,10 +118,10 @@ protected:
         const int start = static_cast<int>(QDateTime::currentSecsSinceEpoch()) + 10;
         for (int n = 1; n <= count; ++n) {
             const TestPtr test = OutboxTest(n, start + n);
-            keys.insert(QStringLiteral("identifier=")
-                        + QString::fromLatin1(QUrl::toPercentEncoding(
-                            QLatin1String(FhirWriter::kTestSystem) + u'|' + TestKey(*test),
-                            ":|/")));
+            keys.insert(
+                QStringLiteral("identifier=")
+                + QString::fromLatin1(QUrl::toPercentEncoding(
+                    QLatin1String(FhirWriter::kTestSystem) + u'|' + TestKey(*test), ":|/")));
             store.progress.completedTests.push_back(test);
         }
         ASSERT_TRUE(store.SaveGameProgress());
@@ -170,9 +176,9 @@ TEST_F(OutboxCliRefusing, ListSendRetry)
     EXPECT_FALSE(second[QStringLiteral("lastError")].toString().contains(QStringLiteral("t0ken")));
 
     const std::string id = second[QStringLiteral("id")].toString().toStdString();
-    EXPECT_EQ(Cli({"retry", listed.begin()->second[QStringLiteral("id")].toString().toStdString()})
-                  .exit,
-              1)
+    EXPECT_EQ(
+        Cli({"retry", listed.begin()->second[QStringLiteral("id")].toString().toStdString()}).exit,
+        1)
         << "a delivered entry is not sent again";
     EXPECT_EQ(Cli({"retry", "fhir-nosuchentry"}).exit, 1);
     EXPECT_EQ(Cli({"retry"}).exit, 2);
@@ -192,7 +198,8 @@ TEST_F(OutboxCli, KilledWhileDeliveringLosesNothing)
     Archive(kTests);
     std::mt19937 random(23);
     std::map<QString, int> received;
-    int kills = 0, exits = 0, unknown = 0;
+    int kills = 0, exits = 0, unknown = 0, afterRecord = 0;
+    const QString journal = data.path() + Outbox::kJournalFile;
     const auto take = [&](const QByteArray& line) {
         if (!line.startsWith("KEY "))
             return false;
@@ -202,10 +209,10 @@ TEST_F(OutboxCli, KilledWhileDeliveringLosesNothing)
         return true;
     };
     for (int round = 0; round < 200 && kills < 50; ++round) {
-        const auto [pid, fd] = Spawn({"send", "--until-empty", "--timeout", "60", "--data-dir",
-                                      data.path().toStdString(), "--config",
-                                      Config().toStdString()});
-        ::close(fd);
+        const pid_t pid = Spawn({"send", "--until-empty", "--timeout", "60", "--data-dir",
+                                 data.path().toStdString(), "--config", Config().toStdString()},
+                                true)
+                              .first;
         // Killed as a request arrives (its answer in flight or not yet recorded), or after a
         // few more.
         int requests = std::uniform_int_distribution(1, 3)(random);
@@ -221,14 +228,28 @@ TEST_F(OutboxCli, KilledWhileDeliveringLosesNothing)
             }
         }
         if (!ended) {
+            // Half the time once the answer is recorded, the other half before.
+            if (std::uniform_int_distribution(0, 1)(random)) {
+                const qint64 size = QFile(journal).size();
+                ++afterRecord;
+                Testing::PollUntil([&] { return QFile(journal).size() > size; }, 1ms, 10s);
+            }
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            kills += WIFSIGNALED(status);
+            kills += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         } else {
             ++exits;
         }
     }
-    const Ran last = Cli({"send", "--until-empty", "--timeout", "60"});
+    // The last run to the end, reading the receiver meanwhile (a full pipe would stall it).
+    const pid_t pid = Spawn({"send", "--until-empty", "--timeout", "60", "--data-dir",
+                             data.path().toStdString(), "--config", Config().toStdString()},
+                            true)
+                          .first;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) != pid)
+        if (const std::optional<QByteArray> line = peer->NextLine(100ms))
+            take(*line);
     while (const std::optional<QByteArray> line = peer->NextLine(200ms))
         take(*line);
     const std::map<QString, QJsonObject> listed = Listed();
@@ -237,15 +258,17 @@ TEST_F(OutboxCli, KilledWhileDeliveringLosesNothing)
         delivered += o[QStringLiteral("state")].toString() == QStringLiteral("delivered");
     for (const auto& [key, count] : received)
         repeats += count - 1;
-    std::printf("outbox kills %d, runs that ended by themselves %d, tests %d, delivered %d, "
-                "received %zu distinct, repeats %d, unknown ids %d\n",
-                kills, exits, kTests, delivered, received.size(), repeats, unknown);
+    std::printf("outbox kills %d (%d once the answer was recorded), runs that ended by "
+                "themselves %d, tests %d, delivered %d, received %zu distinct, repeats %d, "
+                "unknown ids %d\n",
+                kills, afterRecord, exits, kTests, delivered, received.size(), repeats, unknown);
     EXPECT_GE(kills, 50);
-    EXPECT_EQ(last.exit, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(delivered, kTests);
     EXPECT_EQ(static_cast<int>(listed.size()), kTests);
     EXPECT_EQ(received.size(), keys.size());
     EXPECT_EQ(unknown, 0);
+    EXPECT_LE(repeats, kills) << "at most the message in flight goes again";
 }
 
 } // namespace

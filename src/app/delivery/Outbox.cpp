@@ -225,7 +225,9 @@ QString OutboxEntryId(OutboxDestination destination, const QString& testKey)
 Outbox::Outbox(Options o) : options(std::move(o))
 {
     if (!options.unixNow)
-        options.unixNow = [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+        options.unixNow = [] {
+            return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        };
     if (!options.random01) {
         auto engine = std::make_shared<std::mt19937>(std::random_device{}());
         options.random01 = [engine] {
@@ -253,8 +255,8 @@ bool Outbox::Open(QString* error)
     const QString path = options.dataFolder + kJournalFile;
     if (!options.readOnly) {
         const QString lockPath = options.dataFolder + kLockFile;
-        lockFd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                        0666);
+        lockFd =
+            ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (lockFd < 0 || ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
             *error = lockPath + QStringLiteral(": ")
                      + (errno == EWOULDBLOCK ? QStringLiteral("another process is delivering")

@@ -45,7 +45,7 @@ QString StateName(OutboxState state);
 struct OutboxEntry {
     QString id; // "hl7-" and 16 hex digits of the test's key: the same on every start
     OutboxDestination destination = OutboxDestination::Hl7;
-    QString test;             // "DEVICEKEY/UNIXTIME"
+    QString test;              // "DEVICEKEY/UNIXTIME"
     std::int64_t testTime = 0; // the test's start, Unix seconds: the order per destination
     OutboxState state = OutboxState::Pending;
     int attempts = 0;
@@ -88,8 +88,9 @@ public:
     static inline const QString kLockFile = QStringLiteral("/outbox.lock");
 
     // Takes the folder's delivery lock (unless read-only), reads the journal (a torn tail is
-    // cut off unless read-only) and marks the destinations configured for the first time. False with *error when the journal cannot be read or
-    // written; a damaged tail is not an error (Notes() tells).
+    // cut off unless read-only) and marks the destinations configured for the first time. False
+    // with *error when the journal cannot be read or written; a damaged tail is not an error
+    // (Notes() tells).
     bool Open(QString* error);
     const std::vector<QString>& Notes() const { return notes; }
 
@@ -142,7 +143,7 @@ private:
     bool Append(const std::vector<OutboxEntry>& states, QString* error); // under the mutex
     void Ensure(const CompletedTests& test, const Renderer& render, bool always,
                 std::vector<OutboxEntry>& added); // under the mutex
-    bool Compact(QString* error);                   // under the mutex
+    bool Compact(QString* error);                 // under the mutex
     double Now() const;
 
     Options options;

@@ -84,8 +84,8 @@ Outbox::Renderer OutboxRenderer(ExportContext context)
         }
         const QString manufacturer =
             context.manufacturerName ? context.manufacturerName(test.deviceID) : test.deviceID;
-        const QByteArray file = LisSerializerCSV::WriteTo(
-            test, context.productWord, manufacturer, context.clock ? context.clock() : 0);
+        const QByteArray file = LisSerializerCSV::WriteTo(test, context.productWord, manufacturer,
+                                                          context.clock ? context.clock() : 0);
         QStringDecoder decode(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
         QString text = decode(file.mid(2)); // after the byte-order mark
         // The entry's id as the header's message control id, for the receiver to

@@ -18,7 +18,9 @@ OutboxWorker::OutboxWorker(Outbox& box, std::map<OutboxDestination, Transport> t
     : outbox(box), options(std::move(o))
 {
     if (!options.unixNow)
-        options.unixNow = [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+        options.unixNow = [] {
+            return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        };
     for (auto& [destination, transport] : transports) {
         auto lane = std::make_unique<Lane>();
         lane->destination = destination;

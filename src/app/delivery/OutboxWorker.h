@@ -30,8 +30,8 @@ namespace Quenrix {
 class OutboxWorker {
 public:
     // Sends one message; blocks its thread; `stop` ends it early.
-    using Transport = std::function<DeliveryResult(const QByteArray& message,
-                                                   const DeliveryStop& stop)>;
+    using Transport =
+        std::function<DeliveryResult(const QByteArray& message, const DeliveryStop& stop)>;
     struct Options {
         std::function<double()> unixNow;
         bool realTime = true;

@@ -27,7 +27,8 @@ inline TestPtr OutboxTest(int n, int start)
     PointRows rows(6);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < kChannels; ++c)
-            rows[r][c] = Point{static_cast<double>(r), 0, static_cast<double>(1000 + 100 * c + r * 3)};
+            rows[r][c] =
+                Point{static_cast<double>(r), 0, static_cast<double>(1000 + 100 * c + r * 3)};
     s.Points = rows;
     t->sample = s;
     t->cntPoints = 6;

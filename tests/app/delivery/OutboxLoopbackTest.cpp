@@ -6,9 +6,9 @@
 #include "app/delivery/FhirClient.h"
 #include "app/delivery/MllpClient.h"
 #include "app/delivery/Outbox.h"
+#include "app/delivery/OutboxFixture.h"
 #include "app/delivery/OutboxSite.h"
 #include "app/delivery/OutboxWorker.h"
-#include "app/delivery/OutboxFixture.h"
 #include "records/exports/Hl7Writer.h"
 #include "support/ScriptPeer.h"
 
@@ -103,8 +103,8 @@ TEST_F(OutboxLoopback, Hl7RefusalsAreHeldAndGoAgainOnRetry)
 {
     if (std::string(QX_HL7_PYTHON).empty())
         GTEST_SKIP() << "no python3 with the hl7 module (python3-hl7)";
-    ScriptPeer peer(QX_HL7_PYTHON, {QX_MLLP_SERVER_SCRIPT, "--connections", "4", "--mode",
-                                    "AA,AE,AA,AA"});
+    ScriptPeer peer(QX_HL7_PYTHON,
+                    {QX_MLLP_SERVER_SCRIPT, "--connections", "4", "--mode", "AA,AE,AA,AA"});
     ASSERT_NE(peer.Port(), 0);
     MllpClient::Options options;
     options.host = QStringLiteral("127.0.0.1");
@@ -118,7 +118,8 @@ TEST_F(OutboxLoopback, Hl7RefusalsAreHeldAndGoAgainOnRetry)
     EXPECT_EQ(EntryOf(OutboxDestination::Hl7, 1).state, OutboxState::Delivered);
     const OutboxEntry refused = EntryOf(OutboxDestination::Hl7, 2);
     EXPECT_EQ(refused.state, OutboxState::Refused);
-    EXPECT_TRUE(refused.lastError.contains(QStringLiteral("AE"))) << refused.lastError.toStdString();
+    EXPECT_TRUE(refused.lastError.contains(QStringLiteral("AE")))
+        << refused.lastError.toStdString();
     EXPECT_EQ(EntryOf(OutboxDestination::Hl7, 3).state, OutboxState::Delivered)
         << "a refused message does not hold up the next";
     QString error;
@@ -180,8 +181,8 @@ TEST_F(OutboxLoopback, FhirRetriesServerErrorsAfterTheirWaitAndHoldsAConflict)
 
 TEST_F(OutboxLoopback, AstmCarriesTheEntryIdAndHoldsWhatIsNakedToTheEnd)
 {
-    ScriptPeer peer(QX_PYTHON, {QX_ASTM_RECEIVER_SCRIPT, "--sessions", "3", "--mode",
-                                "ok,nak-always,ok"});
+    ScriptPeer peer(QX_PYTHON,
+                    {QX_ASTM_RECEIVER_SCRIPT, "--sessions", "3", "--mode", "ok,nak-always,ok"});
     ASSERT_NE(peer.Port(), 0);
     AstmSender::Options options;
     options.host = QStringLiteral("127.0.0.1");
@@ -207,8 +208,8 @@ TEST_F(OutboxLoopback, AstmCarriesTheEntryIdAndHoldsWhatIsNakedToTheEnd)
 
 TEST_F(OutboxLoopback, AStopEndsTheAttemptUnderWayWithoutAVerdict)
 {
-    ScriptPeer peer(QX_PYTHON, {QX_FHIR_SERVER_SCRIPT, peerFolder.path().toStdString(),
-                                "--mode", "late"});
+    ScriptPeer peer(QX_PYTHON,
+                    {QX_FHIR_SERVER_SCRIPT, peerFolder.path().toStdString(), "--mode", "late"});
     ASSERT_NE(peer.Port(), 0);
     FhirClient::Options options;
     options.baseUrl = QStringLiteral("https://127.0.0.1:%1/r4").arg(peer.Port());
