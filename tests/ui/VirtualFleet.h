@@ -86,6 +86,8 @@ public:
         settings.Set(QStringLiteral("build/productWord"), QStringLiteral("Quenrix"));
         if (!codesUrl.isEmpty())
             settings.Set(QStringLiteral("codes/url"), codesUrl);
+        for (const auto& [key, value] : siteExtra)
+            settings.Set(key, value);
         timers = std::make_unique<ManualScheduler>();
         session = std::make_unique<DesktopSession>(*timers, *store, transport, settings,
                                                    QStringLiteral("9.9.9"), std::move(translate));
@@ -131,6 +133,8 @@ public:
 
     // The code table's address for the session's start-up download; empty: none configured.
     QString codesUrl;
+    // Further site settings.
+    std::map<QString, QString> siteExtra;
 
     std::vector<GadgetElement*> Online() const { return Testing::OnlineElements(*session); }
 

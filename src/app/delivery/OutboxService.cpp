@@ -84,6 +84,10 @@ void OutboxService::Stop()
 
 bool OutboxService::Retry(const QString& id, QString* error)
 {
+    if (!CanManage()) {
+        *error = QStringLiteral("only an administrator may retry or hold a delivery");
+        return false;
+    }
     if (!outbox) {
         *error = problem.isEmpty() ? QStringLiteral("no destination is configured") : problem;
         return false;
@@ -99,6 +103,10 @@ bool OutboxService::Retry(const QString& id, QString* error)
 
 bool OutboxService::Hold(const QString& id, QString* error)
 {
+    if (!CanManage()) {
+        *error = QStringLiteral("only an administrator may retry or hold a delivery");
+        return false;
+    }
     if (!outbox) {
         *error = problem.isEmpty() ? QStringLiteral("no destination is configured") : problem;
         return false;
@@ -160,6 +168,29 @@ std::vector<std::pair<OutboxDestination, Outbox::Counts>> OutboxService::Destina
                 counts.refused += e.state == OutboxState::Refused || e.state == OutboxState::Held;
             }
     return list;
+}
+
+} // namespace Quenrix
+
+namespace Quenrix {
+
+QStringList
+OutboxService::DestinationLines(const std::function<QString(const QString&)>& translate) const
+{
+    const auto tr = [&translate](const QString& key) { return translate ? translate(key) : key; };
+    QStringList lines;
+    for (const auto& [destination, counts] : Destinations())
+        lines << QStringLiteral("%1: %2 %3, %4 %5, %6 %7")
+                     .arg(DestinationName(destination).toUpper())
+                     .arg(counts.delivered)
+                     .arg(tr(QStringLiteral("Outbox delivered")))
+                     .arg(counts.waiting)
+                     .arg(tr(QStringLiteral("Outbox waiting")))
+                     .arg(counts.refused)
+                     .arg(tr(QStringLiteral("Outbox refused")));
+    if (!problem.isEmpty())
+        lines << problem;
+    return lines;
 }
 
 } // namespace Quenrix

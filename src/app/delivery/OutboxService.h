@@ -5,6 +5,7 @@
 #include "app/delivery/OutboxWorker.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -39,9 +40,12 @@ public:
     // Flag, wake, join; pending entries wait for the next start.
     void Stop();
 
-    // The administrator's Retry and Hold (the panel allows them to administrators only).
+    // The administrator's Retry and Hold: refused for anyone else.
+    bool CanManage() const { return isAdministrator && isAdministrator(); }
     bool Retry(const QString& id, QString* error);
     bool Hold(const QString& id, QString* error);
+    // Whether the logged-in user is an administrator.
+    std::function<bool()> isAdministrator;
 
     // For the views: every entry, the counts, and the worst state, which the indicator shows
     // in its colour (refused: red, waiting: amber, delivered: green, off: grey).
@@ -52,6 +56,9 @@ public:
     // The destinations configured and, per destination, its counts: "hl7: 3 delivered, 1
     // waiting, 0 refused".
     std::vector<std::pair<OutboxDestination, Outbox::Counts>> Destinations() const;
+    // One line per destination for the options screen: "HL7: 3 delivered, 1 waiting, 0
+    // refused", through `translate` (keys shown as they are when empty).
+    QStringList DestinationLines(const std::function<QString(const QString&)>& translate) const;
     // Why delivery is not running ("" when it is, or when nothing is configured).
     const QString& Problem() const { return problem; }
 

@@ -101,6 +101,10 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       details(detailsHost, DetailsDesktop::Layout{})
 {
     codeTableLine.SetDownloader(&codeDownload);
+    deliveries.isAdministrator = [this] {
+        const UserPtr& user = store.progress.currentUser;
+        return user && user->isAdmin;
+    };
     for (const QString& name : settings.Value(QStringLiteral("exports/auto"))
                                    .value_or(QString())
                                    .split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -14,6 +14,7 @@
 #include "ui/screens/DetailsView.h"
 #include "ui/screens/NewtestView.h"
 #include "ui/screens/OptionsView.h"
+#include "ui/screens/OutboxView.h"
 #include "ui/screens/SelectedDeviceView.h"
 #include "ui/window/LoginView.h"
 
@@ -80,6 +81,9 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
         session.Options(), session.Distribution(), options.translate,
         [this](const QString& uid) { return session.Core().GetManuf(uid); }, pages);
     optionsPage->closeRequested = [this] { CloseOptions(); };
+    optionsPage->deliveryLines = [this] {
+        return session.Deliveries().DestinationLines(options.translate);
+    };
     pages->addWidget(optionsPage);
     if (options.localization) {
         DesktopOptionsHost::Hooks& optionHooks = session.OptionsHost().hooks;
@@ -201,6 +205,7 @@ MainWindow::~MainWindow()
         options.localization->RemoveLanguageListener(languageListener);
     qApp->removeEventFilter(this);
     session.Clusters().viewChanged = nullptr;
+    session.Deliveries().onChanged = nullptr;
     session.CodeTableLine().labelChanged = nullptr;
     session.Menu().viewChanged = nullptr;
     session.Newtest().viewChanged = nullptr;
@@ -255,6 +260,13 @@ QWidget* MainWindow::BuildWorkingScreen()
     bar->addSpacing(4);
     bar->addLayout(who);
     bar->addStretch(1);
+
+    outboxButton = new OutboxIndicator(session.Deliveries(), options.translate, topBar);
+    bar->addWidget(outboxButton);
+    outboxPanel = new OutboxPanel(session.Deliveries(), options.translate, this);
+    outboxPanel->hide();
+    connect(outboxButton, &QPushButton::clicked, this, [this] { ShowOutbox(!OutboxShown()); });
+    session.Deliveries().onChanged = [this] { ScheduleRefresh(); };
 
     archiveButton = new QPushButton(topBar);
     archiveButton->setObjectName(QStringLiteral("archiveButton"));
@@ -433,8 +445,11 @@ void MainWindow::SyncHeaderShown()
 {
     const bool onWorking = OnWorkingScreen();
     topBar->setVisible(onWorking);
-    if (!onWorking)
+    if (!onWorking) {
         confirmStop->hide();
+        if (outboxPanel)
+            outboxPanel->hide(); // it floats over the working screen only
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -442,6 +457,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     FitHeader();
     FitStatusLine();
+    if (outboxPanel && OutboxShown())
+        PlaceOutbox();
 }
 
 void MainWindow::FitHeader()
@@ -758,8 +775,34 @@ void MainWindow::FitStatusLine()
         codeTableLine->setText(shown);
 }
 
+void MainWindow::ShowOutbox(bool shown)
+{
+    outboxPanel->setVisible(shown && OnWorkingScreen());
+    if (outboxPanel->isVisible()) {
+        outboxPanel->Render();
+        PlaceOutbox();
+        outboxPanel->raise();
+    }
+}
+
+bool MainWindow::OutboxShown() const
+{
+    return outboxPanel->isVisible();
+}
+
+void MainWindow::PlaceOutbox()
+{
+    // Over the working area's right side, below the header, as wide as the entries need.
+    const QPoint below = topBar->mapTo(this, QPoint(0, topBar->height()));
+    const int w = std::min(width() - 24, 1100);
+    outboxPanel->setGeometry(width() - w - 12, below.y() + 8, w, std::min(height() / 2, 520));
+}
+
 void MainWindow::RefreshHeader()
 {
+    outboxButton->Render();
+    if (OutboxShown())
+        outboxPanel->Render();
     ClusterDesktop& cd = session.Clusters();
     const ClusterDesktop::View& v = cd.GetView();
     startAll->setEnabled(v.startAllVisible);

@@ -37,6 +37,8 @@ class DetailsView;
 class LoginView;
 class NewtestView;
 class OptionsView;
+class OutboxIndicator;
+class OutboxPanel;
 class SelectedDeviceView;
 
 class MainWindow final : public QMainWindow {
@@ -119,6 +121,11 @@ public:
     bool ArchiveShown() const;
     QPushButton& ArchiveButton() const { return *archiveButton; }
     QPushButton& ImportButton() const { return *importButton; }
+    // The header's delivery indicator and the outbox panel it opens over the working area.
+    OutboxIndicator& OutboxButton() const { return *outboxButton; }
+    OutboxPanel& Outbox() const { return *outboxPanel; }
+    void ShowOutbox(bool shown);
+    bool OutboxShown() const;
     // Extra widgets in the header bar (the demo's controls).
     void AddHeaderWidget(QWidget* widget);
 
@@ -139,6 +146,7 @@ private:
     void FitHeader();
     void SyncHeaderShown();
     void FitStatusLine();
+    void PlaceOutbox();
     void RefreshPanel();
     void RenderCodeTableLine();
     void OpenNewTest();
@@ -171,6 +179,8 @@ private:
     ArchiveView* archive = nullptr;
     QPushButton* archiveButton = nullptr;
     QPushButton* importButton = nullptr;
+    OutboxIndicator* outboxButton = nullptr;
+    OutboxPanel* outboxPanel = nullptr;
     SelectedDeviceView* panel = nullptr;
     QStackedWidget* side = nullptr;
     NewtestView* wizard = nullptr;
