@@ -13,6 +13,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,17 @@ TEST_F(OutboxViewTest, ARefusedMessageIsHeldShownAndRetriedByAnAdministrator)
               Ui::OutboxColour(static_cast<int>(OutboxService::Worst::Refused)));
     EXPECT_EQ(ui.window->OutboxButton().text(), QStringLiteral("2 · 0 · 1"));
     ASSERT_TRUE(ui.window->OutboxShown());
+    // At the smaller monitor size the dot stays, the counts go to its tooltip, and the
+    // connection state is still read whole.
+    ui.window->resize(1366, 768);
+    Shot(QStringLiteral("outbox_refused_1366x768.png"));
+    const QLabel& connection = ui.window->ConnectionLabel();
+    EXPECT_GE(connection.width(), connection.sizeHint().width());
+    EXPECT_TRUE(ui.window->OutboxButton().isVisible());
+    EXPECT_TRUE(ui.window->OutboxButton().toolTip().contains(QStringLiteral("1 refused")))
+        << ui.window->OutboxButton().toolTip().toStdString();
+    ui.window->resize(1920, 1080);
+    QCoreApplication::processEvents();
     Ui::OutboxPanel& panel = ui.window->Outbox();
     ASSERT_EQ(panel.Table().rowCount(), 3);
     const int refused = RowOf(OutboxState::Refused);

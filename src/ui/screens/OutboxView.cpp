@@ -50,6 +50,7 @@ void OutboxIndicator::Render()
         painter.drawEllipse(QRectF(2, 2, 24, 24));
     }
     setIcon(QIcon(pixmap));
+    setVisible(service.Configured());
     if (!service.Configured()) {
         setText(tr(QStringLiteral("Outbox off")));
         setToolTip(tr(QStringLiteral("No laboratory system is configured")));
@@ -57,10 +58,7 @@ void OutboxIndicator::Render()
     }
     // Short in the bar, where every language must fit; the words are in the tooltip.
     const Outbox::Counts counts = service.Counts();
-    setText(QStringLiteral("%1 · %2 · %3")
-                .arg(counts.delivered)
-                .arg(counts.waiting)
-                .arg(counts.refused));
+    setText(compact ? QString() : Counts());
     const QString words = QStringLiteral("%1: %2 %3, %4 %5, %6 %7")
                               .arg(tr(QStringLiteral("Outbox")))
                               .arg(counts.delivered)
@@ -72,6 +70,29 @@ void OutboxIndicator::Render()
     setAccessibleName(words);
     setToolTip(service.Problem().isEmpty() ? words
                                            : words + QStringLiteral("\n") + service.Problem());
+}
+
+QString OutboxIndicator::Counts() const
+{
+    const Outbox::Counts counts = service.Counts();
+    return QStringLiteral("%1 · %2 · %3")
+        .arg(counts.delivered)
+        .arg(counts.waiting)
+        .arg(counts.refused);
+}
+
+void OutboxIndicator::SetCompact(bool value)
+{
+    if (compact == value)
+        return;
+    compact = value;
+    Render();
+}
+
+int OutboxIndicator::FullWidth() const
+{
+    // Icon, gap and the button's padding around the counts.
+    return iconSize().width() + fontMetrics().horizontalAdvance(Counts()) + 40;
 }
 
 OutboxPanel::OutboxPanel(OutboxService& s, Translator t, QWidget* parent)

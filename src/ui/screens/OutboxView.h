@@ -10,9 +10,9 @@ class QTableWidget;
 
 // The results' way to the laboratory's systems on screen: the header's indicator (a dot in
 // the colour of the worst state, with the delivered / waiting / refused counts; a click opens
-// the panel) and the outbox panel (every entry with its destination, test, state, attempts and
-// last error; Retry and Hold for an administrator). They render the OutboxService and forward
-// the clicks to it; what may be done is its decision.
+// the panel; hidden where no laboratory system is configured) and the outbox panel (every entry
+// with its destination, test, state, attempts and last error; Retry and Hold for an administrator).
+// They render the OutboxService and forward the clicks to it; what may be done is its decision.
 namespace Quenrix {
 
 class OutboxService;
@@ -25,11 +25,18 @@ public:
     void Render();
     // The colour of the dot now.
     QColor DotColour() const { return dot; }
+    // Where the header is short of room, the dot alone (the counts in the tooltip).
+    void SetCompact(bool value);
+    // The width it takes with its counts written out.
+    int FullWidth() const;
 
 private:
+    QString Counts() const;
+
     OutboxService& service;
     Translator translate;
     QColor dot;
+    bool compact = false;
 };
 
 class OutboxPanel final : public QWidget {

@@ -496,6 +496,8 @@ void MainWindow::FitHeader()
         if (it != std::end(compactable)) {
             w->ensurePolished();
             needed += w->fontMetrics().horizontalAdvance(it->caption) + kCaptionPadding;
+        } else if (w == outboxButton) {
+            needed += outboxButton->FullWidth();
         } else {
             needed += item->sizeHint().width();
         }
@@ -504,6 +506,7 @@ void MainWindow::FitHeader()
     }
     needed += bar->spacing() * std::max(0, shown - 1);
     compactHeader = needed > width();
+    outboxButton->SetCompact(compactHeader);
     for (const Compactable& c : compactable) {
         c.button->setText(compactHeader ? QString() : c.caption);
         c.button->setIcon(compactHeader ? MakeHeaderIcon(c.icon) : QIcon());
