@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -254,6 +255,7 @@ bool Outbox::Open(QString* error)
     const std::lock_guard lock(mutex);
     const QString path = options.dataFolder + kJournalFile;
     if (!options.readOnly) {
+        QDir().mkpath(options.dataFolder);
         const QString lockPath = options.dataFolder + kLockFile;
         lockFd =
             ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

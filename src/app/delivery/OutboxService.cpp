@@ -3,6 +3,7 @@
 #include "app/services/Scheduler.h"
 #include "records/SiteSettings.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 
 namespace Quenrix {
@@ -15,7 +16,9 @@ OutboxService::OutboxService(Scheduler& s, const SiteSettings& settings, QString
     : scheduler(s), dataFolder(std::move(folder)),
       task(QStringLiteral("outbox-collect-%1").arg(++instances))
 {
-    site = OutboxSiteOf(settings, [this] { return scheduler.UnixNow(); });
+    // The transports run on the worker threads: the wall clock, never the Scheduler's.
+    site = OutboxSiteOf(
+        settings, [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; });
     for (const QString& line : site.problems)
         qCWarning(lcOutbox).noquote() << "Destination not used:" << line;
 }
@@ -33,7 +36,8 @@ void OutboxService::Start(const std::vector<TestPtr>& archive, RendererSource re
     Outbox::Options options;
     options.dataFolder = dataFolder;
     options.configured = site.configured;
-    // The worker threads read the clock: the wall clock, not the Scheduler's (UI thread only).
+    // The worker threads read the outbox's clock: the wall clock, not the Scheduler's (UI thread
+    // only).
     auto box = std::make_unique<Outbox>(options);
     QString error;
     if (!box->Open(&error)) {
