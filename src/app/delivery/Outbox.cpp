@@ -396,7 +396,7 @@ bool Outbox::Compact(QString* error)
         bytes += Framed(StatesRecord(states));
     if (!WriteFileAtomically(path, bytes, error))
         return false;
-    journalFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    journalFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     if (journalFd < 0) {
         *error = path + QStringLiteral(": ") + Errno();
         return false;
@@ -414,7 +414,8 @@ bool Outbox::Append(const std::vector<OutboxEntry>& states, QString* error)
             *error = options.dataFolder + kJournalFile + QStringLiteral(": not open");
         return false;
     }
-    const off_t before = ::lseek(journalFd, 0, SEEK_CUR);
+    // Appended at the end, which a failed append is cut back to.
+    const off_t before = ::lseek(journalFd, 0, SEEK_END);
     if (!WriteAll(journalFd, Framed(StatesRecord(states))) || ::fdatasync(journalFd) != 0) {
         if (error)
             *error = options.dataFolder + kJournalFile + QStringLiteral(": ") + Errno();

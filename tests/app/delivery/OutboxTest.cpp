@@ -210,6 +210,39 @@ TEST_F(OutboxFixture, EntriesGoInOrderWithBackoffAndAnAdministratorsRetryAndHold
     EXPECT_TRUE(box->TakeOutcomes().empty());
 }
 
+TEST_F(OutboxFixture, ALongJournalIsRewrittenShortWithTheSameStates)
+{
+    const TestPtr a = OutboxTest(1, static_cast<int>(now) + 1);
+    const TestPtr b = OutboxTest(2, static_cast<int>(now) + 2);
+    const QString journal = folder.path() + Outbox::kJournalFile;
+    const QString id = OutboxEntryId(OutboxDestination::Hl7, TestKey(*a));
+    {
+        auto box = Open({OutboxDestination::Hl7});
+        box->Add(*a, Render());
+        box->Add(*b, Render());
+        // A week offline: thousands of failed attempts, each one record.
+        for (int i = 0; i < 2500; ++i)
+            box->Record(id, DeliveryResult::Retry(QStringLiteral("refused connection %1").arg(i)));
+        box->Record(OutboxEntryId(OutboxDestination::Hl7, TestKey(*b)),
+                    DeliveryResult::Refused(QStringLiteral("AR")));
+    }
+    const qint64 before = QFile(journal).size();
+    {
+        auto box = Open({OutboxDestination::Hl7});
+        EXPECT_LT(QFile(journal).size(), before / 100);
+        box->Record(id, DeliveryResult::Delivered(QStringLiteral("AA")));
+    }
+    auto box = Open({OutboxDestination::Hl7});
+    box->Reconcile({a, b}, Render());
+    const std::vector<OutboxEntry> entries = box->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].state, OutboxState::Delivered);
+    EXPECT_EQ(entries[0].attempts, 2501);
+    EXPECT_EQ(entries[1].state, OutboxState::Refused);
+    EXPECT_EQ(entries[1].lastError, QStringLiteral("AR"));
+    EXPECT_TRUE(box->Notes().empty());
+}
+
 TEST_F(OutboxFixture, OneProcessDeliversFromAFolder)
 {
     auto box = Open({OutboxDestination::Hl7});
