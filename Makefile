@@ -1,7 +1,7 @@
 # Entry points for people and CI. The CMake presets (CMakePresets.json) hold the details.
 .PHONY: all setup build test test-unit test-asan test-asan-full test-tsan test-fuzz fuzz-long \
-        bench soak demo demo-cli demo-phone format format-check clean package package-check \
-        package-root-check
+        bench soak soak-delivery demo demo-cli demo-phone format format-check clean package \
+        package-check package-root-check
 
 JOBS ?= $(shell nproc)
 # CI builds our own code with warnings as errors.
@@ -79,6 +79,12 @@ bench: build
 # unless every run started is finished and saved once. Prints the figures. Not part of `test`.
 soak: build
 	tests/soak/soak.sh build/bin
+
+# Delivery behind the supervision: a full simulated fleet at speed 1000 with the HL7, ASTM and
+# FHIR receivers on loopback (the FHIR one failing now and then): fails unless every run started
+# is archived and delivered to each. Not part of `test`.
+soak-delivery: build
+	tests/soak/soak_delivery.sh build/bin
 
 # The operator application on a simulated fleet as a laboratory has it: three clusters of
 # sixteen devices and two standalone devices (each its own master, a column of its own),

@@ -2111,5 +2111,77 @@
         <source>Audit trail of this test</source>
         <translation>Prüfpfad dieses Tests</translation>
     </message>
+    <message id="Outbox">
+        <source>Outbox</source>
+        <translation>Postausgang</translation>
+    </message>
+    <message id="Outbox off">
+        <source>No delivery</source>
+        <translation>Kein Versand</translation>
+    </message>
+    <message id="No laboratory system is configured">
+        <source>No laboratory system is configured</source>
+        <translation>Kein Laborsystem eingerichtet</translation>
+    </message>
+    <message id="Outbox delivered">
+        <source>delivered</source>
+        <translation>zugestellt</translation>
+    </message>
+    <message id="Outbox waiting">
+        <source>waiting</source>
+        <translation>wartend</translation>
+    </message>
+    <message id="Outbox refused">
+        <source>refused</source>
+        <translation>abgelehnt</translation>
+    </message>
+    <message id="Outbox retry">
+        <source>Retry</source>
+        <translation>Erneut senden</translation>
+    </message>
+    <message id="Outbox hold">
+        <source>Hold</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message id="Outbox destination">
+        <source>Destination</source>
+        <translation>Ziel</translation>
+    </message>
+    <message id="Outbox test">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="Outbox state">
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message id="Outbox attempts">
+        <source>Attempts</source>
+        <translation>Versuche</translation>
+    </message>
+    <message id="Outbox last error">
+        <source>Last error</source>
+        <translation>Letzter Fehler</translation>
+    </message>
+    <message id="Laboratory systems">
+        <source>Laboratory systems</source>
+        <translation>Laborsysteme</translation>
+    </message>
+    <message id="Outbox state pending">
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message id="Outbox state held">
+        <source>Held</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message id="Outbox state delivered">
+        <source>Delivered</source>
+        <translation>Zugestellt</translation>
+    </message>
+    <message id="Outbox state refused">
+        <source>Refused</source>
+        <translation>Abgelehnt</translation>
+    </message>
 </context>
 </TS>

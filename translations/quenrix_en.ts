@@ -2111,5 +2111,77 @@
         <source>Audit trail of this test</source>
         <translation>Audit trail of this test</translation>
     </message>
+    <message id="Outbox">
+        <source>Outbox</source>
+        <translation>Outbox</translation>
+    </message>
+    <message id="Outbox off">
+        <source>No delivery</source>
+        <translation>No delivery</translation>
+    </message>
+    <message id="No laboratory system is configured">
+        <source>No laboratory system is configured</source>
+        <translation>No laboratory system is configured</translation>
+    </message>
+    <message id="Outbox delivered">
+        <source>delivered</source>
+        <translation>delivered</translation>
+    </message>
+    <message id="Outbox waiting">
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message id="Outbox refused">
+        <source>refused</source>
+        <translation>refused</translation>
+    </message>
+    <message id="Outbox retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="Outbox hold">
+        <source>Hold</source>
+        <translation>Hold</translation>
+    </message>
+    <message id="Outbox destination">
+        <source>Destination</source>
+        <translation>Destination</translation>
+    </message>
+    <message id="Outbox test">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="Outbox state">
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message id="Outbox attempts">
+        <source>Attempts</source>
+        <translation>Attempts</translation>
+    </message>
+    <message id="Outbox last error">
+        <source>Last error</source>
+        <translation>Last error</translation>
+    </message>
+    <message id="Laboratory systems">
+        <source>Laboratory systems</source>
+        <translation>Laboratory systems</translation>
+    </message>
+    <message id="Outbox state pending">
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message id="Outbox state held">
+        <source>Held</source>
+        <translation>Held</translation>
+    </message>
+    <message id="Outbox state delivered">
+        <source>Delivered</source>
+        <translation>Delivered</translation>
+    </message>
+    <message id="Outbox state refused">
+        <source>Refused</source>
+        <translation>Refused</translation>
+    </message>
 </context>
 </TS>

@@ -2111,5 +2111,77 @@
         <source>Audit trail of this test</source>
         <translation>この検査の監査証跡</translation>
     </message>
+    <message id="Outbox">
+        <source>Outbox</source>
+        <translation>送信トレイ</translation>
+    </message>
+    <message id="Outbox off">
+        <source>No delivery</source>
+        <translation>送信なし</translation>
+    </message>
+    <message id="No laboratory system is configured">
+        <source>No laboratory system is configured</source>
+        <translation>検査システムが設定されていません</translation>
+    </message>
+    <message id="Outbox delivered">
+        <source>delivered</source>
+        <translation>送信済み</translation>
+    </message>
+    <message id="Outbox waiting">
+        <source>waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="Outbox refused">
+        <source>refused</source>
+        <translation>拒否</translation>
+    </message>
+    <message id="Outbox retry">
+        <source>Retry</source>
+        <translation>再送</translation>
+    </message>
+    <message id="Outbox hold">
+        <source>Hold</source>
+        <translation>保留する</translation>
+    </message>
+    <message id="Outbox destination">
+        <source>Destination</source>
+        <translation>送信先</translation>
+    </message>
+    <message id="Outbox test">
+        <source>Test</source>
+        <translation>検査</translation>
+    </message>
+    <message id="Outbox state">
+        <source>State</source>
+        <translation>状態</translation>
+    </message>
+    <message id="Outbox attempts">
+        <source>Attempts</source>
+        <translation>試行回数</translation>
+    </message>
+    <message id="Outbox last error">
+        <source>Last error</source>
+        <translation>最後のエラー</translation>
+    </message>
+    <message id="Laboratory systems">
+        <source>Laboratory systems</source>
+        <translation>検査システム</translation>
+    </message>
+    <message id="Outbox state pending">
+        <source>Waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message id="Outbox state held">
+        <source>Held</source>
+        <translation>保留</translation>
+    </message>
+    <message id="Outbox state delivered">
+        <source>Delivered</source>
+        <translation>送信済み</translation>
+    </message>
+    <message id="Outbox state refused">
+        <source>Refused</source>
+        <translation>拒否</translation>
+    </message>
 </context>
 </TS>

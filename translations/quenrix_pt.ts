@@ -2111,5 +2111,77 @@
         <source>Audit trail of this test</source>
         <translation>Trilha de auditoria deste teste</translation>
     </message>
+    <message id="Outbox">
+        <source>Outbox</source>
+        <translation>Caixa de saída</translation>
+    </message>
+    <message id="Outbox off">
+        <source>No delivery</source>
+        <translation>Sem envio</translation>
+    </message>
+    <message id="No laboratory system is configured">
+        <source>No laboratory system is configured</source>
+        <translation>Nenhum sistema do laboratório configurado</translation>
+    </message>
+    <message id="Outbox delivered">
+        <source>delivered</source>
+        <translation>entregues</translation>
+    </message>
+    <message id="Outbox waiting">
+        <source>waiting</source>
+        <translation>aguardando</translation>
+    </message>
+    <message id="Outbox refused">
+        <source>refused</source>
+        <translation>recusadas</translation>
+    </message>
+    <message id="Outbox retry">
+        <source>Retry</source>
+        <translation>Reenviar</translation>
+    </message>
+    <message id="Outbox hold">
+        <source>Hold</source>
+        <translation>Reter</translation>
+    </message>
+    <message id="Outbox destination">
+        <source>Destination</source>
+        <translation>Destino</translation>
+    </message>
+    <message id="Outbox test">
+        <source>Test</source>
+        <translation>Teste</translation>
+    </message>
+    <message id="Outbox state">
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message id="Outbox attempts">
+        <source>Attempts</source>
+        <translation>Tentativas</translation>
+    </message>
+    <message id="Outbox last error">
+        <source>Last error</source>
+        <translation>Último erro</translation>
+    </message>
+    <message id="Laboratory systems">
+        <source>Laboratory systems</source>
+        <translation>Sistemas do laboratório</translation>
+    </message>
+    <message id="Outbox state pending">
+        <source>Waiting</source>
+        <translation>Aguardando</translation>
+    </message>
+    <message id="Outbox state held">
+        <source>Held</source>
+        <translation>Retida</translation>
+    </message>
+    <message id="Outbox state delivered">
+        <source>Delivered</source>
+        <translation>Entregue</translation>
+    </message>
+    <message id="Outbox state refused">
+        <source>Refused</source>
+        <translation>Recusada</translation>
+    </message>
 </context>
 </TS>

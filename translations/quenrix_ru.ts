@@ -2111,5 +2111,77 @@
         <source>Audit trail of this test</source>
         <translation>Журнал аудита этого теста</translation>
     </message>
+    <message id="Outbox">
+        <source>Outbox</source>
+        <translation>Исходящие</translation>
+    </message>
+    <message id="Outbox off">
+        <source>No delivery</source>
+        <translation>Без отправки</translation>
+    </message>
+    <message id="No laboratory system is configured">
+        <source>No laboratory system is configured</source>
+        <translation>Лабораторная система не настроена</translation>
+    </message>
+    <message id="Outbox delivered">
+        <source>delivered</source>
+        <translation>доставлено</translation>
+    </message>
+    <message id="Outbox waiting">
+        <source>waiting</source>
+        <translation>ожидают</translation>
+    </message>
+    <message id="Outbox refused">
+        <source>refused</source>
+        <translation>отклонено</translation>
+    </message>
+    <message id="Outbox retry">
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message id="Outbox hold">
+        <source>Hold</source>
+        <translation>Задержать</translation>
+    </message>
+    <message id="Outbox destination">
+        <source>Destination</source>
+        <translation>Получатель</translation>
+    </message>
+    <message id="Outbox test">
+        <source>Test</source>
+        <translation>Тест</translation>
+    </message>
+    <message id="Outbox state">
+        <source>State</source>
+        <translation>Состояние</translation>
+    </message>
+    <message id="Outbox attempts">
+        <source>Attempts</source>
+        <translation>Попытки</translation>
+    </message>
+    <message id="Outbox last error">
+        <source>Last error</source>
+        <translation>Последняя ошибка</translation>
+    </message>
+    <message id="Laboratory systems">
+        <source>Laboratory systems</source>
+        <translation>Лабораторные системы</translation>
+    </message>
+    <message id="Outbox state pending">
+        <source>Waiting</source>
+        <translation>Ожидает</translation>
+    </message>
+    <message id="Outbox state held">
+        <source>Held</source>
+        <translation>Задержано</translation>
+    </message>
+    <message id="Outbox state delivered">
+        <source>Delivered</source>
+        <translation>Доставлено</translation>
+    </message>
+    <message id="Outbox state refused">
+        <source>Refused</source>
+        <translation>Отклонено</translation>
+    </message>
 </context>
 </TS>

@@ -22,5 +22,6 @@ int RunRun(const std::vector<std::string_view>& args);
 int RunConsoleCommand(const std::vector<std::string_view>& args);
 int RunTrace(const std::vector<std::string_view>& args);
 int RunAudit(const std::vector<std::string_view>& args);
+int RunOutbox(const std::vector<std::string_view>& args);
 
 } // namespace Quenrix::Cli

@@ -41,6 +41,8 @@ const std::vector<Subcommand>& Subcommands()
         {"trace", "write the reports on the wire while the devices are polled",
          Quenrix::Cli::RunTrace},
         {"audit", "list the audit trail, or verify its chain", Quenrix::Cli::RunAudit},
+        {"outbox", "list, send or retry the results waiting for the laboratory's systems",
+         Quenrix::Cli::RunOutbox},
     };
     return table;
 }

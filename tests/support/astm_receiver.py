@@ -11,8 +11,9 @@ keeps its number).
 
 Modes: ok; busy (NAK to the first ENQ); contention (ENQ to the first ENQ); nak-frame (NAK the
 --frame'th frame once); nak-always (NAK every frame); silent-enq (never answer ENQ);
-silent-frame (never answer the --frame'th frame). Ends after the connection or when stdin
-closes.
+silent-frame (never answer the --frame'th frame). With --sessions N it takes N connections
+one after another (0: as many as come), the i-th in the i-th of the comma-separated --mode
+words (the last one for the rest). Ends after its connections or when stdin closes.
 """
 
 import argparse
@@ -144,25 +145,31 @@ def main():
     parser.add_argument("--mode", default="ok")
     parser.add_argument("--frame", type=int, default=1)
     parser.add_argument("--receiver-timeout", type=float, default=30.0)
+    parser.add_argument("--sessions", type=int, default=1)
     args = parser.parse_args()
+    modes = args.mode.split(",")
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
+    listener.listen(4)
     say("PORT", listener.getsockname()[1])
-    while True:
-        ready, _, _ = select.select([listener, sys.stdin], [], [])
-        if sys.stdin in ready and not sys.stdin.buffer.read1(4096):
-            return
-        if listener in ready:
-            break
-    connection, _ = listener.accept()
-    try:
-        session(Peer(connection, args.receiver_timeout), args)
-    except EOFError:
-        say("CLOSED")
-    connection.close()
-    say("END")
+    served = 0
+    while not args.sessions or served < args.sessions:
+        while True:
+            ready, _, _ = select.select([listener, sys.stdin], [], [])
+            if sys.stdin in ready and not sys.stdin.buffer.read1(4096):
+                return
+            if listener in ready:
+                break
+        connection, _ = listener.accept()
+        args.mode = modes[min(served, len(modes) - 1)]
+        served += 1
+        try:
+            session(Peer(connection, args.receiver_timeout), args)
+        except (EOFError, ConnectionError):
+            say("CLOSED")
+        connection.close()
+        say("END")
 
 
 main()

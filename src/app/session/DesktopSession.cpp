@@ -57,7 +57,7 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       codeDownload(scheduler, dataStore, nullptr,
                    QUrl(settings.Value(QStringLiteral("codes/url")).value_or(QString()).trimmed(),
                         QUrl::StrictMode)),
-      codeTableLine(scheduler, dataStore),
+      codeTableLine(scheduler, dataStore), deliveries(scheduler, settings, dataStore.DataFolder()),
       core({.scheduler = scheduler,
             .store = dataStore,
             .samples = samples,
@@ -112,6 +112,10 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
       details(detailsHost, DetailsDesktop::Layout{})
 {
     codeTableLine.SetDownloader(&codeDownload);
+    deliveries.isAdministrator = [this] {
+        const UserPtr& user = store.progress.currentUser;
+        return user && user->isAdmin;
+    };
     for (const QString& name : settings.Value(QStringLiteral("exports/auto"))
                                    .value_or(QString())
                                    .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -180,6 +184,7 @@ QString DesktopSession::StandardExportsProblem(const SiteSettings& settings)
 
 void DesktopSession::AutoExport(const CompletedTests& test)
 {
+    deliveries.Archived(test);
     if (autoFormats.empty())
         return;
     QString error;
@@ -308,6 +313,17 @@ void DesktopSession::Start(bool downloadCodes)
     charts.Init();
     selected.Init();
     menu.Init();
+    deliveries.Start(
+        store.progress.completedTests, [this](QString* error) -> std::optional<Outbox::Renderer> {
+            if (!menu.Archive().exportContext) {
+                *error = QStringLiteral("the archive has no export settings");
+                return std::nullopt;
+            }
+            const std::optional<ExportContext> context = menu.Archive().exportContext(error);
+            if (!context)
+                return std::nullopt;
+            return OutboxRenderer(*context);
+        });
 }
 
 bool DesktopSession::LogIn(const QString& username)
@@ -320,6 +336,7 @@ void DesktopSession::Stop()
     if (stopped)
         return;
     stopped = true;
+    deliveries.Stop();
     core.CloseApp();
     // The saves are in the journal already; the files the checkpoint is writing are let finish
     // so that they are in place for whatever reads them next.

@@ -5,6 +5,7 @@
 #include "app/core/CoreDesktop.h"
 #include "app/core/IntroDatabaseChecker.h"
 #include "app/core/WizardController.h"
+#include "app/delivery/OutboxService.h"
 #include "app/screens/options/OptionsDesktop.h"
 #include "app/screens/selected/MultiChartsDesktop.h"
 #include "app/screens/selected/SelectedDeviceDesktop.h"
@@ -91,12 +92,16 @@ public:
     // screen's line that tells how it went.
     JsonDownloader& CodeDownload() { return codeDownload; }
     IntroDatabaseChecker& CodeTableLine() { return codeTableLine; }
+    // The results' delivery to the laboratory's systems ([hl7], [astm], [fhir]): started with
+    // the session, told of every test archived.
+    OutboxService& Deliveries() { return deliveries; }
 
 private:
     // The selected-device screen follows the cluster view's selection.
     void SelectionChanged();
     TestSaver::Context DetailsSaverContext(const SiteSettings& settings);
-    // The site's automatic exports (exports/auto, exports/autoFolder) of a test being saved.
+    // The site's automatic exports (exports/auto, exports/autoFolder) and deliveries of a test
+    // being saved.
     void AutoExport(const CompletedTests& test);
     static std::optional<ExportContext> StandardExports(const SiteSettings& settings);
     static QString StandardExportsProblem(const SiteSettings& settings);
@@ -113,6 +118,7 @@ private:
     Samples samples;
     JsonDownloader codeDownload;
     IntroDatabaseChecker codeTableLine;
+    OutboxService deliveries;
     CoreDesktop core;
     ClusterDesktop clusters;
     OptionsManualDistrib distribution;

@@ -395,6 +395,11 @@ void OptionsView::BuildMain(QWidget* content)
         limsText->setStyleSheet(QStringLiteral("color: #a0a6be;"));
         limsText->setFont(UiFont(15));
         results->layout()->addWidget(limsText);
+        deliveryText = new QLabel(results);
+        deliveryText->setObjectName(QStringLiteral("deliveryText"));
+        deliveryText->setWordWrap(true);
+        deliveryText->setFont(UiFont(15));
+        results->layout()->addWidget(deliveryText);
         folderError = ErrorLine(results);
         results->layout()->addWidget(folderError);
     }
@@ -696,6 +701,10 @@ void OptionsView::Retranslate()
 
 void OptionsView::Render()
 {
+    const QStringList lines = deliveryLines ? deliveryLines() : QStringList();
+    deliveryText->setVisible(!lines.isEmpty());
+    deliveryText->setText(tr(QStringLiteral("Laboratory systems")) + QStringLiteral(":\n")
+                          + lines.join(u'\n'));
     const OptionsDesktop::View& v = options.GetView();
     version->setText(tr(v.dbVersionKey) + QLatin1Char(' ') + v.dbVersion);
     debugCode->setVisible(v.debugCodeInput);

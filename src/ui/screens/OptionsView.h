@@ -58,6 +58,9 @@ public:
     std::function<void()> closeRequested;
     // Opens QFileDialog::getExistingDirectory unless replaced.
     FolderChooser chooseFolder;
+    // The laboratory systems results are delivered to, one shown line each; empty: none.
+    std::function<QStringList()> deliveryLines;
+    QLabel& DeliveryText() const { return *deliveryText; }
 
     // For tests and the window.
     QPushButton& CloseButton() const { return *close; }
@@ -144,6 +147,7 @@ private:
     // Results.
     QLabel* folderText = nullptr;
     QLabel* limsText = nullptr;
+    QLabel* deliveryText = nullptr;
     QLabel* folderError = nullptr;
     QPushButton* chooseFolderButton = nullptr;
     // Analysis.

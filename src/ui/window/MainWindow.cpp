@@ -16,6 +16,7 @@
 #include "ui/screens/DetailsView.h"
 #include "ui/screens/NewtestView.h"
 #include "ui/screens/OptionsView.h"
+#include "ui/screens/OutboxView.h"
 #include "ui/screens/SelectedDeviceView.h"
 #include "ui/window/LoginView.h"
 
@@ -83,6 +84,9 @@ MainWindow::MainWindow(DesktopSession& desktop, Options opts, QWidget* parent)
         session.Options(), session.Distribution(), options.translate,
         [this](const QString& uid) { return session.Core().GetManuf(uid); }, pages);
     optionsPage->closeRequested = [this] { CloseOptions(); };
+    optionsPage->deliveryLines = [this] {
+        return session.Deliveries().DestinationLines(options.translate);
+    };
     pages->addWidget(optionsPage);
     if (options.localization) {
         DesktopOptionsHost::Hooks& optionHooks = session.OptionsHost().hooks;
@@ -207,6 +211,7 @@ MainWindow::~MainWindow()
         options.localization->RemoveLanguageListener(languageListener);
     qApp->removeEventFilter(this);
     session.Clusters().viewChanged = nullptr;
+    session.Deliveries().onChanged = nullptr;
     session.CodeTableLine().labelChanged = nullptr;
     session.Menu().viewChanged = nullptr;
     session.Newtest().viewChanged = nullptr;
@@ -261,6 +266,13 @@ QWidget* MainWindow::BuildWorkingScreen()
     bar->addSpacing(4);
     bar->addLayout(who);
     bar->addStretch(1);
+
+    outboxButton = new OutboxIndicator(session.Deliveries(), options.translate, topBar);
+    bar->addWidget(outboxButton);
+    outboxPanel = new OutboxPanel(session.Deliveries(), options.translate, this);
+    outboxPanel->hide();
+    connect(outboxButton, &QPushButton::clicked, this, [this] { ShowOutbox(!OutboxShown()); });
+    session.Deliveries().onChanged = [this] { ScheduleRefresh(); };
 
     archiveButton = new QPushButton(topBar);
     archiveButton->setObjectName(QStringLiteral("archiveButton"));
@@ -477,8 +489,11 @@ void MainWindow::SyncHeaderShown()
 {
     const bool onWorking = OnWorkingScreen();
     topBar->setVisible(onWorking);
-    if (!onWorking)
+    if (!onWorking) {
         confirmStop->hide();
+        if (outboxPanel)
+            outboxPanel->hide(); // it floats over the working screen only
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -486,6 +501,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     FitHeader();
     FitStatusLine();
+    if (outboxPanel && OutboxShown())
+        PlaceOutbox();
 }
 
 void MainWindow::FitHeader()
@@ -523,6 +540,8 @@ void MainWindow::FitHeader()
         if (it != std::end(compactable)) {
             w->ensurePolished();
             needed += w->fontMetrics().horizontalAdvance(it->caption) + kCaptionPadding;
+        } else if (w == outboxButton) {
+            needed += outboxButton->FullWidth();
         } else {
             needed += item->sizeHint().width();
         }
@@ -531,6 +550,7 @@ void MainWindow::FitHeader()
     }
     needed += bar->spacing() * std::max(0, shown - 1);
     compactHeader = needed > width();
+    outboxButton->SetCompact(compactHeader);
     for (const Compactable& c : compactable) {
         c.button->setText(compactHeader ? QString() : c.caption);
         c.button->setIcon(compactHeader ? MakeHeaderIcon(c.icon) : QIcon());
@@ -824,8 +844,34 @@ void MainWindow::FitStatusLine()
         codeTableLine->setText(shown);
 }
 
+void MainWindow::ShowOutbox(bool shown)
+{
+    outboxPanel->setVisible(shown && OnWorkingScreen());
+    if (outboxPanel->isVisible()) {
+        outboxPanel->Render();
+        PlaceOutbox();
+        outboxPanel->raise();
+    }
+}
+
+bool MainWindow::OutboxShown() const
+{
+    return outboxPanel->isVisible();
+}
+
+void MainWindow::PlaceOutbox()
+{
+    // Over the working area's right side, below the header, as wide as the entries need.
+    const QPoint below = topBar->mapTo(this, QPoint(0, topBar->height()));
+    const int w = std::min(width() - 24, 1100);
+    outboxPanel->setGeometry(width() - w - 12, below.y() + 8, w, std::min(height() / 2, 520));
+}
+
 void MainWindow::RefreshHeader()
 {
+    outboxButton->Render();
+    if (OutboxShown())
+        outboxPanel->Render();
     ClusterDesktop& cd = session.Clusters();
     const ClusterDesktop::View& v = cd.GetView();
     startAll->setEnabled(v.startAllVisible);

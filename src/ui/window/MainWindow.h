@@ -42,6 +42,8 @@ class DetailsView;
 class LoginView;
 class NewtestView;
 class OptionsView;
+class OutboxIndicator;
+class OutboxPanel;
 class SelectedDeviceView;
 
 class MainWindow final : public QMainWindow {
@@ -136,6 +138,11 @@ public:
     std::function<void(const ConsoleAuditEvent&)> consoleAudited;
     // Null until the console was first opened.
     ConsoleView* Console() const { return consoleView; }
+    // The header's delivery indicator and the outbox panel it opens over the working area.
+    OutboxIndicator& OutboxButton() const { return *outboxButton; }
+    OutboxPanel& Outbox() const { return *outboxPanel; }
+    void ShowOutbox(bool shown);
+    bool OutboxShown() const;
     // Extra widgets in the header bar (the demo's controls).
     void AddHeaderWidget(QWidget* widget);
 
@@ -156,6 +163,7 @@ private:
     void FitHeader();
     void SyncHeaderShown();
     void FitStatusLine();
+    void PlaceOutbox();
     void RefreshPanel();
     void RenderCodeTableLine();
     void OpenNewTest();
@@ -192,6 +200,8 @@ private:
     ArchiveView* archive = nullptr;
     QPushButton* archiveButton = nullptr;
     QPushButton* importButton = nullptr;
+    OutboxIndicator* outboxButton = nullptr;
+    OutboxPanel* outboxPanel = nullptr;
     SelectedDeviceView* panel = nullptr;
     QStackedWidget* side = nullptr;
     NewtestView* wizard = nullptr;

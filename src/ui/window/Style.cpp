@@ -132,6 +132,12 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QStatusBar { background: #22263a; color: #eceef5; }
 QStatusBar QLabel { padding: 2px 8px; }
 QWidget#topBar { background: #22263a; border-bottom: 1px solid #3a4060; }
+QWidget#outboxPanel { background: #22263a; border: 1px solid #5a78ff; border-radius: 6px; }
+QWidget#outboxPanel QTableWidget { background: #1a1d2b; color: #eceef5; gridline-color: #3a4060;
+    border: 1px solid #3a4060; selection-background-color: #3a4a8a; selection-color: #ffffff; }
+QWidget#outboxPanel QHeaderView { background: #2e3348; }
+QWidget#outboxPanel QHeaderView::section { background: #2e3348; color: #eceef5; padding: 4px 6px;
+    border: none; border-right: 1px solid #3a4060; }
 QWidget#panel, QFrame#panel { background: #222636; border: 1px solid #3a4060; border-radius: 6px; }
 QPushButton { background: #3a4266; border: 1px solid #59639a; border-radius: 5px;
               padding: 6px 14px; font-size: 15px; font-weight: bold; color: #ffffff; }

@@ -7,8 +7,10 @@ Makes a certificate for 127.0.0.1 in FOLDER (FOLDER/cert.pem), listens on a free
 transaction-response of two created entries), 500, 429 (Retry-After: 7), 503-date (Retry-After
 as an HTTP date two minutes on), 409 (an OperationOutcome whose diagnostics repeat the
 Authorization header, as careless servers do), entry-failed (200 whose second entry is a 400)
-or late (accept once stdin closes, or after 60 s).
-Ends after that request or when stdin closes.
+or late (accept once stdin closes, or after 60 s). With --requests N it takes N requests (0: as
+many as come), the i-th answered as the i-th of the comma-separated --mode words (the last one
+for the rest), and prints "KEY <ifNoneExist of the DiagnosticReport>" for each.
+Ends after its requests or when stdin closes.
 """
 
 import argparse
@@ -54,7 +56,8 @@ def answer(mode, authorization):
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
-    mode = "accept"
+    modes = ["accept"]
+    served = 0
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
@@ -63,7 +66,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         say("REQUEST", "POST", self.path)
         say("AUTH", authorization)
         say("TYPE", self.headers.get("Content-Type", ""))
-        say("BODY", body.decode("utf-8", "replace"))
+        say("BODY", body.decode("utf-8", "replace").replace("\n", " "))
+        try:
+            say("KEY", next(e["request"]["ifNoneExist"] for e in json.loads(body)["entry"]
+                            if e["resource"]["resourceType"] == "DiagnosticReport"))
+        except (ValueError, KeyError, TypeError, StopIteration):
+            say("KEY none")
+        self.mode = Handler.modes[min(Handler.served, len(Handler.modes) - 1)]
+        Handler.served += 1
         if self.mode == "late":
             select.select([sys.stdin], [], [], 60)
         status, headers, resource = answer(self.mode, authorization)
@@ -84,6 +94,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--mode", default="accept")
+    parser.add_argument("--requests", type=int, default=1)
     args = parser.parse_args()
     cert = os.path.join(args.folder, "cert.pem")
     key = os.path.join(args.folder, "key.pem")
@@ -94,7 +105,7 @@ def main():
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
-    Handler.mode = args.mode
+    Handler.modes = args.mode.split(",")
     server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
     server.socket = context.wrap_socket(server.socket, server_side=True)
     say("PORT", server.server_address[1])
@@ -108,7 +119,8 @@ def main():
             except ssl.SSLError:
                 say("TLS REFUSED")
                 continue
-            return
+            if args.requests and Handler.served >= args.requests:
+                return
 
 
 main()

@@ -6,7 +6,9 @@ Listens on 127.0.0.1 on a free port (with --tls FOLDER over TLS, with a certific
 "MESSAGE <MSH-10>" for the message it reads (parsed by python-hl7) and answers as --mode says:
 an acknowledgement code (AA, AE, AR, CA, CE, CR; AE and AR carry a text in MSA-3), "late"
 (AA after --delay seconds), "drop" (half an acknowledgement, then the connection closes) or
-"other-id" (AA naming another message). Ends after that connection or when stdin closes.
+"other-id" (AA naming another message). With --connections N it takes N connections (0: as
+many as come), the i-th answered as the i-th of the comma-separated --mode words (the last one
+for the rest). Ends after its connections or when stdin closes.
 """
 
 import argparse
@@ -38,7 +40,10 @@ async def main():
     parser.add_argument("--mode", default="AA")
     parser.add_argument("--delay", type=float, default=1.0)
     parser.add_argument("--tls")
+    parser.add_argument("--connections", type=int, default=1)
     args = parser.parse_args()
+    modes = args.mode.split(",")
+    served = [0]
     loop = asyncio.get_running_loop()
     done = asyncio.Event()
 
@@ -47,7 +52,7 @@ async def main():
             message = await reader.readmessage()
             control_id = str(message.segment("MSH")(10))
             print("MESSAGE", control_id, flush=True)
-            mode = args.mode
+            mode = modes[min(served[0], len(modes) - 1)]
             if mode == "late":
                 await asyncio.sleep(args.delay)
                 mode = "AA"
@@ -66,7 +71,9 @@ async def main():
         except Exception as error:  # the client went away: nothing to answer
             print("ERROR", type(error).__name__, flush=True)
         finally:
-            done.set()
+            served[0] += 1
+            if args.connections and served[0] >= args.connections:
+                done.set()
 
     server = await hl7.mllp.start_hl7_server(
         serve, "127.0.0.1", 0, ssl=tls_context(args.tls) if args.tls else None)

@@ -21,6 +21,7 @@
 #include "sim/Simulator.h"
 #include "support/MarkedTransacter.h"
 #include "support/QtWaitUntil.h"
+#include "support/ScriptPeer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -423,6 +425,32 @@ TEST_F(DesktopEndToEnd, AutomaticExportsWriteEachRunOnceInEveryFormatNamed)
         EXPECT_TRUE(message.startsWith("MSH|^~\\&|")) << message.left(40).toStdString();
         EXPECT_TRUE(message.contains("\rOBR|")) << file.fileName().toStdString();
     }
+}
+
+// A laboratory system on [astm]: each run archived reaches it once, as it ends, with the
+// outbox's entry id in the header, while the supervision goes on.
+TEST_F(DesktopEndToEnd, ArchivedRunsAreDeliveredToTheLaboratorysSystem)
+{
+    Testing::ScriptPeer peer(QX_PYTHON, {QX_ASTM_RECEIVER_SCRIPT, "--sessions", "2"});
+    ASSERT_NE(peer.Port(), 0);
+    siteExtra[QStringLiteral("astm/host")] = QStringLiteral("127.0.0.1");
+    siteExtra[QStringLiteral("astm/port")] = QString::number(peer.Port());
+    Open("sim:1?devices=2&speed=2000&seed=3", false);
+    ASSERT_TRUE(session->Deliveries().Configured());
+    const std::vector<GadgetElement*> els = PrepareAndStartAll();
+    ASSERT_EQ(els.size(), 2u);
+    ASSERT_TRUE(AllEnded(els)) << "not every run ended";
+    ASSERT_TRUE(Testing::PollUntil([&] { return session->Deliveries().Counts().delivered == 2; },
+                                   5ms, kHandOverLimit));
+    std::set<QByteArray> ids;
+    for (const QByteArray& line : peer.RemainingLines())
+        if (line.startsWith("RECORD H|"))
+            ids.insert(line.split('|').value(2));
+    std::set<QByteArray> entries;
+    for (const OutboxEntry& e : session->Deliveries().Entries())
+        entries.insert(e.id.toUtf8());
+    EXPECT_EQ(ids, entries);
+    EXPECT_EQ(session->Deliveries().WorstState(), OutboxService::Worst::Delivered);
 }
 
 // The end of a desktop run puts it into the archive once, in the one store save the end makes
