@@ -6,7 +6,7 @@ _quenrix_cli()
     # URIs and ARG=VALUE words stay whole.
     _init_completion -n := || return
 
-    local commands="devices analyze store code codes export report run command trace audit"
+    local commands="devices analyze store code codes export report run command trace audit outbox"
     # The command and its first word (a subcommand, kind or command name); options' values
     # are neither.
     local command="" sub="" i
@@ -102,6 +102,12 @@ _quenrix_cli()
                 *) options+=" --data-dir --config" ;;
             esac
             ;;
+        outbox)
+            case $sub in
+                send) options+=" --until-empty --timeout --data-dir --config" ;;
+                *) options+=" --data-dir --config" ;;
+            esac
+            ;;
     esac
 
     if [[ $cur == -* ]]; then
@@ -138,6 +144,9 @@ _quenrix_cli()
             ;;
         audit)
             [[ -z $sub ]] && COMPREPLY=($(compgen -W "list verify" -- "$cur"))
+            ;;
+        outbox)
+            [[ -z $sub ]] && COMPREPLY=($(compgen -W "list send retry" -- "$cur"))
             ;;
         command)
             # The command names, from the tool itself; then their ARG= words.
