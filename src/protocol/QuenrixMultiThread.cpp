@@ -87,6 +87,7 @@ public:
     // Ends the worker (also in the pause after a failed update) and joins its thread.
     void Destroy()
     {
+        _destroying.store(true);
         _eDestroy.Set();
         if (_thread.joinable())
             _thread.join();
@@ -131,6 +132,7 @@ private:
     ResetEvent& _progress;
 
     AutoResetEvent _eDestroy;
+    std::atomic<bool> _destroying{false}; // set before _eDestroy, never cleared
     AutoResetEvent _eWake;
     // Set after every cycle and when the worker ends; Destroy joins rather than waits on it.
     AutoResetEvent _eDone;
@@ -200,8 +202,13 @@ bool QuenrixMultiThread::CDevice::RunCycle(int maxRetries)
         std::lock_guard lock(_lockActions);
         due.swap(_actions);
     }
-    for (Action& action : due)
+    // A worker being destroyed (its master gone, the layer cleared) drops what is left: the
+    // queue no longer holds back whoever adds to it, so it may hold more than a cycle's worth.
+    for (Action& action : due) {
+        if (_destroying.load())
+            break;
         action(*this);
+    }
     Cycles.fetch_add(1);
     _progress.Set();
     _eDone.Set();

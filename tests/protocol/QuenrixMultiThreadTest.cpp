@@ -863,6 +863,36 @@ TEST_F(MultiThreadTest, QueueingDoesNotWaitForACommandInFlight)
     ReturnsWithin(5s, [&] { layer->Clear(); });
 }
 
+// Queueing no longer waits for the worker, so the queue can grow long; a worker being
+// destroyed drops what is left of it instead of sending it all first.
+TEST_F(MultiThreadTest, ClearDropsTheCommandsStillQueued)
+{
+    Build(1, 2, true);
+    layer->Interval = 10;
+    const SAddress adr{Listed(0), 1};
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            SDeviceInfo info;
+            return layer->GetDeviceInfo(adr, info) == Result::Success;
+        },
+        1ms, 5s));
+    gate->holdCommand.store(static_cast<int>(COMMAND::SET_ASSAY_STATUS));
+    ASSERT_EQ(layer->SetAssayStatus(adr, AssayStatus::Ready), SAS_Result::Success);
+    ASSERT_TRUE(gate->WaitHeld(5s));
+    constexpr int kQueued = 1000;
+    for (int i = 0; i < kQueued; ++i)
+        layer->ResetErrors(adr);
+    ReturnsWithin(5s, [&] {
+        std::thread release([&] {
+            std::this_thread::sleep_for(50ms); // Clear is waiting for the worker by then
+            gate->Release();
+        });
+        layer->Clear();
+        release.join();
+    });
+    EXPECT_LT(wire->Count(COMMAND::ERROR_RESET), kQueued);
+}
+
 TEST_F(MultiThreadTest, ClearEndsAWorkerPausingAfterAFailedUpdate)
 {
     Build(1, 3, true, 0, [&] {
