@@ -417,8 +417,11 @@ int main(int argc, char** argv)
         };
         const QString kLoadTask = QStringLiteral("main.storeLoad");
         scheduler.RunEvery(kLoadTask, 0.02, [&] {
-            if (!loader->Poll().done)
+            const StoreLoader::State state = loader->Poll();
+            if (!state.done) {
+                window.SetLoadingPercent(state.percent);
                 return;
+            }
             scheduler.Cancel(kLoadTask);
             if (!loader->TakeOver()) {
                 std::fprintf(stderr, "quenrix: %s\n", loadFailed().toUtf8().constData());

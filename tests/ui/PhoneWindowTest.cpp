@@ -287,6 +287,10 @@ protected:
     void FirstStart()
     {
         ASSERT_EQ(window->ShownPage(), Page::Loading);
+        // The start-up's store load reports its progress there.
+        window->SetLoadingPercent(42);
+        EXPECT_TRUE(window->LoadingText().endsWith(QStringLiteral(" 42 %")))
+            << window->LoadingText().toStdString();
         Shoot(QStringLiteral("loading"));
         ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Intro; }, 5));
         Step(IntroController::kLaunchDelaySeconds + 0.1); // the introduction fades in

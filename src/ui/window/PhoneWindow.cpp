@@ -513,9 +513,23 @@ void PhoneWindow::FitToScreen()
     resize(size.expandedTo(QSize(kMinWidth, kMinHeight)));
 }
 
+void PhoneWindow::SetLoadingPercent(int percent)
+{
+    loadingPercent = percent;
+    loadingLabel->setText(
+        loadingPercent < 0
+            ? T(QStringLiteral("Loading"))
+            : QStringLiteral("%1 %2 %").arg(T(QStringLiteral("Loading"))).arg(loadingPercent));
+}
+
+QString PhoneWindow::LoadingText() const
+{
+    return loadingLabel->text();
+}
+
 void PhoneWindow::Retranslate()
 {
-    loadingLabel->setText(T(QStringLiteral("Loading")));
+    SetLoadingPercent(loadingPercent);
     introText1->setText(T(QStringLiteral("phone intro welcome")));
     introText2->setText(T(QStringLiteral("phone intro start hint")));
     consentToggle->setText(T(QStringLiteral("phone consent")));

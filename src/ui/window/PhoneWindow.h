@@ -66,6 +66,9 @@ public:
     void FitToScreen();
     void RefreshNow();
     void Retranslate();
+    // The store's load on the loading page ("Loading 42 %"); below 0: the word alone.
+    void SetLoadingPercent(int percent);
+    QString LoadingText() const;
     // What the screens are laid out in (the design's width, 360 and more), and how much the
     // window zooms it.
     QWidget& Content() const { return *content; }
@@ -133,6 +136,7 @@ private:
     QStackedWidget* pages = nullptr;
     QWidget* loadingPage = nullptr;
     QLabel* loadingLabel = nullptr;
+    int loadingPercent = -1;
     QWidget* introPage = nullptr;
     QLabel* introText1 = nullptr;
     QLabel* introText2 = nullptr;
