@@ -349,9 +349,9 @@ public:
 
 private:
     static constexpr std::size_t kPage = 4096;
-    // A page starts this small and doubles as slots further in are used: a small stream
-    // needs only a few dozen ids per table, and zeroing whole pages for it would cost more
-    // than reading it.
+    // The first page starts this small and doubles as slots further in are used: a small
+    // stream needs only a few dozen ids per table, and zeroing a whole page for it would cost
+    // more than reading it. Ids past the first page mean a big stream: its pages come whole.
     static constexpr std::size_t kFirstPage = 64;
 
     struct Side {
@@ -369,7 +369,7 @@ private:
             std::vector<T>& page = pages[slot / kPage];
             const std::size_t at = slot % kPage;
             if (at >= page.size())
-                page.resize(std::min(kPage, std::max(kFirstPage, std::bit_ceil(at + 1))));
+                page.resize(slot < kPage ? std::max(kFirstPage, std::bit_ceil(at + 1)) : kPage);
             return page[at];
         }
     };
