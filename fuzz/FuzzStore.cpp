@@ -19,8 +19,8 @@ using namespace Quenrix;
     std::abort();
 }
 
-template <typename Record, typename ReadFn>
-void RoundTrip(const QByteArray& input, ReadFn read)
+template <typename Record>
+void RoundTrip(const QByteArray& input, std::optional<Record> (*read)(const QByteArray&, QString*))
 {
     QString error;
     const std::optional<Record> record = read(input, &error);

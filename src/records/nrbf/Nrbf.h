@@ -285,7 +285,8 @@ public:
         // Sparse slots are all past the table: a new id beyond it costs no map search.
         if (slot < side.limit) {
             const std::vector<T>& page = side.pages[slot / kPage];
-            return !page.empty() && page[slot % kPage] != T{} ? &page[slot % kPage] : nullptr;
+            return slot % kPage < page.size() && page[slot % kPage] != T{} ? &page[slot % kPage]
+                                                                           : nullptr;
         }
         if (side.sparse.empty() || slot < side.sparse.begin()->first)
             return nullptr;
@@ -348,9 +349,13 @@ public:
 
 private:
     static constexpr std::size_t kPage = 4096;
+    // The first page starts this small and doubles as slots further in are used: a small
+    // stream needs only a few dozen ids per table, and zeroing a whole page for it would cost
+    // more than reading it. Ids past the first page mean a big stream: its pages come whole.
+    static constexpr std::size_t kFirstPage = 64;
 
     struct Side {
-        std::vector<std::vector<T>> pages; // kPage slots each, made on first use
+        std::vector<std::vector<T>> pages; // up to kPage slots each, made on first use
         std::size_t limit = 0;             // slots the pages cover
         std::map<std::uint32_t, T> sparse; // by |id|, all at or past limit
 
@@ -362,9 +367,10 @@ private:
         T& At(std::size_t slot)
         {
             std::vector<T>& page = pages[slot / kPage];
-            if (page.empty())
-                page.resize(kPage);
-            return page[slot % kPage];
+            const std::size_t at = slot % kPage;
+            if (at >= page.size())
+                page.resize(slot < kPage ? std::max(kFirstPage, std::bit_ceil(at + 1)) : kPage);
+            return page[at];
         }
     };
 

@@ -871,13 +871,28 @@ private:
 };
 
 template <typename T, typename Decode>
-std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* root, Decode decode)
+std::optional<T> DecodeGraph(const Graph& graph, PointSink* sink, QString* error, const char* root,
+                             Decode decode)
 {
     auto fail = [error](const QString& why) -> std::optional<T> {
         if (error)
             *error = why;
         return std::nullopt;
     };
+    try {
+        Decoder decoder(graph, sink);
+        const Path path{nullptr, root, -1};
+        return decode(decoder, path);
+    } catch (const Bad& bad) {
+        return fail(QString::fromStdString(bad.where + ": " + bad.why));
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("out of memory"));
+    }
+}
+
+template <typename T, typename Decode>
+std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* root, Decode decode)
+{
     ReadLimits limits;
     limits.maxValues = ValueBudget(static_cast<std::size_t>(bytes.size()));
     // Points are most objects of an archive; the decoder reads them packed.
@@ -894,17 +909,19 @@ std::optional<T> ReadFile(const QByteArray& bytes, QString* error, const char* r
         Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                              static_cast<std::size_t>(bytes.size())),
                    limits, options);
-    if (!graph)
-        return fail(QString::fromStdString(graph.GetError().ToString()));
-    try {
-        Decoder decoder(graph.Get(), &sink);
-        const Path path{nullptr, root, -1};
-        return decode(decoder, path);
-    } catch (const Bad& bad) {
-        return fail(QString::fromStdString(bad.where + ": " + bad.why));
-    } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("out of memory"));
+    if (!graph) {
+        if (error)
+            *error = QString::fromStdString(graph.GetError().ToString());
+        return std::nullopt;
     }
+    return DecodeGraph<T>(graph.Get(), &sink, error, root, decode);
+}
+
+// The records of a graph that was built rather than read: no points were taken on the way.
+template <typename T, typename Decode>
+std::optional<T> ReadGraph(const Graph& graph, QString* error, const char* root, Decode decode)
+{
+    return DecodeGraph<T>(graph, nullptr, error, root, decode);
 }
 
 // ---------------------------------------------------------------- writing
@@ -1360,6 +1377,27 @@ std::optional<JsonWizardCoder> ReadCodes(const QByteArray& bytes, QString* error
 {
     return ReadFile<JsonWizardCoder>(
         bytes, error, "JsonWizardCoder",
+        [](Decoder& d, const Path& p) { return d.ReadRoot<JsonWizardCoder>(p); });
+}
+
+std::optional<BasicParamsData> ReadBasicParams(const Nrbf::Graph& graph, QString* error)
+{
+    return ReadGraph<BasicParamsData>(
+        graph, error, "BasicParamsData",
+        [](Decoder& d, const Path& p) { return d.ReadRoot<BasicParamsData>(p); });
+}
+
+std::optional<GameProgressData> ReadGameProgress(const Nrbf::Graph& graph, QString* error)
+{
+    return ReadGraph<GameProgressData>(
+        graph, error, "GameProgressData",
+        [](Decoder& d, const Path& p) { return d.ReadGameProgress(p); });
+}
+
+std::optional<JsonWizardCoder> ReadCodes(const Nrbf::Graph& graph, QString* error)
+{
+    return ReadGraph<JsonWizardCoder>(
+        graph, error, "JsonWizardCoder",
         [](Decoder& d, const Path& p) { return d.ReadRoot<JsonWizardCoder>(p); });
 }
 

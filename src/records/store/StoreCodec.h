@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/nrbf/Nrbf.h"
 #include "records/store/StoreRecords.h"
 
 #include <QByteArray>
@@ -23,6 +24,12 @@ inline constexpr const char* kLibrary =
 std::optional<BasicParamsData> ReadBasicParams(const QByteArray& bytes, QString* error);
 std::optional<GameProgressData> ReadGameProgress(const QByteArray& bytes, QString* error);
 std::optional<JsonWizardCoder> ReadCodes(const QByteArray& bytes, QString* error);
+
+// As above, from a graph already read or built: the mapping alone, without the stream (the
+// records' fuzz target feeds it graphs directly).
+std::optional<BasicParamsData> ReadBasicParams(const Nrbf::Graph& graph, QString* error);
+std::optional<GameProgressData> ReadGameProgress(const Nrbf::Graph& graph, QString* error);
+std::optional<JsonWizardCoder> ReadCodes(const Nrbf::Graph& graph, QString* error);
 
 // How many values (members and array elements, a null run counting each null) a stream of
 // `bytes` may hold. Null runs are the one way a few bytes make many values; every value
