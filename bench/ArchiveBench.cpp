@@ -11,11 +11,17 @@
 //                                  screen's Init), no widget rendering
 //   BM_ArchiveStepClearingMarker   a step onto a result not opened yet: the same, plus the
 //                                  save of the whole archive that keeps the cleared marker
+//   BM_DisplayArchiveWithDeliveriesToFirstPaint
+//                                  the first case with three laboratory systems' marks for
+//                                  every test (the marks' map made afresh, as from the outbox)
+//   BM_ArchiveDeliveriesChanged    the outbox moved on by one entry: the marks' map made again
+//                                  and the one changed row told
 #include "app/screens/details/DetailsDesktop.h"
 #include "app/services/Scheduler.h"
 #include "app/session/DesktopSession.h"
 #include "protocol/ITransacter.h"
 #include "records/SiteSettings.h"
+#include "records/exports/ExportModel.h"
 #include "records/store/MainDataStorage.h"
 #include "ui/screens/ArchiveView.h"
 #include "ui/screens/DetailsView.h"
@@ -210,6 +216,58 @@ void BM_ArchiveStepClearingMarker(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArchiveStepClearingMarker)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every test queued for three systems; `delivered` of them (from the oldest) through.
+DeliveryMarks MarksOf(const std::vector<TestPtr>& tests, int delivered)
+{
+    DeliveryMarks marks;
+    marks.reserve(tests.size());
+    int n = 0;
+    for (const TestPtr& test : tests) {
+        const auto state =
+            n++ < delivered ? DeliveryMark::State::Delivered : DeliveryMark::State::Waiting;
+        marks[TestKey(*test)] = {{QStringLiteral("HL7"), state},
+                                 {QStringLiteral("ASTM"), DeliveryMark::State::Delivered},
+                                 {QStringLiteral("FHIR"), DeliveryMark::State::Refused}};
+    }
+    return marks;
+}
+
+void BM_DisplayArchiveWithDeliveriesToFirstPaint(benchmark::State& state)
+{
+    Lab& lab = TheLab();
+    MainMenuDesktop& menu = lab.session->Menu();
+    menu.Archive().deliveryMarks = [&lab] { return MarksOf(lab.store.progress.completedTests, 0); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        menu.ClickedBackFromArchive();
+        state.ResumeTiming();
+        menu.ShowArchive();
+        lab.archive->Render();
+        lab.archive->List().viewport()->repaint();
+    }
+    menu.Archive().deliveryMarks = nullptr;
+}
+BENCHMARK(BM_DisplayArchiveWithDeliveriesToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_ArchiveDeliveriesChanged(benchmark::State& state)
+{
+    Lab& lab = TheLab();
+    MainMenuDesktop& menu = lab.session->Menu();
+    int delivered = 0;
+    menu.Archive().deliveryMarks = [&lab, &delivered] {
+        return MarksOf(lab.store.progress.completedTests, delivered);
+    };
+    menu.ClickedBackFromArchive();
+    menu.ShowArchive();
+    for (auto _ : state) {
+        ++delivered;
+        menu.Archive().DeliveriesChanged();
+        lab.archive->List().viewport()->repaint();
+    }
+    menu.Archive().deliveryMarks = nullptr;
+}
+BENCHMARK(BM_ArchiveDeliveriesChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

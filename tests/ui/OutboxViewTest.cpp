@@ -1,10 +1,11 @@
 // The header's delivery indicator and the outbox panel in the window, over a real session
 // delivering to an HTTPS FHIR endpoint on loopback: a refused message held and shown in red,
-// then retried by an administrator and delivered; an operator sees no Retry or Hold. With
-// screenshots.
+// then retried by an administrator and delivered; an operator sees no Retry or Hold; the
+// archive's rows with where each result went. With screenshots.
 #include "ui/screens/OutboxView.h"
 #include "app/delivery/OutboxFixture.h"
 #include "app/services/Localization.h"
+#include "ui/screens/ArchiveView.h"
 #include "ui/window/MainWindow.h"
 
 #include "UiTestSupport.h"
@@ -14,7 +15,9 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QListView>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +39,15 @@ protected:
         fleet.siteKeys.emplace_back(QStringLiteral("fhir/baseUrl"),
                                     QStringLiteral("https://127.0.0.1:%1/r4").arg(peer->Port()));
         fleet.siteKeys.emplace_back(QStringLiteral("fhir/caFile"), peerFolder.path() + "/cert.pem");
+        if (unreachableHl7) {
+            // A port nobody listens on: the HL7 entries keep waiting for their next attempt.
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            fleet.siteKeys.emplace_back(QStringLiteral("hl7/host"), QStringLiteral("127.0.0.1"));
+            fleet.siteKeys.emplace_back(QStringLiteral("hl7/port"), QString::number(port));
+        }
         localization = std::make_unique<Localization>();
         ASSERT_TRUE(
             fleet.Open("sim:1?devices=2&seed=3", dir.path(), 2, localization->TranslateFunction()));
@@ -78,6 +90,7 @@ protected:
         return -1;
     }
 
+    bool unreachableHl7 = false;
     QTemporaryDir dir;
     QTemporaryDir peerFolder;
     std::unique_ptr<Testing::ScriptPeer> peer;
@@ -149,6 +162,69 @@ TEST_F(OutboxViewTest, ARefusedMessageIsHeldShownAndRetriedByAnAdministrator)
     EXPECT_FALSE(
         Deliveries().Retry(panel.Table().item(0, 0)->data(Qt::UserRole).toString(), &error));
     fleet.store->progress.currentUser->isAdmin = true;
+}
+
+class OutboxArchiveTest : public OutboxViewTest {
+protected:
+    void SetUp() override
+    {
+        unreachableHl7 = true;
+        OutboxViewTest::SetUp();
+    }
+    QString Marks(int row) const
+    {
+        const Ui::ArchiveModel& model = ui.window->Archive().Model();
+        return model.DeliveryLines(*model.RowAt(row)).join(QStringLiteral(", "));
+    }
+};
+
+TEST_F(OutboxArchiveTest, ArchiveRowsShowWhetherEachResultReachedEachSystem)
+{
+    const int start = static_cast<int>(QDateTime::currentSecsSinceEpoch());
+    std::vector<TestPtr> tests;
+    for (int n = 1; n <= 3; ++n) {
+        tests.push_back(Testing::OutboxTest(n, start + n));
+        fleet.store->progress.completedTests.push_back(tests.back());
+        Deliveries().Archived(*tests.back());
+    }
+    ASSERT_TRUE(Testing::PollUntil(
+        [&] {
+            const auto destinations = Deliveries().Destinations();
+            return destinations.size() == 2 && destinations[1].second.delivered == 2
+                   && destinations[1].second.refused == 1;
+        },
+        5ms, kHandOverLimit));
+    QTest::mouseClick(&ui.window->ArchiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(ui.window->ArchiveShown());
+    Shot(QStringLiteral("archive_deliveries_1920x1080.png"));
+    // Newest first: the second test's FHIR message was refused (409).
+    const QString waiting = localization->Translate(QStringLiteral("Outbox waiting"));
+    const QString delivered = localization->Translate(QStringLiteral("Outbox delivered"));
+    const QString refused = localization->Translate(QStringLiteral("Outbox refused"));
+    const auto line = [](const QString& hl7, const QString& fhir) {
+        return QStringLiteral("HL7: %1, FHIR: %2").arg(hl7, fhir);
+    };
+    EXPECT_EQ(Marks(0), line(waiting, delivered));
+    EXPECT_EQ(Marks(1), line(waiting, refused));
+    EXPECT_EQ(Marks(2), line(waiting, delivered));
+    EXPECT_TRUE(ui.window->Archive()
+                    .Model()
+                    .data(ui.window->Archive().Model().index(1), Qt::ToolTipRole)
+                    .toString()
+                    .endsWith(QStringLiteral("FHIR: ") + refused));
+
+    // The administrator retries it: the row follows once the outcome is collected.
+    QString error;
+    ASSERT_TRUE(
+        Deliveries().Retry(OutboxEntryId(OutboxDestination::Fhir, TestKey(*tests[1])), &error))
+        << error.toStdString();
+    ASSERT_TRUE(Testing::PollUntil(
+        [&] { return Deliveries().Destinations()[1].second.delivered == 3; }, 5ms, kHandOverLimit));
+    Shot(QStringLiteral("archive_deliveries_retried_1920x1080.png"));
+    EXPECT_EQ(Marks(1), line(waiting, delivered));
+    // A phone-sized row keeps the systems' names and colours.
+    ui.window->resize(1366, 768);
+    Shot(QStringLiteral("archive_deliveries_1366x768.png"));
 }
 
 } // namespace

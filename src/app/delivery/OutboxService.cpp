@@ -2,15 +2,42 @@
 
 #include "app/services/Scheduler.h"
 #include "records/SiteSettings.h"
+#include "records/audit/AuditTrail.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QLoggingCategory>
 
 namespace Quenrix {
 
 namespace {
 Q_LOGGING_CATEGORY(lcOutbox, "quenrix.delivery.outbox")
+
+QString AuditObject(const OutboxEntry& e)
+{
+    return QStringLiteral("test:") + e.test;
 }
+
+QJsonObject AuditAfter(const OutboxEntry& e, const QString& reason)
+{
+    QJsonObject after{{QStringLiteral("destination"), DestinationName(e.destination)},
+                      {QStringLiteral("messageId"), e.id},
+                      {QStringLiteral("state"), StateName(e.state)}};
+    if (!reason.isEmpty())
+        after.insert(QStringLiteral("reason"), reason);
+    return after;
+}
+
+// An administrator's Retry or Hold, with the state it changed.
+void AuditManaged(const char* action, const std::optional<OutboxEntry>& was,
+                  const std::optional<OutboxEntry>& is)
+{
+    if (!was || !is)
+        return;
+    AuditTrail::Record(QString::fromLatin1(action), AuditObject(*is),
+                       {{QStringLiteral("state"), StateName(was->state)}}, AuditAfter(*is, {}));
+}
+} // namespace
 
 OutboxService::OutboxService(Scheduler& s, const SiteSettings& settings, QString folder)
     : scheduler(s), dataFolder(std::move(folder)),
@@ -96,8 +123,10 @@ bool OutboxService::Retry(const QString& id, QString* error)
         *error = problem.isEmpty() ? QStringLiteral("no destination is configured") : problem;
         return false;
     }
+    const std::optional<OutboxEntry> was = outbox->Entry(id);
     if (!outbox->Retry(id, error))
         return false;
+    AuditManaged(AuditAction::kDeliveryRetried, was, outbox->Entry(id));
     if (worker)
         worker->Wake();
     if (onChanged)
@@ -115,8 +144,10 @@ bool OutboxService::Hold(const QString& id, QString* error)
         *error = problem.isEmpty() ? QStringLiteral("no destination is configured") : problem;
         return false;
     }
+    const std::optional<OutboxEntry> was = outbox->Entry(id);
     if (!outbox->Hold(id, error))
         return false;
+    AuditManaged(AuditAction::kDeliveryHeld, was, outbox->Entry(id));
     if (onChanged)
         onChanged();
     return true;
@@ -130,6 +161,14 @@ void OutboxService::Collect()
     for (const OutboxOutcome& o : outcomes) {
         qCInfo(lcOutbox).noquote() << DestinationName(o.entry.destination) << o.entry.test
                                    << OutcomeName(o.result.outcome) << o.result.reason;
+        // Only what ends an entry is audited: a failure for now is tried again, and a week
+        // offline would fill the trail with them.
+        if (o.result.outcome == DeliveryOutcome::Delivered)
+            AuditTrail::Record(AuditAction::kResultDelivered, AuditObject(o.entry), {},
+                               AuditAfter(o.entry, o.result.reason));
+        else if (o.result.outcome == DeliveryOutcome::Refused)
+            AuditTrail::Record(AuditAction::kResultRefused, AuditObject(o.entry), {},
+                               AuditAfter(o.entry, o.result.reason));
         if (onOutcome)
             onOutcome(o);
     }

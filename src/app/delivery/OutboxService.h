@@ -14,8 +14,11 @@
 
 // The outbox as a session runs it, on the UI thread: opened and brought up to the archive at
 // start, told of each test as it is archived, delivered by the worker threads, and looked at
-// every second (through the Scheduler) for outcomes, which it hands to `onOutcome` (the audit
-// log's hook) and announces through `onChanged` (the header's indicator, the outbox panel).
+// every second (through the Scheduler) for outcomes, which it hands to `onOutcome` and
+// announces through `onChanged` (the header's indicator, the outbox panel, the archive's
+// marks). The audit trail gets each outcome that ends an entry (result_delivered,
+// result_refused: destination, message id, reason) and each administrator's Retry and Hold,
+// recorded here on the UI thread under the logged-in operator.
 // With no destination configured it does nothing and says so in Problem().
 namespace Quenrix {
 

@@ -32,6 +32,21 @@ OptionsDesktop::Settings OptionsSettings(const SiteSettings& site)
     return s;
 }
 
+// The archive's marks: each test's entries, in the destinations' order.
+DeliveryMarks ArchiveMarks(const OutboxService& deliveries)
+{
+    DeliveryMarks marks;
+    for (const OutboxEntry& e : deliveries.Entries()) {
+        DeliveryMark mark{DestinationName(e.destination).toUpper(), DeliveryMark::State::Waiting};
+        if (e.state == OutboxState::Delivered)
+            mark.state = DeliveryMark::State::Delivered;
+        else if (e.state != OutboxState::Pending)
+            mark.state = DeliveryMark::State::Refused;
+        marks[e.test].push_back(std::move(mark));
+    }
+    return marks;
+}
+
 } // namespace
 
 DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
@@ -127,6 +142,8 @@ DesktopSession::DesktopSession(Scheduler& scheduler, MainDataStorage& dataStore,
                 << "exports/auto: not a format (rdml, hl7, fhir):" << name.trimmed();
     }
     autoFolder = settings.Value(QStringLiteral("exports/autoFolder")).value_or(QString());
+    if (deliveries.Configured())
+        menu.Archive().deliveryMarks = [this] { return ArchiveMarks(deliveries); };
     menu.Archive().exportContext = [this](QString* error) {
         std::optional<ExportContext> context = detailsHost.StandardExportContext(error);
         if (context) {

@@ -67,8 +67,29 @@ PhoneSession::PhoneSession(Scheduler& scheduler, MainDataStorage& dataStore, IBl
       details(detailsHost, DetailsDesktop::Layout{.hasChartsButton = true,
                                                   .hasDeviceLabel = true,
                                                   .hasDiagnosticLabel = true}),
-      corporate(scheduler, dataStore, [this] { CorporateLoginDone(); })
+      corporate(scheduler, dataStore, [this] { CorporateLoginDone(); }),
+      deliveryContext(ExportContextFromSite(settings, &deliveryContextProblem)),
+      appVersion(applicationVersion), deliveries(scheduler, settings, dataStore.DataFolder())
 {
+    deliveries.isAdministrator = [this] {
+        const UserPtr& user = store.progress.currentUser;
+        return user && user->isAdmin;
+    };
+}
+
+std::optional<Outbox::Renderer> PhoneSession::DeliveryRenderer(QString* error)
+{
+    if (!deliveryContext) {
+        *error = deliveryContextProblem;
+        return std::nullopt;
+    }
+    ExportContext context = *deliveryContext;
+    context.softwareName = QStringLiteral("quenrix");
+    context.softwareVersion = appVersion;
+    context.threeCovidRule = detailsHost.ThreeCovidRule();
+    context.manufacturerName = [this](const QString& uid) { return core.GetManuf(uid); };
+    context.clock = [this] { return static_cast<std::int64_t>(std::floor(core.UnixNow())); };
+    return OutboxRenderer(std::move(context));
 }
 
 PhoneSession::~PhoneSession()
@@ -101,6 +122,8 @@ void PhoneSession::Start()
 void PhoneSession::Prepare()
 {
     core.Init();
+    deliveries.Start(store.progress.completedTests,
+                     [this](QString* error) { return DeliveryRenderer(error); });
     locator.StartGettingCoords();
     if (CorporateSetupScreen::GuardsStart(store)) {
         corporateLoginPending = true;
@@ -145,6 +168,7 @@ void PhoneSession::ShowDetails(const CompletedTests& test)
 
 void PhoneSession::Archived(const CompletedTests& copy)
 {
+    deliveries.Archived(copy);
     // A run that left no points has nothing to show or report; it is archived only.
     if (!HasPoints(copy))
         return;
@@ -173,6 +197,7 @@ void PhoneSession::Stop()
     if (stopped)
         return;
     stopped = true;
+    deliveries.Stop();
     if (link.isConnected || link.isConnecting)
         link.ClickedDisconnect();
 }

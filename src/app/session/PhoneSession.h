@@ -2,6 +2,7 @@
 
 #include "app/cluster/ClusterDesktop.h"
 #include "app/core/CoreDesktop.h"
+#include "app/delivery/OutboxService.h"
 #include "app/phone/CoreMobile.h"
 #include "app/phone/QueueMobileManager.h"
 #include "app/phone/TransacterBluetooth.h"
@@ -20,8 +21,9 @@
 // engine and the command queue, polled by the core's loop, shown in a one-column cluster
 // view. The end of a run is handled here as well: the archived copy opens in the details
 // screen, whose report writes the certificate and mails the result with the phone's
-// location. While corporate mode is on, the corporate login panel guards the start. The
-// window (or the command line) owns one and drives it through the Scheduler.
+// location, and the archived test is queued for the laboratory's systems ([hl7], [astm],
+// [fhir]) as on the desktop. While corporate mode is on, the corporate login panel guards the
+// start. The window (or the command line) owns one and drives it through the Scheduler.
 namespace Quenrix {
 
 class IBleCentral;
@@ -77,6 +79,9 @@ public:
     // The corporate profile's set-up screen and login panel.
     CorporateSetupScreen& Corporate() { return corporate; }
     const CoordinatesLocator& Locator() const { return locator; }
+    // The results' delivery to the laboratory's systems: started by Prepare, told of every
+    // test archived.
+    OutboxService& Deliveries() { return deliveries; }
     // What turns report pages into files (null: captures and certificates come back as "")
     // and where shared files go (null: sharing is not offered).
     void SetReportRenderer(IReportRenderer* renderer);
@@ -95,6 +100,7 @@ private:
     void Archived(const CompletedTests& copy);
     void CorporateLoginDone();
     TestSaver::Context SaverContext(const SiteSettings& settings);
+    std::optional<Outbox::Renderer> DeliveryRenderer(QString* error);
 
     MainDataStorage& store;
     SessionReporting reporting;
@@ -111,6 +117,11 @@ private:
     bool corporateLoginPending = false;
     bool linkRequested = false;
     bool stopped = false;
+    std::optional<ExportContext> deliveryContext; // the site's, for the messages
+    QString deliveryContextProblem;
+    QString appVersion;
+    // Last: its worker threads stop before anything they might hear of goes.
+    OutboxService deliveries;
 };
 
 } // namespace Quenrix

@@ -51,6 +51,8 @@ inline constexpr char kResultReported[] = "result_reported";
 inline constexpr char kResultMailed[] = "result_mailed";
 inline constexpr char kResultDelivered[] = "result_delivered";
 inline constexpr char kResultRefused[] = "result_refused";
+inline constexpr char kDeliveryRetried[] = "delivery_retried"; // an administrator's Retry
+inline constexpr char kDeliveryHeld[] = "delivery_held";       // an administrator's Hold
 inline constexpr char kStoreProblem[] = "store_problem";
 inline constexpr char kDeviceCommand[] =
     "device_command"; // a changing command from the service console

@@ -1,8 +1,10 @@
 #include "ui/screens/ArchiveView.h"
 
+#include "app/delivery/OutboxService.h"
 #include "app/screens/archive/ArchiveManager.h"
 #include "records/QuenrixUtils.h"
 #include "ui/screens/ExportDialog.h"
+#include "ui/screens/OutboxView.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -68,7 +70,79 @@ int DrawBadge(QPainter& p, int x, int centreY, const QString& text, const QColor
     return w;
 }
 
+// A delivery mark in the header indicator's colours.
+QColor MarkColour(DeliveryMark::State state)
+{
+    using W = OutboxService::Worst;
+    switch (state) {
+    case DeliveryMark::State::Delivered:
+        return OutboxColour(static_cast<int>(W::Delivered));
+    case DeliveryMark::State::Waiting:
+        return OutboxColour(static_cast<int>(W::Waiting));
+    case DeliveryMark::State::Refused:
+        break;
+    }
+    return OutboxColour(static_cast<int>(W::Refused));
+}
+
+// The marks at the row's right end, each a dot, the system's name and (room permitting) its
+// state; the left edge they leave free.
+int DrawDeliveries(QPainter& p, const QRect& r, int room, const std::vector<QString>& words,
+                   const std::vector<DeliveryMark>& marks)
+{
+    const QFontMetrics fm(p.font());
+    const auto widthOf = [&](bool withWords) {
+        int w = 0;
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            w += fm.horizontalAdvance(withWords ? marks[i].destination + QLatin1Char(' ') + words[i]
+                                                : marks[i].destination)
+                 + 30 + 6;
+        return w;
+    };
+    // Short of room the names and colours stay; the words are in the tooltip.
+    const bool withWords = widthOf(true) <= room;
+    int x = r.right() - 8 - widthOf(withWords);
+    const int left = x;
+    const int cy = r.center().y();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const QColor colour = MarkColour(marks[i].state);
+        const QString name = marks[i].destination;
+        const int nameWidth = fm.horizontalAdvance(name);
+        const int w =
+            (withWords ? fm.horizontalAdvance(name + QLatin1Char(' ') + words[i]) : nameWidth) + 30;
+        const QRect chip(x, cy - 14, w, 28);
+        p.setPen(QPen(colour.darker(130), 1));
+        p.setBrush(QColor(24, 27, 38));
+        p.drawRoundedRect(chip, 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPoint(chip.left() + 12, cy), 5, 5);
+        p.setPen(kText);
+        p.drawText(chip.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, name);
+        if (withWords) {
+            p.setPen(colour);
+            p.drawText(chip.adjusted(22 + nameWidth, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       QLatin1Char(' ') + words[i]);
+        }
+        x += w + 6;
+    }
+    return left;
+}
+
 } // namespace
+
+QString DeliveryWordKey(DeliveryMark::State state)
+{
+    switch (state) {
+    case DeliveryMark::State::Delivered:
+        return QStringLiteral("Outbox delivered");
+    case DeliveryMark::State::Waiting:
+        return QStringLiteral("Outbox waiting");
+    case DeliveryMark::State::Refused:
+        break;
+    }
+    return QStringLiteral("Outbox refused");
+}
 
 // --- Model -----------------------------------------------------------------------------------
 
@@ -122,13 +196,24 @@ QVariant ArchiveModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return IdentifierText(*row) + QStringLiteral("  ") + row->date;
-    case Qt::ToolTipRole:
-        return row->test ? row->test->deviceID : QString();
+    case Qt::ToolTipRole: {
+        QStringList lines{row->test ? row->test->deviceID : QString()};
+        lines << DeliveryLines(*row);
+        return lines.join(QLatin1Char('\n'));
+    }
     case kRowRole:
         return row->counterNum;
     default:
         return {};
     }
+}
+
+QStringList ArchiveModel::DeliveryLines(const TestPlaskDesktop& row) const
+{
+    QStringList lines;
+    for (const DeliveryMark& mark : row.deliveries)
+        lines << mark.destination + QStringLiteral(": ") + tr(DeliveryWordKey(mark.state));
+    return lines;
 }
 
 // --- Delegate --------------------------------------------------------------------------------
@@ -197,6 +282,14 @@ void ArchiveDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     // run that failed or was aborted has no result to read: "Negative" there would mislead.
     const QFontMetrics fm(p.font());
     const bool incomplete = row->errorBadge || row->resultBadge;
+    struct Chip {
+        int channel;
+        int code;
+        QString text;
+        int width;
+    };
+    std::vector<Chip> chips;
+    int chipsWidth = 0;
     for (int c = 0; c < 4 && !incomplete; ++c) {
         const auto i = static_cast<std::size_t>(c);
         const int code = row->res[i];
@@ -204,18 +297,30 @@ void ArchiveDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             continue;
         const QString text = model.Translate(QuenrixUtils::GetNameKey(row->types[i]))
                              + QStringLiteral(": ") + model.Translate(ResultWordKey(code));
-        const int w = fm.horizontalAdvance(text) + 34;
-        if (x + w > r.right() - 8)
+        chips.push_back({c, code, text, fm.horizontalAdvance(text) + 34});
+        chipsWidth += chips.back().width + 8;
+    }
+    // The marks take the room the channels leave; they give up their words before a channel
+    // gives up its place.
+    int right = r.right() - 8;
+    if (!row->deliveries.empty()) {
+        std::vector<QString> words;
+        for (const DeliveryMark& mark : row->deliveries)
+            words.push_back(model.Translate(DeliveryWordKey(mark.state)));
+        right = DrawDeliveries(p, r, r.right() - 8 - (x + chipsWidth), words, row->deliveries) - 8;
+    }
+    for (const Chip& chip : chips) {
+        if (x + chip.width > right)
             break;
-        const QRect chip(x, cy - 14, w, 28);
+        const QRect box(x, cy - 14, chip.width, 28);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(24, 27, 38));
-        p.drawRoundedRect(chip, 6, 6);
-        p.setBrush(ChannelColour(c));
-        p.drawRoundedRect(QRect(chip.left() + 8, cy - 6, 12, 12), 3, 3);
-        p.setPen(ResultColour(code));
-        p.drawText(chip.adjusted(26, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += w + 8;
+        p.drawRoundedRect(box, 6, 6);
+        p.setBrush(ChannelColour(chip.channel));
+        p.drawRoundedRect(QRect(box.left() + 8, cy - 6, 12, 12), 3, 3);
+        p.setPen(ResultColour(chip.code));
+        p.drawText(box.adjusted(26, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, chip.text);
+        x += chip.width + 8;
     }
     p.restore();
 }
@@ -266,6 +371,9 @@ ArchiveView::ArchiveView(ArchiveManager& archive_, Translator translate, QWidget
     list->setItemDelegate(new ArchiveDelegate(*model, list));
     // Every row has the same height: the view then never measures ten thousand rows.
     list->setUniformItemSizes(true);
+    // Rows follow the window's width, so that the marks at their right end stay in sight.
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Several rows go into one export (a day's runs as one file).
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screens/archive/ArchiveManager.h"
 #include "records/exports/StandardExport.h"
 #include "ui/window/Style.h"
 
@@ -16,15 +17,20 @@ class QPushButton;
 
 // The archive on the desktop: the archived tests as a list, newest first, one painted row per
 // test (identifier, start time, the per-channel results or the verdict badge, the error and
-// aborted badges, the marker of a result not opened yet). The rows are the ArchiveManager's
-// plain records behind a list model, so a large archive costs no widgets. A double click or
-// Enter opens the row's test; the header leads back to the cluster grid.
+// aborted badges, the marker of a result not opened yet, and at its right end whether it
+// reached each laboratory system it was queued for: delivered, waiting or refused). The rows
+// are the ArchiveManager's plain records behind a list model, so a large archive costs no
+// widgets. A double click or Enter opens the row's test; the header leads back to the cluster
+// grid.
 namespace Quenrix {
 
 class ArchiveManager;
 struct TestPlaskDesktop;
 
 namespace Ui {
+
+// The text key of a delivery mark's state ("delivered", "waiting", "refused").
+QString DeliveryWordKey(DeliveryMark::State state);
 
 // The ArchiveManager's rows as a Qt list model; the delegate reads the rows themselves.
 class ArchiveModel final : public QAbstractListModel {
@@ -40,6 +46,8 @@ public:
     const TestPlaskDesktop* RowAt(int row) const;
     // The identifier line as shown (the cartridge ID or the "not set" text).
     QString IdentifierText(const TestPlaskDesktop& row) const;
+    // One line per laboratory system the test was queued for: "HL7: delivered".
+    QStringList DeliveryLines(const TestPlaskDesktop& row) const;
     QString Translate(const QString& key) const { return tr(key); }
 
 private:

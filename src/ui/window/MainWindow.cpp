@@ -272,7 +272,10 @@ QWidget* MainWindow::BuildWorkingScreen()
     outboxPanel = new OutboxPanel(session.Deliveries(), options.translate, this);
     outboxPanel->hide();
     connect(outboxButton, &QPushButton::clicked, this, [this] { ShowOutbox(!OutboxShown()); });
-    session.Deliveries().onChanged = [this] { ScheduleRefresh(); };
+    session.Deliveries().onChanged = [this] {
+        session.Menu().Archive().DeliveriesChanged();
+        ScheduleRefresh();
+    };
 
     archiveButton = new QPushButton(topBar);
     archiveButton->setObjectName(QStringLiteral("archiveButton"));

@@ -89,11 +89,11 @@ public:
 
     // `fleet` of the simulator (one master per peripheral); device time `speed` times faster.
     // The store lives in `dataFolder` when given (a restart over an earlier rig's folder), in a
-    // temporary folder of its own otherwise.
-    PhoneRig(Sim::SimConfig fleet, double speed_, QString dataFolder = {})
+    // temporary folder of its own otherwise; `site` is the site settings file's keys.
+    PhoneRig(Sim::SimConfig fleet, double speed_, QString dataFolder = {}, SiteSettings site = {})
         : speed(speed_), clock(std::make_shared<Sim::ManualClock>()),
           sim(std::make_shared<Sim::Simulator>(fleet, clock)), simulated(scheduler, sim),
-          central(simulated)
+          central(simulated), settings(std::move(site))
     {
         if (dataFolder.isEmpty())
             dataFolder = dir.path();

@@ -4,6 +4,7 @@
 #include "app/services/Localization.h"
 #include "records/QuenrixUtils.h"
 #include "records/RunOutcome.h"
+#include "records/exports/ExportModel.h"
 #include "records/store/MainDataStorage.h"
 
 #include <QLoggingCategory>
@@ -153,6 +154,7 @@ void ArchiveManager::Rebuild()
     });
     // Rows are rebuilt from scratch, so the old map would only point at rows that are gone.
     storage.ResetData();
+    const DeliveryMarks marks = deliveryMarks ? deliveryMarks() : DeliveryMarks{};
     rows.reserve(tests.size());
     for (const TestPtr& test : tests) {
         if (!test)
@@ -163,6 +165,7 @@ void ArchiveManager::Rebuild()
         DisplayPlask(row);
         row.name = QString::number(kRowNameBase - test->timeDateUnix);
         row.marker = test->showMarker;
+        Mark(row, marks);
         storage.SetElement(test.get(), row.counterNum);
         if (lastOpened && test == lastOpened)
             currentCounter = row.counterNum;
@@ -174,6 +177,28 @@ void ArchiveManager::Rebuild()
         gapAt = currentCounter;
     if (rowsReset)
         rowsReset();
+}
+
+void ArchiveManager::Mark(TestPlaskDesktop& row, const DeliveryMarks& marks)
+{
+    const auto found = marks.find(TestKey(*row.test));
+    if (found == marks.end())
+        row.deliveries.clear();
+    else
+        row.deliveries = found->second;
+}
+
+void ArchiveManager::DeliveriesChanged()
+{
+    if (rows.empty() || !deliveryMarks)
+        return;
+    const DeliveryMarks marks = deliveryMarks();
+    for (TestPlaskDesktop& row : rows) {
+        std::vector<DeliveryMark> was = std::move(row.deliveries);
+        Mark(row, marks);
+        if (row.deliveries != was && rowChanged)
+            rowChanged(row.counterNum);
+    }
 }
 
 bool ArchiveManager::RowsMatchStore() const

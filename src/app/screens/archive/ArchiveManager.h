@@ -36,6 +36,16 @@ struct MiniPlashkaController {
 // The result word key of one channel by its per-channel result code ("negative", ...).
 QString ResultWordKey(int code);
 
+// Where an archived result went: one mark per laboratory system it was queued for.
+struct DeliveryMark {
+    enum class State { Delivered, Waiting, Refused }; // refused: refused or held
+    QString destination;                              // shown as it stands: "HL7", "FHIR"
+    State state = State::Waiting;
+    friend bool operator==(const DeliveryMark&, const DeliveryMark&) = default;
+};
+// Every test's marks by its key ("DEVICE/UNIXTIME"), so each row finds its own in one look-up.
+using DeliveryMarks = std::unordered_map<QString, std::vector<DeliveryMark>>;
+
 // One archive row: the test it shows and what the row displays.
 struct TestPlaskDesktop {
     TestPtr test;               // the stored test itself (shared with the store's list)
@@ -49,9 +59,10 @@ struct TestPlaskDesktop {
     MiniPlashkaController badge; // BLE setting: the verdict badge
     // Desktop: the aborted/stopped badge's text key when resultBadge is shown.
     QString resultBadgeKey;
-    std::array<int, 4> res{};          // per-channel result codes (desktop, with a sample)
-    std::array<AnalizType, 4> types{}; // the channel targets, for the names beside res
-    bool marker = false;               // a result not opened yet
+    std::array<int, 4> res{};             // per-channel result codes (desktop, with a sample)
+    std::array<AnalizType, 4> types{};    // the channel targets, for the names beside res
+    bool marker = false;                  // a result not opened yet
+    std::vector<DeliveryMark> deliveries; // none: not queued for any laboratory system
 };
 
 // Which row shows which stored test (by object identity).
@@ -128,6 +139,12 @@ public:
     std::function<void()> rowsAboutToReset;
     std::function<void()> rowsReset;
     std::function<void(int row)> rowChanged;
+    // Where each test went (the session sets it when results are delivered); read at each
+    // rebuild and on DeliveriesChanged.
+    std::function<DeliveryMarks()> deliveryMarks;
+    // The outbox moved on: the rows take their new marks, each changed row told by rowChanged.
+    void DeliveriesChanged();
+
     // Counts the "scroll to the start" requests of the list.
     int scrollToStart = 0;
 
@@ -145,6 +162,7 @@ public:
 
 private:
     void DisplayPlask(TestPlaskDesktop& row) const;
+    static void Mark(TestPlaskDesktop& row, const DeliveryMarks& marks);
     void Open(int row);
     bool RowsMatchStore() const;
 

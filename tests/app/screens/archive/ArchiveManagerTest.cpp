@@ -296,6 +296,46 @@ TEST_F(Archive, BadgesByStatusAndVerdict)
     }
 }
 
+// Each row carries the marks of its own test, found by the test's key; when the outbox moves
+// on, only the rows whose marks changed are told.
+TEST_F(Archive, RowsShowWhereEachResultWentAndFollowTheOutbox)
+{
+    using S = DeliveryMark::State;
+    const TestPtr a = AddTest(kTen);
+    const TestPtr b = AddTest(kTen + 60);
+    const TestPtr c = AddTest(kTen + 120); // archived before any system was configured
+    DeliveryMarks marks{
+        {QStringLiteral("DEV/%1").arg(kTen), {{"HL7", S::Delivered}, {"FHIR", S::Refused}}},
+        {QStringLiteral("DEV/%1").arg(kTen + 60), {{"HL7", S::Waiting}, {"FHIR", S::Waiting}}},
+        {QStringLiteral("OTHER/%1").arg(kTen + 120), {{"HL7", S::Delivered}}}};
+    int reads = 0;
+    MainMenuDesktop menu(*this);
+    ArchiveManager& archive = menu.Archive();
+    archive.deliveryMarks = [&] {
+        ++reads;
+        return marks;
+    };
+    std::vector<int> changed;
+    archive.rowChanged = [&](int row) { changed.push_back(row); };
+    menu.ShowArchive();
+    EXPECT_EQ(reads, 1) << "one look at the outbox per rebuild";
+    const auto& rows = archive.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[archive.RowOf(a.get())].deliveries,
+              (std::vector<DeliveryMark>{{"HL7", S::Delivered}, {"FHIR", S::Refused}}));
+    EXPECT_EQ(rows[archive.RowOf(b.get())].deliveries,
+              (std::vector<DeliveryMark>{{"HL7", S::Waiting}, {"FHIR", S::Waiting}}));
+    EXPECT_TRUE(rows[archive.RowOf(c.get())].deliveries.empty())
+        << "another device's test with the same start lends it nothing";
+
+    marks[QStringLiteral("DEV/%1").arg(kTen + 60)] = {{"HL7", S::Delivered}, {"FHIR", S::Waiting}};
+    archive.DeliveriesChanged();
+    EXPECT_EQ(changed, std::vector<int>{archive.RowOf(b.get())});
+    EXPECT_EQ(rows[archive.RowOf(b.get())].deliveries.front().state, S::Delivered);
+    archive.DeliveriesChanged();
+    EXPECT_EQ(changed.size(), 1u) << "nothing moved: no row is told";
+}
+
 TEST_F(Archive, StorageLogsDuplicatesAndMisses)
 {
     LogCapture log;
