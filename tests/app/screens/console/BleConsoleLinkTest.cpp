@@ -6,6 +6,7 @@
 #include "app/services/Scheduler.h"
 #include "sim/SimClock.h"
 #include "sim/Simulator.h"
+#include "support/FakeBleCentral.h"
 #include "transports/SimulatedBleCentral.h"
 
 #include <QStringList>
@@ -262,6 +263,39 @@ TEST_F(BleConsoleLinkTest, FailuresOfTheLinkAreFailuresOfTheCommand)
     console.RefreshDevices();
     EXPECT_TRUE(console.CurrentView().devices.isEmpty());
     EXPECT_TRUE(core.calls.isEmpty()) << core.calls.join(',').toStdString();
+}
+
+// A device's information whose manufacturing serial is not UTF-8 still decodes, the bad byte
+// shown as U+FFFD, instead of failing (or throwing out of) the answer.
+TEST(BleConsoleLinkAnswers, ATextThatIsNotUtf8IsReplacedNotFatal)
+{
+    ManualScheduler scheduler;
+    Testing::FakeBleCentral central;
+    Core core;
+    CoreMobile engine(scheduler, central);
+    engine.SetResults(&core);
+    engine.SetLinkSource({[] { return std::optional<QString>(QStringLiteral("00:11")); }, {}});
+    engine.SubscribeChar();
+    core.manager.Init(core, engine);
+    BleConsoleLink link(engine, core, [&core] { core.CheckQueue(); });
+
+    std::optional<Console::Outcome> outcome;
+    const Console::ConsoleCommand& cmd = *Console::FindCommand("GET_DEVICE_INFO");
+    ASSERT_TRUE(link.Send(link.Devices().at(0), cmd, *Console::Validate(cmd, {}, nullptr),
+                          [&](Console::Outcome o) { outcome = std::move(o); }));
+    QByteArray answer = QByteArray::fromHex("0000220022000002");
+    for (int i = 0; i < 33; ++i)
+        answer.append(static_cast<char>(i < 25 ? 0 : 'A'));
+    answer[8 + 25] = static_cast<char>(0xEC); // the serial's first byte: a lone lead byte
+    scheduler.Advance(0.05);
+    central.Notify(answer);
+    scheduler.Advance(1.0);
+    ASSERT_TRUE(outcome);
+    ASSERT_EQ(outcome->result, 0);
+    EXPECT_EQ(outcome->fields.back().name, "szMfgSerial");
+    EXPECT_NE(outcome->fields.back().json.find("\xEF\xBF\xBD"), std::string::npos)
+        << outcome->fields.back().json;
+    EXPECT_TRUE(core.calls.isEmpty());
 }
 
 } // namespace
