@@ -2183,5 +2183,9 @@
         <source>Refused</source>
         <translation>Abgelehnt</translation>
     </message>
+    <message id="console close">
+        <source>Back to the device</source>
+        <translation>Zurück zum Gerät</translation>
+    </message>
 </context>
 </TS>

@@ -2183,5 +2183,9 @@
         <source>Refused</source>
         <translation>Refused</translation>
     </message>
+    <message id="console close">
+        <source>Back to the device</source>
+        <translation>Back to the device</translation>
+    </message>
 </context>
 </TS>

@@ -2183,5 +2183,9 @@
         <source>Refused</source>
         <translation>拒否</translation>
     </message>
+    <message id="console close">
+        <source>Back to the device</source>
+        <translation>デバイスに戻る</translation>
+    </message>
 </context>
 </TS>

@@ -2183,5 +2183,9 @@
         <source>Refused</source>
         <translation>Recusada</translation>
     </message>
+    <message id="console close">
+        <source>Back to the device</source>
+        <translation>Voltar ao dispositivo</translation>
+    </message>
 </context>
 </TS>

@@ -2183,5 +2183,9 @@
         <source>Refused</source>
         <translation>Отклонено</translation>
     </message>
+    <message id="console close">
+        <source>Back to the device</source>
+        <translation>Назад к устройству</translation>
+    </message>
 </context>
 </TS>

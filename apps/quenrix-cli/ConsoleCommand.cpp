@@ -40,6 +40,19 @@ const char* const kTraceUsage =
     "supervision does and writes every report on the wire as it passes, one JSON line each\n"
     "(seq, t, link, address, dir, command, hex), or one text line each with --text.\n";
 
+// A native library reaches its devices through its own access, which sends no single command
+// and shows no reports: both need a wire transport. Refused with one line, as bad usage.
+bool RefusedNative(const char* command, const std::string& uri)
+{
+    if (uri.rfind("native:", 0) != 0)
+        return false;
+    std::fprintf(stderr,
+                 "quenrix-cli %s: a native: transport cannot carry this; use hid, libusb, "
+                 "sim:N or tcp://HOST:PORT\n",
+                 command);
+    return true;
+}
+
 int Usage(const char* command, const char* usage, const std::string& message)
 {
     std::fprintf(stderr, "quenrix-cli %s: %s\n%s", command, message.c_str(), usage);
@@ -116,6 +129,8 @@ int RunConsoleCommand(const std::vector<std::string_view>& args)
     if (!arguments)
         return Usage("command", kCommandUsage, error);
 
+    if (RefusedNative("command", uri))
+        return 2;
     auto transport = ChooseTransport(uri, &error);
     if (!transport)
         return Failed("command", error);
@@ -191,6 +206,8 @@ int RunTrace(const std::vector<std::string_view>& args)
                                  + "'");
         }
     }
+    if (RefusedNative("trace", uri))
+        return 2;
     std::string error;
     auto transport = ChooseTransport(uri, &error);
     if (!transport)

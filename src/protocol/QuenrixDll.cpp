@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace Quenrix {
 
@@ -51,6 +52,18 @@ const char* QuenrixDll::NameOf(Entry entry)
     return IndexOf(entry) < kEntries ? kNames[IndexOf(entry)] : "";
 }
 
+std::string QuenrixDll::LibraryBeside(const std::string& exeFolder)
+{
+    std::vector<std::string> candidates;
+    if (std::string_view(QX_LIBRARY_ARCHITECTURE).size() > 0)
+        candidates.push_back(exeFolder + "../lib/" + QX_LIBRARY_ARCHITECTURE + "/" + kLibraryName);
+    candidates.push_back(exeFolder + "../lib/" + kLibraryName);
+    for (const std::string& path : candidates)
+        if (access(path.c_str(), R_OK) == 0)
+            return path;
+    return {};
+}
+
 std::string QuenrixDll::DefaultLibraryPath()
 {
     char exe[PATH_MAX];
@@ -58,8 +71,7 @@ std::string QuenrixDll::DefaultLibraryPath()
     if (n > 0) {
         std::string folder(exe, static_cast<std::size_t>(n));
         folder.erase(folder.find_last_of('/') + 1);
-        const std::string beside = folder + "../lib/" + kLibraryName;
-        if (access(beside.c_str(), R_OK) == 0)
+        if (std::string beside = LibraryBeside(folder); !beside.empty())
             return beside;
     }
     return kLibraryName;

@@ -50,10 +50,12 @@ public:
 
     // The exported name of an entry point ("QX_GetDeviceStatus").
     static const char* NameOf(Entry entry);
-    // Our own library: libquenrix.so.0 beside the executable's folder (../lib, as a build tree
-    // and an installation under one prefix lay it out) when it is there, otherwise by name
+    // Our own library: libquenrix.so.0 beside the executable's folder when it is there (the
+    // installation's ../lib/<multiarch triplet>, then a build tree's ../lib), otherwise by name
     // through the system's library search.
     static std::string DefaultLibraryPath();
+    // The same search from the folder `exeFolder` (ending in '/'); "" when neither is there.
+    static std::string LibraryBeside(const std::string& exeFolder);
 
     // Nothing is loaded yet; `path` empty means DefaultLibraryPath().
     explicit QuenrixDll(std::string path = {});

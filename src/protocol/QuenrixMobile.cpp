@@ -84,7 +84,7 @@ int QuenrixMobile::Transact(const SAddress& adr, std::uint32_t nTimeout)
 
 void QuenrixMobile::Trace(bool out, std::span<const std::uint8_t> report) const
 {
-    if (!_tracing)
+    if (!_tracing || !_traced)
         return;
     ReportTrace::Global().Record(_tracing->sSerial, _tracing->nAddress, out, _abWrite[0], report,
                                  _capture);

@@ -65,6 +65,9 @@ public:
     // Where this instance's reports of one command are collected besides the process trace;
     // install with a CaptureScope on the thread that runs the instance's transactions.
     ReportCapture*& CaptureSlot() { return _capture; }
+    // Off: this instance records no reports at all (one that decodes answers another link
+    // carried and traced).
+    void SetTraced(bool on) { _traced = on; }
 
     // The payload of the last successful transaction (byte 0 is the echoed command code).
     std::span<const std::uint8_t> Response() const
@@ -150,6 +153,7 @@ private:
     // whole buffer zero beyond a short answer without touching 64 KiB per transaction.
     std::size_t _readHighWater = 0;
     ReportCapture* _capture = nullptr;
+    bool _traced = true;
     // The master of the transaction in flight, for the trace.
     const SAddress* _tracing = nullptr;
     std::function<void(std::string_view)> _log;

@@ -85,6 +85,16 @@ refuse 2 "is not a command" --transport "$sim" --device "$key" GET_EVERYTHING
 refuse 2 "takes 1 to 60 bytes" --transport "$sim" --device "$key" WRITE_ASSAY bytes="$(printf 'AB%.0s' $(seq 61))"
 refuse 2 "device KEY is needed" --transport "$sim" GET_DEVICE_STATUS
 refuse 1 "no device 12345 on" --transport "$sim" --device 12345 GET_DEVICE_STATUS
+refuse 2 "a native: transport cannot carry this" --transport "native:?transport=$sim" \
+    --device "$key" GET_DEVICE_STATUS
+# The trace over a native library would poll nothing and say nothing.
+set +e
+"$cli" trace --transport "native:?transport=$sim" --seconds 0.1 >/dev/null 2>"$bin/command_cli.err"
+code=$?
+set -e
+[ "$code" -eq 2 ] || { echo "trace over native: exit $code, want 2"; exit 1; }
+[ "$(wc -l <"$bin/command_cli.err")" -eq 1 ] || { cat "$bin/command_cli.err"; exit 1; }
+grep -q "a native: transport cannot carry this" "$bin/command_cli.err"
 rm -f "$bin/command_cli.err"
 
 # The trace of a polled fleet: JSON lines of both directions from both masters.

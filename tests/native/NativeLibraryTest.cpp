@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +113,34 @@ TEST(NativeLibraryOpen, RefusesBadAndNativeTransportsWithAReason)
     }
     EXPECT_NE(dll.Open(nullptr, nullptr), 0);
     dll.Close();
+}
+
+// An installation keeps the library in <prefix>/lib/<triplet>, a build tree in ../lib; the
+// first of the two that exists wins, and neither leaves the choice to the system's search.
+TEST(NativeLibraryPath, TheMultiarchFolderComesBeforeTheBuildTreesLib)
+{
+    namespace fs = std::filesystem;
+    if (std::string_view(QX_TEST_LIBRARY_ARCHITECTURE).empty())
+        GTEST_SKIP() << "this toolchain names no multiarch triplet";
+    const fs::path root = fs::path(::testing::TempDir()) / "qx_library_beside";
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    const std::string bin = (root / "bin").string() + "/";
+    EXPECT_EQ(QuenrixDll::LibraryBeside(bin), "");
+
+    auto place = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
+        return file.lexically_normal().string();
+    };
+    const std::string plain = place(root / "lib" / "libquenrix.so.0");
+    EXPECT_EQ(fs::path(QuenrixDll::LibraryBeside(bin)).lexically_normal().string(), plain);
+    const std::string multiarch =
+        place(root / "lib" / QX_TEST_LIBRARY_ARCHITECTURE / "libquenrix.so.0");
+    EXPECT_EQ(fs::path(QuenrixDll::LibraryBeside(bin)).lexically_normal().string(), multiarch);
+    fs::remove(plain);
+    EXPECT_EQ(fs::path(QuenrixDll::LibraryBeside(bin)).lexically_normal().string(), multiarch);
+    fs::remove_all(root);
 }
 
 TEST(NativeLibraryMissing, ALibraryThatCannotBeLoadedIsNamed)

@@ -7,10 +7,12 @@
 #include "app/screens/console/LinkTrial.h"
 #include "app/services/Localization.h"
 #include "ui/phone/PhoneScreens.h"
+#include "ui/screens/ConsoleView.h"
 #include "ui/screens/LinkTrialView.h"
 #include "ui/window/PhoneWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -30,7 +32,7 @@ protected:
     {
         UiTest::EnsureApplication("test_ui_phone_trial");
         rig = std::make_unique<Testing::PhoneRig>(Sim::SimConfig{2, 1, 1.0, 7, 0, {}}, 1.0);
-        rig->autoConnect = false;
+        rig->autoConnect = autoConnect;
         localization = std::make_unique<Localization>();
         rig->session->LogIn(QStringLiteral("Admin"));
         Ui::PhoneScreens::Options options;
@@ -100,6 +102,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    bool autoConnect = false;
     std::unique_ptr<Testing::PhoneRig> rig;
     std::unique_ptr<Localization> localization;
     std::unique_ptr<Ui::PhoneScreens> screens;
@@ -144,6 +147,63 @@ TEST_F(PhoneLinkTrialTest, ScanConnectSubscribeAndOneCommandInTheWindow)
     EXPECT_FALSE(window->LinkTrialShown());
     // The link manager has the central back and finds the devices again.
     ASSERT_TRUE(Until([&] { return window->FoundList().count() >= 2; }, 10));
+}
+
+// The service console over the linked device: offered in debug mode in the device's header, a
+// read-only command goes at once and its decoded answer and reports are shown; closed, the
+// device screen is back.
+class PhoneConsoleTest : public PhoneLinkTrialTest {
+protected:
+    PhoneConsoleTest() { autoConnect = true; }
+};
+
+TEST_F(PhoneConsoleTest, TheLinkedDevicesInformationThroughTheConsole)
+{
+    ASSERT_TRUE(Until([&] { return window->ShownPage() == Page::Intro; }, 5));
+    Step(1);
+    Click(window->ConsentToggle());
+    Click(window->StartButton());
+    if (window->PermissionSheet().isVisible())
+        Click(window->PermissionNextButton());
+    // Linked, and the core's poll has seen the device.
+    ASSERT_TRUE(Until(
+        [&] {
+            return window->ShownPage() == Page::SelectedDevice
+                   && rig->session->Core().IsQueueConnected();
+        },
+        30));
+    EXPECT_FALSE(window->ConsoleButton().isVisible()) << "offered without the debug code";
+
+    rig->session->debug = true;
+    window->RefreshNow();
+    Click(window->ConsoleButton());
+    ASSERT_TRUE(window->ConsoleShown());
+    Ui::ConsoleView& console = window->ConsoleScreen();
+    ASSERT_EQ(console.Devices().count(), 1);
+    ASSERT_EQ(console.Commands().currentText(), QStringLiteral("GET_DEVICE_INFO"));
+    Click(console.SendButton());
+    ASSERT_TRUE(Until([&] { return console.Fields().rowCount() > 0; }, 5));
+    bool serial = false;
+    for (int row = 0; row < console.Fields().rowCount(); ++row)
+        serial = serial
+                 || (console.Fields().item(row, 0)->text() == QStringLiteral("nSerial")
+                     && !console.Fields().item(row, 1)->text().isEmpty());
+    EXPECT_TRUE(serial);
+    // The polls went on meanwhile: the link is still the core's.
+    EXPECT_TRUE(rig->session->Link().isConnected);
+
+    window->resize(360, 640);
+    QCoreApplication::processEvents();
+    window->RefreshNow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        window->grab().save(UiTest::OutputPath(QStringLiteral("phone_console_360x640.png"))));
+    for (const QWidget* w : console.findChildren<QPushButton*>())
+        if (w->isVisible())
+            UiTest::ExpectChildFits(*w, console);
+
+    Click(window->ConsoleCloseButton());
+    EXPECT_FALSE(window->ConsoleShown());
 }
 
 } // namespace

@@ -232,16 +232,43 @@ void CoreMobile::SetDisplayedDataBT(const SAddress& adr, DisplayType dt, std::ui
     Transact(kTypeOther, adr.nAddress);
 }
 
+void CoreMobile::TransactRawBT(const SAddress& adr, const std::vector<std::uint8_t>& payload,
+                               RawDone done)
+{
+    if (payload.empty() || payload.size() > static_cast<std::size_t>(kReportPayload)) {
+        qCWarning(lcMobile) << "::ERROR raw request of" << payload.size() << "bytes";
+        isFree = true;
+        if (done)
+            done({});
+        if (handlers)
+            handlers->CheckQueue();
+        return;
+    }
+    BeginRequest(static_cast<COMMAND>(payload.front()), static_cast<int>(payload.size()));
+    std::copy(payload.begin(), payload.end(), _abWrite.begin());
+    // Transact fails a raw request still pending, so this one is installed after it starts.
+    Transact(kTypeOther, adr.nAddress, std::move(done));
+}
+
 // --- The transaction routine -------------------------------------------------------------
 
-void CoreMobile::Transact(int requestType, std::uint8_t address)
+void CoreMobile::Transact(int requestType, std::uint8_t address, RawDone rawDone)
 {
-    // A routine still pending (the queue forced the engine free) is superseded.
+    // A routine still pending (the queue forced the engine free) is superseded; a console's
+    // request among them learns that it failed.
     scheduler.Cancel(kTask);
+    CompletedRaw(Result::TransactError);
+    if (rawDone) {
+        raw = std::make_unique<Raw>();
+        raw->done = std::move(rawDone);
+        raw->slot = &raw->capture;
+        raw->scope = std::make_unique<CaptureScope>(raw->slot, raw->capture);
+    }
     const std::uint8_t command = _abWrite[0];
     if (handlers)
         handlers->ShowDebugLine(QStringLiteral("::Start command = ") + QString::number(command));
     std::fill(_abRead.begin(), _abRead.end(), 0);
+    packet.clear();
     isFree = false;
 
     const auto device = SelectedAddress();
@@ -289,7 +316,8 @@ void CoreMobile::TraceReport(bool out, const QByteArray& bytes) const
         std::string_view(device.constData(), static_cast<std::size_t>(device.size())),
         current.address, out, current.command,
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                  static_cast<std::size_t>(bytes.size())));
+                  static_cast<std::size_t>(bytes.size())),
+        raw ? &raw->capture : nullptr);
 }
 
 void CoreMobile::Check()
@@ -368,10 +396,31 @@ std::span<const std::uint8_t> CoreMobile::Received() const
 
 // --- Completion --------------------------------------------------------------------------
 
+bool CoreMobile::CompletedRaw(Result r)
+{
+    if (!raw)
+        return false;
+    const std::unique_ptr<Raw> done = std::move(raw);
+    done->scope.reset();
+    RawAnswer answer;
+    answer.result = r;
+    // Whatever arrived, error answers included: the caller reads the device's own code.
+    answer.notification = packet;
+    answer.reports = std::move(done->capture.reports);
+    if (done->done)
+        done->done(std::move(answer));
+    return true;
+}
+
 void CoreMobile::CompletedTransact(Result r, std::uint8_t command, int addr, int details)
 {
     (void)addr; // the handlers take no address on this link
     isFree = true;
+    if (CompletedRaw(r)) {
+        if (handlers)
+            handlers->CheckQueue();
+        return;
+    }
     const bool ok = r == Result::Success;
     const std::span<const std::uint8_t> answer = ok ? Received() : std::span<const std::uint8_t>();
     // Handlers get copies: one may start the next request, which resets these records.

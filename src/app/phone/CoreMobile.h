@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/supervision/RawPoints.h"
+#include "app/supervision/SendingQueueData.h"
 #include "protocol/Enums.h"
 #include "protocol/Records.h"
 #include "protocol/ReportTrace.h"
@@ -132,6 +133,14 @@ public:
                             std::uint16_t nLineNumber, std::uint8_t nVolume,
                             std::uint8_t nDuration) override;
 
+    // A request the caller framed itself (the service console): its answer goes back to
+    // `done` alone, never to the core's handlers, and the queue is checked after it as after
+    // any completion.
+    using RawDone = std::function<void(RawAnswer)>;
+    // `payload` starts with the command code and fits one report (57 bytes); a longer one
+    // fails at once, as nothing past the first report reaches the device.
+    void TransactRawBT(const SAddress& adr, const std::vector<std::uint8_t>& payload, RawDone done);
+
     std::uint16_t vid = 0x1209;
     std::uint16_t pid = 0xB151;
     int repeatCounter = 8;
@@ -142,12 +151,23 @@ public:
     QByteArray transactBuffer;
     int iReaded = 0;
 
+    // The BLE address of the selected device; nullopt when none.
+    std::optional<QString> SelectedAddress() const;
+
     // Last decoded answers (for tests and screens).
     const SDeviceStatus& LastStatus() const { return _deviceStatus; }
     const SDeviceInfo& LastInfo() const { return _di; }
     int ReadLength() const { return _cntRead; }
 
 private:
+    // The console's request in flight: where its answer goes and its reports.
+    struct Raw {
+        RawDone done;
+        ReportCapture capture;
+        ReportCapture* slot = nullptr;
+        std::unique_ptr<CaptureScope> scope; // keeps the trace's sites recording meanwhile
+    };
+
     // What the routine keeps for the transaction in flight.
     struct Transaction {
         std::uint8_t command = 0;
@@ -161,15 +181,16 @@ private:
 
     // Clears the request buffer and starts a request of `length` bytes with `command`.
     void BeginRequest(COMMAND command, int length);
-    std::optional<QString> SelectedAddress() const;
     // The routine's steps: start, write one chunk, check for the answer, parse it.
-    void Transact(int requestType, std::uint8_t address);
+    void Transact(int requestType, std::uint8_t address, RawDone rawDone = {});
     void WriteChunk();
     void Check();
     void Parse();
     // Hands one packet to the report trace; only called when ReportTrace::Active().
     void TraceReport(bool out, const QByteArray& bytes) const;
     void CompletedTransact(Result r, std::uint8_t command, int addr, int details);
+    // Hands a raw request's answer to its caller; false when none is in flight.
+    bool CompletedRaw(Result r);
     // The part of the last answer that both arrived and belongs to its payload.
     std::span<const std::uint8_t> Received() const;
 
@@ -179,6 +200,7 @@ private:
     TransacterBluetooth* _transacter = nullptr;
     LinkSource link;
     Transaction current;
+    std::unique_ptr<Raw> raw;
     QByteArray packet;
     // Lets a notification callback that outlives the engine see that it is gone.
     std::shared_ptr<int> alive = std::make_shared<int>(0);

@@ -111,6 +111,9 @@ void QueueMobileManager::GetCommandInQueue()
     case SendingCommand::GetEnumerateBT:
         qxad->GetEnumerateBT(address);
         break;
+    case SendingCommand::ConsoleBT:
+        qxad->TransactRawBT(address, data.bytes, data.rawDone);
+        break;
     }
 }
 

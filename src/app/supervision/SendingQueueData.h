@@ -1,13 +1,27 @@
 #pragma once
 
+#include "protocol/Enums.h"
+#include "protocol/ReportTrace.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Quenrix {
 
 class GadgetElement;
+
+// The answer to a request the caller framed itself (the service console's): the result of
+// the exchange, the notification as it arrived (empty when none came, the device's error
+// answers included) and the request's own reports, both directions.
+struct RawAnswer {
+    Result result = Result::TransactError;
+    QByteArray notification;
+    std::vector<TracedReport> reports;
+};
 
 // One device command waiting for its turn: in the phone setting for the BLE engine, on the
 // desktop for the prioritized sender, which read the fields the same way.
@@ -29,6 +43,8 @@ struct SendingQueueData {
         GetWarningBT = 13,
         ConfirmBT = 14,
         GetEnumerateBT = 15,
+        // The service console's request, framed by the console (bytes), answered to rawDone.
+        ConsoleBT = 16,
     };
 
     QString uid;         // master serial as listed (empty on the BLE link)
@@ -41,6 +57,8 @@ struct SendingQueueData {
     std::vector<std::uint8_t> bytes;
     SendingCommand command = SendingCommand::GetPointsBT;
     GadgetElement* el = nullptr; // not owned
+    // ConsoleBT: where the answer goes instead of the core's handlers.
+    std::function<void(RawAnswer)> rawDone;
 };
 
 using SendingCommand = SendingQueueData::SendingCommand;

@@ -1,10 +1,12 @@
 #include "ui/window/PhoneWindow.h"
 
+#include "app/screens/console/BleConsoleLink.h"
 #include "app/screens/console/LinkTrial.h"
 #include "app/services/Localization.h"
 #include "app/session/PhoneSession.h"
 #include "ui/phone/PhoneProfileViews.h"
 #include "ui/screens/ArchiveView.h"
+#include "ui/screens/ConsoleView.h"
 #include "ui/screens/DetailsView.h"
 #include "ui/screens/LinkTrialView.h"
 #include "ui/screens/NewtestView.h"
@@ -246,6 +248,7 @@ PhoneWindow::~PhoneWindow()
     PhoneSession& session = screens.Session();
     trial->viewChanged = nullptr;
     trial->finished = nullptr;
+    consolePresenter->viewChanged = nullptr;
     screens.changed = nullptr;
     session.Link().viewChanged = nullptr;
     session.Link().initFailed = nullptr;
@@ -488,14 +491,59 @@ QWidget* PhoneWindow::BuildDevice()
         screens.Menu().ClickedDisconnect();
         RefreshNow();
     });
+    consoleButton = Button(header);
+    consoleButton->setObjectName(QStringLiteral("consoleButton"));
+    consoleButton->hide();
+    connect(consoleButton, &QPushButton::clicked, this, [this] { OpenConsole(); });
     row->addWidget(deviceName, 1);
     row->addWidget(batteryLabel);
+    row->addWidget(consoleButton);
     row->addWidget(disconnectButton);
     layout->addWidget(header);
     selected =
         new SelectedDeviceView(screens.Selected(), screens.Charts(), options.translate, page);
     layout->addWidget(selected, 1);
-    return page;
+
+    // The console sends over the link the device screen shows; its commands queue behind the
+    // polls.
+    deviceStack = new QStackedWidget(pages);
+    deviceStack->addWidget(page);
+    consolePage = new QWidget(deviceStack);
+    auto* consoleLayout = new QVBoxLayout(consolePage);
+    consoleLayout->setContentsMargins(0, 0, 0, 0);
+    consoleClose = Button(consolePage);
+    consoleClose->setObjectName(QStringLiteral("consoleClose"));
+    connect(consoleClose, &QPushButton::clicked, this, [this] { CloseConsole(); });
+    consoleLayout->addWidget(consoleClose);
+    PhoneSession& session = screens.Session();
+    CoreDesktop& core = session.Core();
+    consoleLink =
+        std::make_unique<BleConsoleLink>(session.Engine(), core, [&core] { core.CheckQueue(); });
+    consolePresenter = std::make_unique<ConsolePresenter>(core.Timers(), *consoleLink);
+    consoleView = new ConsoleView(*consolePresenter, options.translate, consolePage);
+    consolePresenter->viewChanged = [this] { consoleView->Render(); };
+    consoleLayout->addWidget(consoleView, 1);
+    deviceStack->addWidget(consolePage);
+    return deviceStack;
+}
+
+bool PhoneWindow::ConsoleShown() const
+{
+    return deviceStack->currentWidget() == consolePage;
+}
+
+void PhoneWindow::OpenConsole()
+{
+    if (!screens.Session().debug || !screens.Session().Link().isConnected)
+        return;
+    consolePresenter->Show();
+    deviceStack->setCurrentWidget(consolePage);
+}
+
+void PhoneWindow::CloseConsole()
+{
+    consolePresenter->Hide();
+    deviceStack->setCurrentIndex(0);
 }
 
 void PhoneWindow::FitToScreen()
@@ -544,6 +592,8 @@ void PhoneWindow::Retranslate()
     scanButton->setText(T(QStringLiteral("Scan")));
     connectButton->setText(T(QStringLiteral("Connect_bt")));
     disconnectButton->setText(T(QStringLiteral("Disconnect")));
+    consoleButton->setText(T(QStringLiteral("console title")));
+    consoleClose->setText(T(QStringLiteral("console close")));
     tabs[0]->setText(T(QStringLiteral("phone tab device")));
     tabs[1]->setText(T(QStringLiteral("Archive")));
     tabs[2]->setText(T(QStringLiteral("Options")));
@@ -727,7 +777,11 @@ void PhoneWindow::RenderDeviceHeader()
     const MainMenuDesktop::View& menu = screens.Menu().GetView();
     batteryLabel->setText(
         menu.batteryPicture >= 0 && !menu.batteryLabel.isEmpty() ? menu.batteryLabel : QString());
-    disconnectButton->setVisible(screens.Session().Link().isConnected);
+    const bool linked = screens.Session().Link().isConnected;
+    disconnectButton->setVisible(linked);
+    consoleButton->setVisible(linked && screens.Session().debug);
+    if (ConsoleShown() && (!linked || !screens.Session().debug))
+        CloseConsole();
 }
 
 QWidget& PhoneWindow::Surface() const

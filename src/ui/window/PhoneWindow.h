@@ -26,6 +26,8 @@ class QWidget;
 // build, where the host plugin answers the platform's calls.
 namespace Quenrix {
 
+class BleConsoleLink;
+class ConsolePresenter;
 class LinkTrial;
 class Localization;
 struct SharedLinks;
@@ -33,6 +35,7 @@ struct SharedLinks;
 namespace Ui {
 
 class ArchiveView;
+class ConsoleView;
 class CorporateLoginView;
 class CorporateSetupView;
 class DetailsView;
@@ -94,6 +97,12 @@ public:
     QPushButton& LinkTrialButton() const { return *trialButton; }
     LinkTrialView& LinkTrialScreen() const { return *trialView; }
     bool LinkTrialShown() const;
+    // The service console over the link (in debug mode, while a device is linked): its
+    // button in the device's header and the screen that takes the device screen's place.
+    QPushButton& ConsoleButton() const { return *consoleButton; }
+    ConsoleView& ConsoleScreen() const { return *consoleView; }
+    QPushButton& ConsoleCloseButton() const { return *consoleClose; }
+    bool ConsoleShown() const;
     QLabel& CodeTableLabel() const { return *codeTableLabel; }
     QPushButton& TabButton(int index) const { return *tabs[index]; }
     QWidget& TabBar() const { return *tabBar; }
@@ -123,6 +132,8 @@ private:
     void RenderIntro();
     void RenderConnection();
     void RenderDeviceHeader();
+    void OpenConsole();
+    void CloseConsole();
     // A finished drag or touch from `from` to `to` (the layout's units): a swipe when long
     // enough.
     void DragEnded(QPointF from, QPointF to);
@@ -169,6 +180,13 @@ private:
     QLabel* deviceName = nullptr;
     QLabel* batteryLabel = nullptr;
     QPushButton* disconnectButton = nullptr;
+    QStackedWidget* deviceStack = nullptr; // the device screen, or the console
+    QPushButton* consoleButton = nullptr;
+    QWidget* consolePage = nullptr;
+    QPushButton* consoleClose = nullptr;
+    std::unique_ptr<BleConsoleLink> consoleLink;
+    std::unique_ptr<ConsolePresenter> consolePresenter;
+    ConsoleView* consoleView = nullptr;
     SelectedDeviceView* selected = nullptr;
     NewtestView* wizard = nullptr;
     ArchiveView* archive = nullptr;

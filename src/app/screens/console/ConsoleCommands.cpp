@@ -236,8 +236,11 @@ std::vector<const char*> OwnCodeNames(COMMAND command)
 
 void Add(Outcome& o, std::string name, const Json& value)
 {
-    std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    o.fields.push_back({std::move(name), value.dump(), std::move(text)});
+    // A device's text (its manufacturing serial) need not be UTF-8: such bytes read as U+FFFD
+    // rather than failing the whole answer.
+    const std::string json = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = value.is_string() ? value.get<std::string>() : json;
+    o.fields.push_back({std::move(name), json, std::move(text)});
 }
 
 std::string WithoutNul(std::string text)
