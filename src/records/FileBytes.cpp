@@ -23,6 +23,8 @@ QString Errno()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+} // namespace
+
 bool WriteAll(int fd, const char* data, std::int64_t size)
 {
     while (size > 0) {
@@ -36,8 +38,6 @@ bool WriteAll(int fd, const char* data, std::int64_t size)
     }
     return true;
 }
-
-} // namespace
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, std::int64_t maxBytes)
 {

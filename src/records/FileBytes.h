@@ -20,6 +20,13 @@ inline constexpr std::int64_t kMaxRecordFileBytes = std::int64_t{1536} * 1024 * 
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error,
                                         std::int64_t maxBytes = kMaxRecordFileBytes);
+// Writes every byte to the open descriptor, through short writes and interruptions; false
+// (errno set) when the disk refused. Nothing is flushed.
+bool WriteAll(int fd, const char* data, std::int64_t size);
+inline bool WriteAll(int fd, const QByteArray& bytes)
+{
+    return WriteAll(fd, bytes.constData(), bytes.size());
+}
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
 // Writes the bytes to a new temporary file beside `path` ("PATH.new-XXXXXX"), flushed to the

@@ -161,22 +161,6 @@ bool ValidState(int v)
     return v >= 0 && v <= static_cast<int>(OutboxState::Held);
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<std::size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 bool InOrder(const OutboxEntry& a, const OutboxEntry& b)
 {
     if (a.destination != b.destination)

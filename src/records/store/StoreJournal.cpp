@@ -419,21 +419,7 @@ bool StoreJournal::Append(const JournalRecord& record, QString* error)
         bytes.prepend(EncodeHeader(*pendingHeader));
         created = true;
     }
-    const char* data = bytes.constData();
-    std::int64_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<std::size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
-    ok = ok && ::fdatasync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
     if (ok && created)
         ok = SyncFolder(path.left(path.lastIndexOf(QLatin1Char('/'))), error);
     if (!ok) {
