@@ -1,8 +1,10 @@
 // Writes fuzz_store's seeds: small records, each written by StoreCodec::Write, its graph then
 // written again with the library named "Q" and .NET's generic type names cut to a letter ("L"
 // for List`1[[...]], "D" for Dictionary`2[[...]], ...), which the reader accepts as it
-// recognises lists and dictionaries by their layout. Small seeds keep the fuzzer's inputs
-// short, so it runs fast and spends its time in the mapping rather than in names.
+// recognises lists and dictionaries by their layout; most seeds also leave out the members of
+// the parts they are not about. Small seeds keep the fuzzer's inputs short, so it runs fast
+// and spends its time in the mapping rather than in names. Regenerate them after a change to
+// the records or their mapping: store_seeds fuzz/corpus/fuzz_store
 //
 //   store_seeds DIR           writes the seeds into DIR
 //   store_seeds --check DIR   fails unless DIR holds them as they would be written
@@ -214,18 +216,23 @@ Sample SmallSample(int rows, bool nullPoint)
     return sample;
 }
 
-// Tests keep either their own members or their sample, users their name, so each progress
-// seed stays small; the reader gives what is left out its default.
-const Keep kTestMembers = {
-    {"CompletedTests",
-     {"id", "preset", "deviceID", "status", "deviceStatus", "timeDateUnix", "res1", "type1",
-      "myEmail", "points1", "hasPoints", "knownTest"}},
-    {"UserData", {"username", "userpassword", "isAdmin"}},
-};
-const Keep kTestSample = {
-    {"CompletedTests", {"id", "sample"}},
-    {"UserData", {"username"}},
-};
+// Each progress seed keeps one part of the store (users, devices, a test's own members, its
+// preset, its device status, parts of its sample) and a short name for the rest, so that each
+// stays a few hundred bytes; the reader gives what is left out its default. The round trip
+// still writes and reads the whole records.
+Keep Part(std::set<std::string> progress, std::set<std::string> test = {"id"},
+          std::set<std::string> sample = {})
+{
+    return {{"GameProgressData", std::move(progress)},
+            {"CompletedTests", std::move(test)},
+            {"Quenrix.Sample", std::move(sample)},
+            {"UserData", {"username"}}};
+}
+const std::set<std::string> kTests = {"completedTests"};
+const std::set<std::string> kSampleFields = {"User", "DateTimeStart", "Time",
+                                             "Id",   "Barcode",       "Threshold"};
+const std::set<std::string> kSampleArrays = {"States", "Channels", "ThresholdTimes", "Status"};
+const std::set<std::string> kSamplePoints = {"Points"};
 
 UserPtr User(const QString& name)
 {
@@ -295,27 +302,30 @@ GameProgressData OneSample()
     return progress;
 }
 
-// Samples with null arrays and no points, and two tests sharing one grid (a running test and
-// its archived copy).
+// A sample with null arrays and no points, the current test not archived.
 GameProgressData SampleNulls()
 {
     GameProgressData progress;
     auto test = std::make_shared<CompletedTests>();
-    test->id = QString();
     Sample& sample = test->sample.emplace();
-    sample.User = std::nullopt;
     sample.Status = SampleStatus::Progress;
     test->sampleNulls.states = true;
     test->sampleNulls.channels = true;
     test->sampleNulls.thresholdTimes = true;
     progress.completedTests.push_back(test);
-    auto running = std::make_shared<CompletedTests>();
-    running->id = QStringLiteral("r");
-    running->sample = SmallSample(3, false);
-    auto archived = std::make_shared<CompletedTests>(*running);
-    progress.completedTests.push_back(archived);
-    progress.currentTest = running;
+    progress.currentTest = std::make_shared<CompletedTests>();
     progress.gadgetDict.Set(QStringLiteral("h"), test);
+    return progress;
+}
+
+// Two tests sharing one grid: a running test and its archived copy.
+GameProgressData SharedGrid()
+{
+    GameProgressData progress;
+    auto running = std::make_shared<CompletedTests>();
+    running->sample = SmallSample(1, false);
+    progress.completedTests.push_back(std::make_shared<CompletedTests>(*running));
+    progress.currentTest = running;
     return progress;
 }
 
@@ -340,14 +350,38 @@ JsonWizardCoder NullCodes()
 
 std::vector<std::pair<QString, QByteArray>> Seeds()
 {
+    const Keep users = {{"GameProgressData", {"currentUser", "users"}}};
+    const Keep devices = {{"GameProgressData", {"assignedGadgets", "uidToManufact"}}};
+    const Keep testMembers = Part({"completedTests", "currentTest", "gadgetDict"},
+                                  {"id", "deviceID", "status", "timeDateUnix", "res1", "type1",
+                                   "myEmail", "points1", "hasPoints", "knownTest"});
+    const std::set<std::string> allSample = {"User",     "Status",         "States",
+                                             "Channels", "ThresholdTimes", "Points"};
     return {
         {QStringLiteral("settings-default.dat"), Seed(0, BasicParamsData{})},
-        {QStringLiteral("settings-rich.dat"), Seed(0, RichSettings())},
+        {QStringLiteral("settings-rich.dat"),
+         Seed(0, RichSettings(),
+              {{"BasicParamsData",
+                {"version", "param_selectedLang", "type1", "type4", "treshhold", "autoPosition",
+                 "savePath", "doctors_email", "isThreeCovidNew", "default_code"}}})},
         {QStringLiteral("progress-default.dat"), Seed(1, GameProgressData::Default(kMd5))},
-        {QStringLiteral("progress-users.dat"), Seed(1, Users())},
-        {QStringLiteral("progress-test.dat"), Seed(1, OneTest(), kTestMembers)},
-        {QStringLiteral("progress-sample.dat"), Seed(1, OneSample(), kTestSample)},
-        {QStringLiteral("progress-sample-nulls.dat"), Seed(1, SampleNulls(), kTestSample)},
+        {QStringLiteral("progress-users.dat"), Seed(1, Users(), users)},
+        {QStringLiteral("progress-devices.dat"), Seed(1, Users(), devices)},
+        {QStringLiteral("progress-test.dat"), Seed(1, OneTest(), testMembers)},
+        {QStringLiteral("progress-preset.dat"), Seed(1, OneTest(), Part(kTests, {"preset"}))},
+        {QStringLiteral("progress-device-status.dat"),
+         Seed(1, OneTest(), Part(kTests, {"deviceStatus"}))},
+        {QStringLiteral("progress-sample-fields.dat"),
+         Seed(1, OneSample(), Part(kTests, {"sample"}, kSampleFields))},
+        {QStringLiteral("progress-sample-arrays.dat"),
+         Seed(1, OneSample(), Part(kTests, {"sample"}, kSampleArrays))},
+        {QStringLiteral("progress-sample-points.dat"),
+         Seed(1, OneSample(), Part({"completedTests", "gadgetDict"}, {"sample"}, kSamplePoints))},
+        {QStringLiteral("progress-sample-nulls.dat"),
+         Seed(1, SampleNulls(),
+              Part({"completedTests", "currentTest", "gadgetDict"}, {"sample"}, allSample))},
+        {QStringLiteral("progress-shared-grid.dat"),
+         Seed(1, SharedGrid(), Part({"completedTests", "currentTest"}, {"sample"}, kSamplePoints))},
         {QStringLiteral("codes-one.dat"), Seed(2, OneCode())},
         {QStringLiteral("codes-nulls.dat"), Seed(2, NullCodes())},
     };
