@@ -3,7 +3,8 @@
 // read and written once more, comes out byte for byte the same. The stream codec itself has
 // fuzz_nrbf; here each input is decoded once, for one mapping, and the seeds spell .NET's
 // long type and library names short (lists and dictionaries are recognised by their layout),
-// so the time goes to the mapping rather than to copying names.
+// so the time goes to the mapping rather than to copying names (store_seeds, from
+// StoreSeeds.cpp, writes them).
 #include "records/store/StoreCodec.h"
 
 #include <cstdio>
