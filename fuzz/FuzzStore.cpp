@@ -39,6 +39,15 @@ void RoundTrip(const QByteArray& input, std::optional<Record> (*read)(const QByt
 
 } // namespace
 
+// The records allocate a great deal per input, and keeping each allocation's stack for ASan's
+// reports costs a run some 15 %. A finding still stops the run at the fault and keeps its
+// input; rerun it with ASAN_OPTIONS=malloc_context_size=30 to see where its memory came from
+// (the environment's options win over these).
+extern "C" const char* __asan_default_options()
+{
+    return "malloc_context_size=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
