@@ -114,15 +114,6 @@ private:
     qsizetype at = 0;
 };
 
-QByteArray Framed(const QByteArray& payload)
-{
-    Writer w;
-    w.U32(static_cast<std::uint32_t>(payload.size()));
-    w.U32(Crc32(payload.constData(), static_cast<std::size_t>(payload.size())));
-    w.bytes.append(payload);
-    return w.bytes;
-}
-
 QByteArray MarkRecord(OutboxDestination destination, double since)
 {
     Writer w;
@@ -273,18 +264,13 @@ bool Outbox::Open(QString* error)
     }
     // Records until the first that is cut short or damaged.
     while (good > 0 && good < content.size()) {
-        if (content.size() - good < 8)
+        std::uint32_t length = 0;
+        if (CheckFrame(content.constData(), static_cast<std::size_t>(content.size()),
+                       static_cast<std::size_t>(good), &length)
+            != FrameCheck::Ok)
             break;
-        const QByteArray frame = content.mid(good, 8);
-        Reader head(frame);
-        std::uint32_t length = 0, crc = 0;
-        head.U32(length);
-        head.U32(crc);
-        if (length > static_cast<std::uint64_t>(content.size() - good - 8))
-            break;
-        const QByteArray payload = content.mid(good + 8, length);
-        if (Crc32(payload.constData(), static_cast<std::size_t>(payload.size())) != crc)
-            break;
+        const QByteArray payload =
+            content.mid(good + static_cast<qsizetype>(kFrameHeadBytes), length);
         Reader r(payload);
         int kind = 0;
         bool ok = r.U8(kind);
@@ -320,7 +306,7 @@ bool Outbox::Open(QString* error)
         }
         if (!ok || !r.AtEnd())
             break;
-        good += 8 + length;
+        good += static_cast<qsizetype>(kFrameHeadBytes + length);
         ++journalRecords;
     }
     if (good > 0 && good < content.size())
@@ -354,7 +340,8 @@ bool Outbox::Open(QString* error)
         if (marks.count(d))
             continue;
         const double since = Now();
-        if (!WriteAll(journalFd, Framed(MarkRecord(d, since))) || ::fdatasync(journalFd) != 0) {
+        if (!WriteAll(journalFd, FrameRecord(MarkRecord(d, since)))
+            || ::fdatasync(journalFd) != 0) {
             *error = path + QStringLiteral(": ") + Errno();
             return false;
         }
@@ -371,13 +358,13 @@ bool Outbox::Compact(QString* error)
         marks.emplace(d, Now());
     QByteArray bytes(kMagic);
     for (const auto& [destination, since] : marks)
-        bytes += Framed(MarkRecord(destination, since));
+        bytes += FrameRecord(MarkRecord(destination, since));
     std::vector<OutboxEntry> states;
     for (const auto& [id, item] : items)
         if (item.recorded)
             states.push_back(item.entry);
     if (!states.empty())
-        bytes += Framed(StatesRecord(states));
+        bytes += FrameRecord(StatesRecord(states));
     if (!WriteFileAtomically(path, bytes, error))
         return false;
     journalFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
@@ -400,7 +387,7 @@ bool Outbox::Append(const std::vector<OutboxEntry>& states, QString* error)
     }
     // Appended at the end, which a failed append is cut back to.
     const off_t before = ::lseek(journalFd, 0, SEEK_END);
-    if (!WriteAll(journalFd, Framed(StatesRecord(states))) || ::fdatasync(journalFd) != 0) {
+    if (!WriteAll(journalFd, FrameRecord(StatesRecord(states))) || ::fdatasync(journalFd) != 0) {
         if (error)
             *error = options.dataFolder + kJournalFile + QStringLiteral(": ") + Errno();
         // A later record must not follow a torn one.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -159,15 +160,18 @@ QByteArray Line(QtMsgType type, const char* category, const QString& text)
         .replace(QLatin1Char('\r'), QLatin1String("\\n"));
     // Other control characters (a serial's trailing NUL, say) as \xNN, so the file stays text
     // that line tools read.
-    QString printable;
-    printable.reserve(message.size());
-    for (const QChar c : message) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-            printable += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            printable += c;
+    const auto control = [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); };
+    if (std::any_of(message.cbegin(), message.cend(), control)) {
+        QString printable;
+        printable.reserve(message.size() + 8);
+        for (const QChar c : message) {
+            if (control(c))
+                printable += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                printable += c;
+        }
+        message = std::move(printable);
     }
-    message = std::move(printable);
     return Stamp() + ' ' + LevelWord(type) + ' ' + (category ? category : "default") + ": "
            + message.toUtf8() + '\n';
 }

@@ -115,15 +115,6 @@ private:
     const char* last = nullptr;
 };
 
-QByteArray Framed(const QByteArray& payload)
-{
-    Writer w;
-    w.U32(static_cast<std::uint32_t>(payload.size()));
-    w.U32(Crc32(payload.constData(), static_cast<std::size_t>(payload.size())));
-    w.bytes.append(payload);
-    return w.bytes;
-}
-
 bool DecodeHeader(Reader& r, StoreJournal::Header& header)
 {
     for (FileStamp& stamp : header.base) {
@@ -217,6 +208,29 @@ std::uint32_t Crc32(const char* data, std::size_t size)
     return crc ^ 0xFFFFFFFFu;
 }
 
+QByteArray FrameRecord(const QByteArray& payload)
+{
+    Writer w;
+    w.U32(static_cast<std::uint32_t>(payload.size()));
+    w.U32(Crc32(payload.constData(), static_cast<std::size_t>(payload.size())));
+    w.bytes.append(payload);
+    return w.bytes;
+}
+
+FrameCheck CheckFrame(const char* data, std::size_t size, std::size_t at, std::uint32_t* length)
+{
+    if (at > size || size - at < kFrameHeadBytes)
+        return FrameCheck::CutShort;
+    Reader head(data + at, kFrameHeadBytes);
+    std::uint32_t crc = 0;
+    head.U32(*length);
+    head.U32(crc);
+    if (*length > size - at - kFrameHeadBytes)
+        return FrameCheck::CutShort;
+    return Crc32(data + at + kFrameHeadBytes, *length) == crc ? FrameCheck::Ok
+                                                              : FrameCheck::Damaged;
+}
+
 FileStamp FileStamp::Of(const QString& path)
 {
     struct stat info {};
@@ -265,7 +279,7 @@ QByteArray StoreJournal::EncodeHeader(const Header& header)
         w.U64(static_cast<std::uint64_t>(stamp.size));
         w.U64(static_cast<std::uint64_t>(stamp.mtimeNs));
     }
-    return QByteArray(kMagic, kMagicSize) + Framed(w.bytes);
+    return QByteArray(kMagic, kMagicSize) + FrameRecord(w.bytes);
 }
 
 QByteArray StoreJournal::EncodeRecord(const JournalRecord& record)
@@ -299,7 +313,7 @@ QByteArray StoreJournal::EncodeRecord(const JournalRecord& record)
             w.U32(static_cast<std::uint32_t>(id));
         }
     }
-    return Framed(w.bytes);
+    return FrameRecord(w.bytes);
 }
 
 std::optional<StoreJournal::Contents> StoreJournal::Read(const QString& path, QString* error)
@@ -324,18 +338,17 @@ std::optional<StoreJournal::Contents> StoreJournal::Read(const QString& path, QS
     std::size_t at = kMagicSize;
     bool headerRead = false;
     while (at < total) {
-        Reader frame(data + at, total - at);
         std::uint32_t length = 0;
-        std::uint32_t crc = 0;
-        if (!frame.U32(length) || !frame.U32(crc) || length > total - at - 8) {
+        const FrameCheck check = CheckFrame(data, total, at, &length);
+        if (check == FrameCheck::CutShort) {
             contents.damage = QStringLiteral("a record at byte %1 was cut short").arg(at);
             break;
         }
-        const char* payload = data + at + 8;
-        if (Crc32(payload, length) != crc) {
+        if (check == FrameCheck::Damaged) {
             contents.damage = QStringLiteral("a record at byte %1 fails its check").arg(at);
             break;
         }
+        const char* payload = data + at + kFrameHeadBytes;
         Reader r(payload, length);
         char kind = 0;
         bool ok = r.U8(kind);
@@ -352,7 +365,7 @@ std::optional<StoreJournal::Contents> StoreJournal::Read(const QString& path, QS
             contents.damage = QStringLiteral("a record at byte %1 cannot be read").arg(at);
             break;
         }
-        at += 8 + length;
+        at += kFrameHeadBytes + length;
         contents.goodBytes = static_cast<std::int64_t>(at);
     }
     if (!headerRead) {

@@ -102,4 +102,13 @@ std::vector<std::shared_ptr<CompletedTests>> TestsOf(const GameProgressData& pro
 
 std::uint32_t Crc32(const char* data, std::size_t size);
 
+// The framing of an append-only journal's records (the store's, the outbox's): each record is
+// its length and the CRC-32 of its bytes (both 32-bit little-endian), then the bytes.
+QByteArray FrameRecord(const QByteArray& payload);
+enum class FrameCheck { Ok, CutShort, Damaged };
+// The record framed at `at` of `size` bytes: its bytes start at `at + kFrameHeadBytes` and are
+// `*length` long when Ok.
+inline constexpr std::size_t kFrameHeadBytes = 8;
+FrameCheck CheckFrame(const char* data, std::size_t size, std::size_t at, std::uint32_t* length);
+
 } // namespace Quenrix
